@@ -23,7 +23,8 @@ class TCustomHighlighter;
 using TCharSet = std::bitset<256>;
 
 // An editor that shows a highlighter; told of attribute changes and of the
-// highlighter's end, after which it must not touch it again.
+// highlighter's end. HighlighterDestroyed comes from the base destructor: the
+// sender is only an identity then, and must not be used afterwards.
 class HighlighterListener {
 public:
     virtual void HighlighterChanged(TCustomHighlighter& sender) = 0;

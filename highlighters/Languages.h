@@ -1,0 +1,13 @@
+#pragma once
+// The highlighters by their short names, for tools, tests and benchmarks.
+
+#include "CustomHighlighter.h"
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+inline constexpr std::array<std::string_view, 3> kLanguageNames = { "html", "java", "perl" };
+
+// nullptr for a name not in kLanguageNames.
+std::unique_ptr<TCustomHighlighter> makeHighlighter(std::string_view name);
