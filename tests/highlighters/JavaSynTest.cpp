@@ -1,0 +1,410 @@
+#include "JavaSyn.h"
+#include "JavaTables.h"
+#include "ScanHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uintptr_t block = 1;
+constexpr std::uintptr_t doc = 2;
+constexpr std::uintptr_t normal = 3;
+
+// A token as expected; its start follows from the texts before it.
+struct Tok {
+    const char* kind;
+    std::string text;
+};
+
+struct Line {
+    std::string text;
+    std::uintptr_t end;
+    std::vector<Tok> tokens;
+};
+
+struct ScanCase {
+    const char* name;
+    std::uintptr_t start;
+    std::vector<Line> lines;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<ScannedToken> scanOne(TJavaSyn& h, const std::string& line, std::uintptr_t start = normal)
+{
+    return scanLines(h, { line }, start).front().tokens;
+}
+
+std::vector<ScannedToken> single(const char* kind, const std::string& text) { return { { 0, kind, text } }; }
+
+// Scans `text` from a heap buffer of exactly its size plus the NUL, so that the
+// sanitizer sees any read past the end; returns the end state.
+std::uintptr_t scanExactBuffer(TCustomHighlighter& h, const std::string& text, std::uintptr_t start)
+{
+    auto buffer = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(buffer.get(), text.c_str(), text.size() + 1);
+    h.SetRangeState(start);
+    h.BeginLine(buffer.get(), 0);
+    h.ScanToLineEnd();
+    EXPECT_EQ(h.TokenStart(), static_cast<int>(text.size())) << "line \"" << text << "\" not scanned to its end";
+    return h.GetRangeState();
+}
+
+class TJavaSynScan : public testing::TestWithParam<ScanCase> {
+protected:
+    TJavaSyn h;
+};
+
+TEST_P(TJavaSynScan, TokensAndStates)
+{
+    const ScanCase& c = GetParam();
+    std::vector<std::string> texts;
+    std::vector<ScannedLine> expected;
+    std::uintptr_t state = c.start;
+    for (const Line& line : c.lines) {
+        ScannedLine e { state, line.end, {} };
+        std::string joined;
+        for (const Tok& t : line.tokens) {
+            e.tokens.push_back({ static_cast<int>(joined.size()), t.kind, t.text });
+            joined += t.text;
+        }
+        ASSERT_EQ(joined, line.text) << "expected tokens do not tile the line";
+        texts.push_back(line.text);
+        expected.push_back(std::move(e));
+        state = line.end;
+    }
+    EXPECT_EQ(scanLines(h, texts, c.start), expected);
+
+    // The editor's range pass goes through ScanToLineEnd and must end alike;
+    // every prefix of every line must scan inside its own buffer.
+    state = c.start;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        state = scanExactBuffer(h, texts[i], state);
+        EXPECT_EQ(state, expected[i].end) << "range pass, line " << i;
+        for (std::size_t n = 0; n < texts[i].size(); ++n)
+            scanExactBuffer(h, texts[i].substr(0, n), expected[i].start);
+    }
+}
+
+const ScanCase scanCases[] = {
+    { "EmptyLine", normal, { { "", normal, {} } } },
+    { "Declaration", normal,
+        { { "int x = 0x1F + 1.5e-3f;", normal,
+            { { "Key", "int" }, { "Space", " " }, { "Identifier", "x" }, { "Space", " " }, { "Symbol", "=" }, { "Space", " " },
+                { "Number", "0x1F" }, { "Space", " " }, { "Symbol", "+" }, { "Space", " " }, { "Number", "1.5e-3f" },
+                { "Symbol", ";" } } } } },
+    { "WordsAreCaseSensitive", normal,
+        { { "class Class String ifx $x _y x1 synchronized synchronizedz", normal,
+            { { "Key", "class" }, { "Space", " " }, { "Identifier", "Class" }, { "Space", " " }, { "Identifier", "String" },
+                { "Space", " " }, { "Identifier", "ifx" }, { "Space", " " }, { "Identifier", "$x" }, { "Space", " " },
+                { "Identifier", "_y" }, { "Space", " " }, { "Identifier", "x1" }, { "Space", " " }, { "Key", "synchronized" },
+                { "Space", " " }, { "Identifier", "synchronizedz" } } } } },
+    { "CommentsOnOneLine", normal,
+        { { "/** doc */ a /* b */ c // d", normal,
+            { { "Documentation", "/** doc */" }, { "Space", " " }, { "Identifier", "a" }, { "Space", " " },
+                { "Comment", "/* b */" }, { "Space", " " }, { "Identifier", "c" }, { "Space", " " }, { "Comment", "// d" } } } } },
+    { "EmptyDocCommentStaysOpen", normal,
+        { { "/**/ x", doc, { { "Documentation", "/**/ x" } } },
+            { "y */ z", normal, { { "Documentation", "y */" }, { "Space", " " }, { "Identifier", "z" } } } } },
+    { "SlashStarSlashDoesNotClose", normal, { { "/*/ x */", normal, { { "Comment", "/*/ x */" } } } } },
+    { "ThirdStarClosesDoc", normal, { { "/***/x", normal, { { "Documentation", "/***/" }, { "Identifier", "x" } } } } },
+    { "BlockCommentOverEmptyLine", normal,
+        { { "/* a", block, { { "Comment", "/* a" } } }, { "", block, {} },
+            { "b */c", normal, { { "Comment", "b */" }, { "Identifier", "c" } } } } },
+    { "OpenersAtLineEnd", normal,
+        { { "a /*", block, { { "Identifier", "a" }, { "Space", " " }, { "Comment", "/*" } } },
+            { "*/ /**", doc, { { "Comment", "*/" }, { "Space", " " }, { "Documentation", "/**" } } } } },
+    { "CommentClosesAndReopens", block,
+        { { "a */ /* b", block, { { "Comment", "a */" }, { "Space", " " }, { "Comment", "/* b" } } } } },
+    { "DocContinuationKeepsItsKind", doc, { { "text", doc, { { "Documentation", "text" } } } } },
+    { "LineBreaksInsideComments", normal,
+        { { "/* a\nb */ c\r\n/** d\re", doc,
+            { { "Comment", "/* a" }, { "Space", "\n" }, { "Comment", "b */" }, { "Space", " " }, { "Identifier", "c" },
+                { "Space", "\r\n" }, { "Documentation", "/** d" }, { "Space", "\r" }, { "Documentation", "e" } } } } },
+    { "LineCommentStopsAtLineBreak", normal,
+        { { "// x /* y\nz", normal, { { "Comment", "// x /* y" }, { "Space", "\n" }, { "Identifier", "z" } } } } },
+    { "CompoundOperators", normal,
+        { { ">>>= >>> >>= <<= && || ++ -- != == <= >= &= |= ^= %= *= /=", normal,
+            { { "Symbol", ">>>=" }, { "Space", " " }, { "Symbol", ">>>" }, { "Space", " " }, { "Symbol", ">>=" }, { "Space", " " },
+                { "Symbol", "<<=" }, { "Space", " " }, { "Symbol", "&&" }, { "Space", " " }, { "Symbol", "||" }, { "Space", " " },
+                { "Symbol", "++" }, { "Space", " " }, { "Symbol", "--" }, { "Space", " " }, { "Symbol", "!=" }, { "Space", " " },
+                { "Symbol", "==" }, { "Space", " " }, { "Symbol", "<=" }, { "Space", " " }, { "Symbol", ">=" }, { "Space", " " },
+                { "Symbol", "&=" }, { "Space", " " }, { "Symbol", "|=" }, { "Space", " " }, { "Symbol", "^=" }, { "Space", " " },
+                { "Symbol", "%=" }, { "Space", " " }, { "Symbol", "*=" }, { "Space", " " }, { "Symbol", "/=" } } } } },
+    { "LongestOperatorFirst", normal,
+        { { ">>>>= <<<= a+++b === !!= &|", normal,
+            { { "Symbol", ">>>" }, { "Symbol", ">=" }, { "Space", " " }, { "Symbol", "<<" }, { "Symbol", "<=" }, { "Space", " " },
+                { "Identifier", "a" }, { "Symbol", "++" }, { "Symbol", "+" }, { "Identifier", "b" }, { "Space", " " },
+                { "Symbol", "==" }, { "Symbol", "=" }, { "Space", " " }, { "Symbol", "!" }, { "Symbol", "!=" }, { "Space", " " },
+                { "Symbol", "&" }, { "Symbol", "|" } } } } },
+    { "SingleCharacterSymbols", normal,
+        { { "()[]{}.:;?~a/b", normal,
+            { { "Symbol", "(" }, { "Symbol", ")" }, { "Symbol", "[" }, { "Symbol", "]" }, { "Symbol", "{" }, { "Symbol", "}" },
+                { "Symbol", "." }, { "Symbol", ":" }, { "Symbol", ";" }, { "Symbol", "?" }, { "Symbol", "~" },
+                { "Identifier", "a" }, { "Symbol", "/" }, { "Identifier", "b" } } } } },
+    { "InvalidCharacters", normal,
+        { { "a,b @Override #", normal,
+            { { "Identifier", "a" }, { "Invalid", "," }, { "Identifier", "b" }, { "Space", " " }, { "Invalid", "@" },
+                { "Identifier", "Override" }, { "Space", " " }, { "Invalid", "#" } } } } },
+    { "IllegalCharacters", normal,
+        { { "\\u0041`\x7f\x80\xff", normal,
+            { { "IllegalChar", "\\" }, { "Identifier", "u0041" }, { "IllegalChar", "`" }, { "IllegalChar", "\x7f" },
+                { "IllegalChar", "\x80" }, { "IllegalChar", "\xff" } } } } },
+    { "Numbers", normal,
+        { { "1..2 i-1 10-1 1e+5 .5 100L 0abc 9z", normal,
+            { { "Number", "1" }, { "Symbol", "." }, { "Symbol", "." }, { "Number", "2" }, { "Space", " " }, { "Identifier", "i" },
+                { "Symbol", "-" }, { "Number", "1" }, { "Space", " " }, { "Number", "10-1" }, { "Space", " " }, { "Number", "1e" },
+                { "Symbol", "+" }, { "Number", "5" }, { "Space", " " }, { "Symbol", "." }, { "Number", "5" }, { "Space", " " },
+                { "Number", "100L" }, { "Space", " " }, { "Number", "0abc" }, { "Space", " " }, { "Number", "9" },
+                { "Identifier", "z" } } } } },
+    { "CharacterLiterals", normal,
+        { { "'\\'' 'a' '\"'", normal,
+            { { "String", "'\\''" }, { "Space", " " }, { "String", "'a'" }, { "Space", " " }, { "String", "'\"'" } } } } },
+    { "EscapedQuoteInString", normal,
+        { { "\"a\\\"b\" x", normal, { { "String", "\"a\\\"b\"" }, { "Space", " " }, { "Identifier", "x" } } } } },
+    { "TwoBackslashesDoNotClose", normal, { { "\"a\\\\\" b", normal, { { "String", "\"a\\\\\" b" } } } } },
+    { "EmptyAndTripleQuotedStrings", normal,
+        { { "\"\" \"\"\"abc\" x", normal,
+            { { "String", "\"\"" }, { "Space", " " }, { "String", "\"\"\"abc\"" }, { "Space", " " }, { "Identifier", "x" } } } } },
+    { "UnclosedStringsEndWithLine", normal,
+        { { "\"ab", normal, { { "String", "\"ab" } } }, { "'x y", normal, { { "String", "'x y" } } },
+            { "\"\"\" x", normal, { { "String", "\"\"\" x" } } } } },
+    { "StringTakesTheBreakThatStopsIt", normal,
+        { { "\"ab\ncd \"e\r\nf", normal,
+            { { "String", "\"ab\n" }, { "Identifier", "cd" }, { "Space", " " }, { "String", "\"e\r" }, { "Space", "\n" },
+                { "Identifier", "f" } } } } },
+    { "BlanksAndLineBreaks", normal,
+        { { " \t\x01\x1f a\r\nb\rc\nd", normal,
+            { { "Space", " \t\x01\x1f " }, { "Identifier", "a" }, { "Space", "\r\n" }, { "Identifier", "b" }, { "Space", "\r" },
+                { "Identifier", "c" }, { "Space", "\n" }, { "Identifier", "d" } } } } },
+    { "StateZeroActsAsNormal", 0,
+        { { "*/x", normal, { { "Symbol", "*" }, { "Symbol", "/" }, { "Identifier", "x" } } } } },
+    { "UndefinedStateBecomesNormalOnEmptyLine", 7, { { "", normal, {} } } },
+};
+
+INSTANTIATE_TEST_SUITE_P(TJavaSyn, TJavaSynScan, testing::ValuesIn(scanCases),
+    [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
+
+TEST(TJavaSynTables, NamedSlots)
+{
+    struct Expected {
+        std::size_t slot;
+        std::vector<std::string_view> words; // in list order
+    };
+    const Expected table[] = {
+        { 17, { "if" } },
+        { 42, { "break", "for" } },
+        { 45, { "else", "new" } },
+        { 59, { "class", "float" } },
+        { 76, { "const", "default" } },
+        { 98, { "extends", "private" } },
+        { 109, { "continue", "throws" } },
+        { 172, { "synchronized" } },
+    };
+    for (const Expected& e : table) {
+        std::vector<std::string_view> words;
+        for (std::uint16_t i : javaKeywordSlots.Slot(e.slot))
+            words.push_back(javaReservedWords[i]);
+        EXPECT_EQ(words, e.words) << "slot " << e.slot;
+        for (std::string_view w : e.words)
+            EXPECT_EQ(javaWordHash(w), e.slot) << w;
+    }
+}
+
+TEST(TJavaSynTables, SlotOccupancy)
+{
+    EXPECT_EQ(javaKeywordSlotCount, 173u);
+    EXPECT_EQ(javaReservedWords.size(), 51u);
+    EXPECT_EQ(std::set<std::string_view>(javaReservedWords.begin(), javaReservedWords.end()).size(), 51u);
+
+    std::size_t words = 0, shared = 0, lowest = javaKeywordSlotCount, highest = 0;
+    for (std::size_t s = 0; s < javaKeywordSlotCount; ++s) {
+        const std::size_t n = javaKeywordSlots.Slot(s).size();
+        EXPECT_LE(n, 2u) << "slot " << s;
+        words += n;
+        shared += n == 2;
+        if (n > 0) {
+            lowest = std::min(lowest, s);
+            highest = std::max(highest, s);
+        }
+    }
+    EXPECT_EQ(words, 51u);
+    EXPECT_EQ(shared, 6u);
+    EXPECT_EQ(lowest, 17u);
+    EXPECT_EQ(highest, 172u);
+}
+
+TEST(TJavaSynTables, HashWeights)
+{
+    const std::pair<unsigned char, int> table[] = {
+        { 'A', 1 }, { 'B', 2 }, { 'Z', 26 }, { 'a', 2 }, { 'b', 3 }, { 'z', 27 }, { '$', 0 }, { '_', 0 }, { '0', 0 }, { '9', 0 },
+        { '@', 0 }, { '[', 0 }, { '`', 0 }, { '{', 0 }, { 0, 0 }, { 0xC1, 0 }, { 0xE1, 0 },
+    };
+    for (auto [c, weight] : table)
+        EXPECT_EQ(javaHashWeights[c], weight) << "code " << int(c);
+}
+
+// Each word against variants with the same hash (a "$" added; the letters
+// reversed) or a changed letter case, which must all be identifiers.
+TEST(TJavaSynTables, ReservedWordsScanExactly)
+{
+    const std::set<std::string_view> reserved(javaReservedWords.begin(), javaReservedWords.end());
+    TJavaSyn h;
+    for (std::string_view w : javaReservedWords) {
+        const std::string word(w);
+        EXPECT_EQ(scanOne(h, word), single("Key", word));
+
+        std::string capital = word;
+        capital[0] = static_cast<char>(capital[0] - 'a' + 'A');
+        std::string reversed(word.rbegin(), word.rend());
+        for (const std::string& variant : { capital, word + "$", "_" + word, reversed }) {
+            if (!reserved.contains(variant))
+                EXPECT_EQ(scanOne(h, variant), single("Identifier", variant)) << "variant of " << word;
+        }
+    }
+}
+
+TEST(TJavaSynScanLimits, LongWordIsOneIdentifier)
+{
+    TJavaSyn h;
+    const std::string word(1 << 20, 'z');
+    const std::vector<ScannedToken> expected = { { 0, "Identifier", word }, { 1 << 20, "Space", " " }, { (1 << 20) + 1, "Key", "if" } };
+    EXPECT_EQ(scanOne(h, word + " if"), expected);
+}
+
+TEST(TJavaSynContract, EmptyLineAndTokensAfterLineEnd)
+{
+    TJavaSyn h;
+    h.BeginLine("", 0);
+    EXPECT_TRUE(h.AtLineEnd());
+    EXPECT_EQ(h.TokenStart(), 0);
+    EXPECT_EQ(h.TokenText(), "");
+    EXPECT_EQ(h.TokenAttributes(), nullptr);
+
+    h.BeginLine("ab", 0);
+    h.ScanToLineEnd();
+    h.NextToken();
+    EXPECT_TRUE(h.AtLineEnd());
+    EXPECT_EQ(h.TokenStart(), 2);
+    EXPECT_EQ(h.TokenText(), "");
+}
+
+TEST(TJavaSynContract, RangeStateKeepsLowByteAndResetsToNormal)
+{
+    TJavaSyn h;
+    EXPECT_EQ(h.GetRangeState(), normal);
+    h.SetRangeState(0x1202);
+    EXPECT_EQ(h.GetRangeState(), doc);
+    h.ResetRangeState();
+    EXPECT_EQ(h.GetRangeState(), normal);
+}
+
+TEST(TJavaSynContract, NamesAndFilter)
+{
+    TJavaSyn h;
+    EXPECT_EQ(h.LanguageName(), "Java");
+    EXPECT_EQ(h.DefaultFilter(), "Java files (*.java)|*.java");
+    const std::vector<std::string_view> kinds = { "Comment", "Documentation", "Identifier", "Invalid", "Key", "LineEnd", "Number",
+        "Space", "String", "Symbol", "IllegalChar" };
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+        EXPECT_EQ(h.TokenKindName(static_cast<int>(k)), kinds[k]);
+    EXPECT_EQ(h.TokenKindName(static_cast<int>(kinds.size())), "");
+}
+
+TEST(TJavaSynContract, IdentCharsAreTheWordCharacters)
+{
+    const TCharSet chars = TJavaSyn().IdentChars();
+    for (int c = 0; c < 256; ++c) {
+        const bool word = c == '$' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        EXPECT_EQ(chars[static_cast<std::size_t>(c)], word) << "code " << c;
+    }
+}
+
+TEST(TJavaSynAttributes, ListedByDisplayName)
+{
+    TJavaSyn h;
+    const std::vector<std::string> names = { "Comment", "Documentation", "Identifier", "Invalid symbol", "Number",
+        "Reserved word", "Space", "String", "Symbol" };
+    ASSERT_EQ(h.AttributeCount(), 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(h.AttributeAt(i)->DisplayName(), names[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(h.AttributeAt(5), &h.KeyAttri());
+    EXPECT_EQ(h.AttributeAt(-1), nullptr);
+    EXPECT_EQ(h.AttributeAt(9), nullptr);
+}
+
+TEST(TJavaSynAttributes, ConstructorDefaults)
+{
+    TJavaSyn h;
+    struct Expected {
+        THighlightAttributes& attribute;
+        const char* name;
+        TColor foreground;
+        TFontStyles style;
+    };
+    const Expected table[] = {
+        { h.CommentAttri(), "Comment", clWindowText, { fsItalic } },
+        { h.DocumentAttri(), "Documentation", clWindowText, { fsItalic } },
+        { h.IdentifierAttri(), "Identifier", clWindowText, {} },
+        { h.InvalidAttri(), "Invalid symbol", clWindowText, {} },
+        { h.KeyAttri(), "Reserved word", clWindowText, { fsBold } },
+        { h.NumberAttri(), "Number", clWindowText, {} },
+        { h.SpaceAttri(), "Space", clWindow, {} },
+        { h.StringAttri(), "String", clWindowText, {} },
+        { h.SymbolAttri(), "Symbol", clWindowText, {} },
+    };
+    for (const Expected& e : table) {
+        EXPECT_EQ(e.attribute.DisplayName(), e.name);
+        EXPECT_EQ(e.attribute.Background(), clWindow) << e.name;
+        EXPECT_EQ(e.attribute.Foreground(), e.foreground) << e.name;
+        EXPECT_EQ(e.attribute.Style(), e.style) << e.name;
+    }
+}
+
+TEST(TJavaSynAttributes, EveryKindHasItsAttribute)
+{
+    TJavaSyn h;
+    const THighlightAttributes* expected[] = { &h.CommentAttri(), &h.DocumentAttri(), &h.IdentifierAttri(), &h.InvalidAttri(),
+        &h.KeyAttri(), nullptr, &h.NumberAttri(), &h.SpaceAttri(), &h.StringAttri(), &h.SymbolAttri(), &h.InvalidAttri() };
+    std::set<int> seen;
+    h.BeginLine("/** d */ /* c */ x # 1 \"s\" ; \\ int", 0);
+    for (;;) {
+        seen.insert(h.TokenKind());
+        EXPECT_EQ(h.TokenAttributes(), expected[h.TokenKind()]) << h.TokenKindName(h.TokenKind());
+        if (h.AtLineEnd())
+            break;
+        h.NextToken();
+    }
+    EXPECT_EQ(seen.size(), std::size(expected));
+}
+
+struct CountingListener final : HighlighterListener {
+    int changes = 0;
+    void HighlighterChanged(TCustomHighlighter&) override { ++changes; }
+    void HighlighterDestroyed(TCustomHighlighter&) override {}
+};
+
+TEST(TJavaSynAttributes, EachChangeNotifiesOnce)
+{
+    TJavaSyn h;
+    CountingListener listener;
+    h.AddChangeListener(&listener);
+    for (int i = 0; i < h.AttributeCount(); ++i) {
+        THighlightAttributes& a = *h.AttributeAt(i);
+        a.SetStyle(a.Style());
+        a.SetForeground(a.Foreground());
+        EXPECT_EQ(listener.changes, i) << a.DisplayName() << " notified for an equal value";
+        a.SetForeground(clRed);
+        EXPECT_EQ(listener.changes, i + 1) << a.DisplayName();
+    }
+    h.RemoveChangeListener(&listener);
+}
+
+} // namespace
