@@ -265,8 +265,9 @@ TEST(TJavaSynTables, ReservedWordsScanExactly)
         capital[0] = static_cast<char>(capital[0] - 'a' + 'A');
         std::string reversed(word.rbegin(), word.rend());
         for (const std::string& variant : { capital, word + "$", "_" + word, reversed }) {
-            if (!reserved.contains(variant))
+            if (!reserved.contains(variant)) {
                 EXPECT_EQ(scanOne(h, variant), single("Identifier", variant)) << "variant of " << word;
+            }
         }
     }
 }
