@@ -15,7 +15,8 @@ constexpr ByteTable punctuationVariableChars = makeByteTable([](int c) {
 });
 
 // The letters of the "$^X" variables the scanner knows.
-constexpr ByteTable caretVariableChars = makeByteTable([](int c) { return std::string_view("ADFILPTWX").find(static_cast<char>(c)) != std::string_view::npos; });
+constexpr ByteTable caretVariableChars
+    = makeByteTable([](int c) { return std::string_view("ADFILPTWX").find(static_cast<char>(c)) != std::string_view::npos; });
 
 // Hex digits, "x" and "X" for 0x, "_" for 1_000, "." and "-" for 3.14 and 1e-5.
 constexpr ByteTable numberChars = makeByteTable([](int c) {
