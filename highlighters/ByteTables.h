@@ -57,3 +57,32 @@ constexpr KeywordSlots<SlotCount, WordCount> placeKeywords(HashOf hashOf)
         slots.order[count[hashOf(i)]++] = static_cast<std::uint16_t>(i);
     return slots;
 }
+
+// Codes first to last (inclusive) scanned by one routine.
+template <class Routine>
+struct RoutineRange {
+    int first;
+    int last;
+    Routine routine;
+};
+
+// The routine table from ranges that name every byte value exactly once; a byte
+// named twice or not at all stops compilation.
+template <class Routine, std::size_t N>
+constexpr std::array<Routine, 256> makeRoutineTable(const RoutineRange<Routine> (&ranges)[N])
+{
+    std::array<Routine, 256> table{};
+    std::array<bool, 256> given{}; // member pointers cannot be compared at compile time everywhere
+    for (const RoutineRange<Routine>& range : ranges)
+        for (int c = range.first; c <= range.last; ++c) {
+            const auto code = static_cast<std::size_t>(c);
+            if (given[code])
+                throw "byte with two routines";
+            given[code] = true;
+            table[code] = range.routine;
+        }
+    for (bool g : given)
+        if (!g)
+            throw "byte without a routine";
+    return table;
+}

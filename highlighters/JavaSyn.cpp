@@ -43,7 +43,7 @@ TJavaSyn::TJavaSyn()
 
 constexpr std::array<TJavaSyn::Routine, 256> TJavaSyn::makeRoutines()
 {
-    constexpr RoutineRange ranges[] = {
+    constexpr RoutineRange<Routine> ranges[] = {
         { 0, 0, &TJavaSyn::scanLineEnd },
         { 1, 9, &TJavaSyn::scanBlanks },
         { '\n', '\n', &TJavaSyn::scanLineFeed },
@@ -84,20 +84,7 @@ constexpr std::array<TJavaSyn::Routine, 256> TJavaSyn::makeRoutines()
         { '}', '~', &TJavaSyn::scanSymbol },
         { 127, 255, &TJavaSyn::scanIllegal },
     };
-    std::array<Routine, 256> routines{};
-    std::array<bool, 256> given{};
-    for (const RoutineRange& range : ranges)
-        for (int c = range.first; c <= range.last; ++c) {
-            const auto code = static_cast<std::size_t>(c);
-            if (given[code])
-                throw "byte with two routines";
-            given[code] = true;
-            routines[code] = range.routine;
-        }
-    for (bool g : given)
-        if (!g)
-            throw "byte without a routine";
-    return routines;
+    return makeRoutineTable(ranges);
 }
 
 constexpr std::array<TJavaSyn::Routine, 256> TJavaSyn::routines_ = makeRoutines();

@@ -56,11 +56,6 @@ public:
 
 private:
     using Routine = void (TJavaSyn::*)();
-    struct RoutineRange {
-        int first;
-        int last;
-        Routine routine;
-    };
     static constexpr std::array<Routine, 256> makeRoutines();
     // Indexed by the byte at the position; shared by every instance.
     static const std::array<Routine, 256> routines_;

@@ -29,56 +29,48 @@ constexpr bool endsLine(unsigned char c) { return c == '\0' || c == '\n' || c ==
 
 constexpr TPerlSyn::RoutineTable TPerlSyn::makeRoutines()
 {
-    struct RoutineRange {
-        int first;
-        int last;
-        Routine routine;
-    };
-    // A later range overrides an earlier one; whatever no range names (the
-    // backquote and 127 to 255) stays invalid.
-    const RoutineRange ranges[] = {
-        { 0, 255, &TPerlSyn::scanInvalid },
+    constexpr RoutineRange<Routine> ranges[] = {
         { 0, 0, &TPerlSyn::scanLineEnd },
-        { 1, 32, &TPerlSyn::scanBlanks },
+        { 1, 9, &TPerlSyn::scanBlanks },
         { '\n', '\n', &TPerlSyn::scanLineFeed },
+        { 11, 12, &TPerlSyn::scanBlanks },
         { '\r', '\r', &TPerlSyn::scanCarriageReturn },
+        { 14, 32, &TPerlSyn::scanBlanks },
+        { '!', '!', &TPerlSyn::scanBang },
         { '"', '"', &TPerlSyn::scanDoubleQuoted },
         { '#', '#', &TPerlSyn::scanComment },
-        { '\'', '\'', &TPerlSyn::scanSingleQuoted },
-        { 'A', 'Z', &TPerlSyn::scanWord },
-        { 'a', 'z', &TPerlSyn::scanWord },
-        { '_', '_', &TPerlSyn::scanWord },
-        { '@', '@', &TPerlSyn::scanWord },
         { '$', '$', &TPerlSyn::scanDollar },
         { '%', '%', &TPerlSyn::scanPercentOrX },
-        { 'x', 'x', &TPerlSyn::scanPercentOrX },
-        { '.', '.', &TPerlSyn::scanNumber },
-        { '0', '9', &TPerlSyn::scanNumber },
-        { '!', '!', &TPerlSyn::scanBang },
         { '&', '&', &TPerlSyn::scanDoubledAssign },
+        { '\'', '\'', &TPerlSyn::scanSingleQuoted },
+        { '(', ')', &TPerlSyn::scanSingleSymbol },
         { '*', '*', &TPerlSyn::scanDoubledAssign },
-        { '>', '>', &TPerlSyn::scanDoubledAssign },
-        { '|', '|', &TPerlSyn::scanDoubledAssign },
         { '+', '+', &TPerlSyn::scanPlus },
+        { ',', ',', &TPerlSyn::scanSingleSymbol },
         { '-', '-', &TPerlSyn::scanMinus },
+        { '.', '.', &TPerlSyn::scanNumber },
         { '/', '/', &TPerlSyn::scanAssignable },
-        { '^', '^', &TPerlSyn::scanAssignable },
+        { '0', '9', &TPerlSyn::scanNumber },
         { ':', ':', &TPerlSyn::scanColon },
+        { ';', ';', &TPerlSyn::scanSingleSymbol },
         { '<', '<', &TPerlSyn::scanLess },
         { '=', '=', &TPerlSyn::scanEquals },
-        { '(', ')', &TPerlSyn::scanSingleSymbol },
-        { ',', ',', &TPerlSyn::scanSingleSymbol },
-        { ';', ';', &TPerlSyn::scanSingleSymbol },
+        { '>', '>', &TPerlSyn::scanDoubledAssign },
         { '?', '?', &TPerlSyn::scanSingleSymbol },
+        { '@', 'Z', &TPerlSyn::scanWord },
         { '[', ']', &TPerlSyn::scanSingleSymbol },
+        { '^', '^', &TPerlSyn::scanAssignable },
+        { '_', '_', &TPerlSyn::scanWord },
+        { '`', '`', &TPerlSyn::scanInvalid },
+        { 'a', 'w', &TPerlSyn::scanWord },
+        { 'x', 'x', &TPerlSyn::scanPercentOrX },
+        { 'y', 'z', &TPerlSyn::scanWord },
         { '{', '{', &TPerlSyn::scanSingleSymbol },
+        { '|', '|', &TPerlSyn::scanDoubledAssign },
         { '}', '~', &TPerlSyn::scanSingleSymbol },
+        { 127, 255, &TPerlSyn::scanInvalid },
     };
-    RoutineTable table{};
-    for (const RoutineRange& range : ranges)
-        for (int c = range.first; c <= range.last; ++c)
-            table[static_cast<std::size_t>(c)] = range.routine;
-    return table;
+    return makeRoutineTable(ranges);
 }
 
 constexpr TPerlSyn::RoutineTable TPerlSyn::routines_ = makeRoutines();
