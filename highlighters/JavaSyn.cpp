@@ -108,11 +108,16 @@ void TJavaSyn::BeginLine(const char* text, int)
     next();
 }
 
-// The editor's range pass runs this over every line: no virtual call per token.
+// The editor's range pass runs this over every line and needs only the state it
+// ends in. Outside comments only "/" and the quotes can change that state, and
+// no other token holds one of them, so the scan may skip straight to the next.
 void TJavaSyn::ScanToLineEnd()
 {
-    while (kind_ != Kind::LineEnd)
+    while (kind_ != Kind::LineEnd) {
+        if (range_ == normal)
+            pos_ += static_cast<std::int32_t>(std::strcspn(reinterpret_cast<const char*>(line_) + pos_, "/\"'"));
         next();
+    }
 }
 
 void TJavaSyn::ResetRangeState() { range_ = normal; }

@@ -1,5 +1,7 @@
 #include "PerlSyn.h"
 
+#include <cstring>
+
 namespace {
 
 using enum PerlTokenKind;
@@ -131,10 +133,12 @@ void TPerlSyn::BeginLine(const char* text, int /*lineIndex*/)
 
 void TPerlSyn::ResetRangeState() { range_ = 0; }
 
+// No token changes the range state, so the range pass only has to reach the NUL.
 void TPerlSyn::ScanToLineEnd()
 {
-    while (kind_ != LineEnd)
-        next();
+    pos_ += static_cast<std::int32_t>(std::strlen(reinterpret_cast<const char*>(line_) + pos_));
+    tokenStart_ = pos_;
+    kind_ = LineEnd;
 }
 
 bool TPerlSyn::take(unsigned char c)

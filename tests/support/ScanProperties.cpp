@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -69,12 +70,15 @@ Scan scan(TCustomHighlighter& h, std::string_view line, std::uintptr_t startStat
     return result;
 }
 
-std::uintptr_t scanToEnd(TCustomHighlighter& h, std::string_view line, std::uintptr_t startState)
+// The end state by ScanToLineEnd, which must leave the scanner where the token loop does.
+std::optional<std::uintptr_t> scanToEnd(TCustomHighlighter& h, std::string_view line, std::uintptr_t startState)
 {
     const auto text = exactCopy(line);
     h.SetRangeState(startState);
     h.BeginLine(text.get(), 0);
     h.ScanToLineEnd();
+    if (!h.AtLineEnd() || h.TokenStart() != static_cast<int>(std::strlen(text.get())) || h.TokenLength() != 0)
+        return std::nullopt;
     return h.GetRangeState();
 }
 
@@ -99,7 +103,7 @@ std::string checkLineProperties(TCustomHighlighter& h, std::string_view line, st
     if (!first.fault.empty())
         return first.fault;
     if (scanToEnd(h, line, startState) != first.end)
-        return "ScanToLineEnd ends in another state than the token loop";
+        return "ScanToLineEnd stops elsewhere or in another state than the token loop";
 
     // A line that leaves as much behind as any: open tag, entity, string, comment.
     scan(h, "<a href=\"x &amp; /* \"", 3);
