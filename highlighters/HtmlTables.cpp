@@ -1,0 +1,38 @@
+#include "HtmlTables.h"
+
+namespace html {
+
+namespace {
+
+constexpr bool namesFollowTheHashRule()
+{
+    for (const TagName& t : TagNames)
+        if (measureTagWord(t.name.data()).length != static_cast<int>(t.name.size()))
+            return false;
+    return true;
+}
+static_assert(namesFollowTheHashRule(), "every tag name must be one tag word");
+static_assert(TagKeywordCount == 198);
+
+constexpr bool sameEntityChar(unsigned char c, char entityChar)
+{
+    const auto e = static_cast<unsigned char>(entityChar);
+    return isLetter(e) ? (c | 0x20) == (e | 0x20) : c == e;
+}
+
+} // namespace
+
+int findEntity(const unsigned char* at)
+{
+    for (std::size_t i = 0; i < Entities.size(); ++i) {
+        const std::string_view entity = Entities[i];
+        std::size_t j = 1; // the "&" is already known
+        while (j < entity.size() && sameEntityChar(at[j], entity[j]))
+            ++j;
+        if (j == entity.size())
+            return static_cast<int>(i);
+    }
+    return NoEntity;
+}
+
+} // namespace html
