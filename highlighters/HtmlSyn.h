@@ -1,0 +1,108 @@
+#pragma once
+// The HTML highlighter: text, tags with their names, attributes and values,
+// comments, server-script blocks and character entities. Comments, server
+// script and unfinished tags go on over lines through the range state.
+
+#include "HtmlTables.h"
+#include "LineScanner.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+enum class HtmlTokenKind : std::uint8_t {
+    And = 0,
+    Asp = 1,
+    Comment = 2,
+    Identifier = 3,
+    Key = 4,
+    LineEnd = 5,
+    Space = 6,
+    String = 7,
+    Symbol = 8,
+    Text = 9,
+    UndefKey = 10,
+    Value = 11,
+};
+
+inline constexpr std::size_t HtmlTokenKindCount = 12;
+
+inline constexpr std::array<std::string_view, HtmlTokenKindCount> HtmlTokenKindNames{ "And", "Asp", "Comment",
+    "Identifier", "Key", "LineEnd", "Space", "String", "Symbol", "Text", "UndefKey", "Value" };
+
+// Value 6 is never set. Other values that a caller stores are taken like
+// InTag until a token sets a value of its own.
+enum class HtmlRangeState : std::uint8_t {
+    Entity = 0, // the next token is the entity the text stopped at
+    Asp = 1,
+    Comment = 2,
+    TagName = 3, // after "<": the next word names the tag
+    InTag = 4,
+    Text = 5,
+    AfterEquals = 7, // the next word or quoted string is a value
+};
+
+class THtmlSyn final : public LineScanner<HtmlTokenKind, HtmlTokenKindCount> {
+public:
+    THtmlSyn();
+
+    THighlightAttributes& ASPAttri() const { return *asp_; }
+    THighlightAttributes& CommentAttri() const { return *comment_; }
+    THighlightAttributes& IdentifierAttri() const { return *identifier_; }
+    THighlightAttributes& KeyAttri() const { return *key_; }
+    THighlightAttributes& SpaceAttri() const { return *space_; }
+    THighlightAttributes& SymbolAttri() const { return *symbol_; }
+    THighlightAttributes& TextAttri() const { return *text_; }
+    THighlightAttributes& UndefKeyAttri() const { return *undefKey_; }
+    THighlightAttributes& ValueAttri() const { return *value_; }
+    THighlightAttributes& AndAttri() const { return *and_; }
+
+    TCharSet IdentChars() const override;
+    std::string LanguageName() const override;
+    void NextToken() override;
+    // Also forgets an entity found on an earlier line.
+    void BeginLine(const char* text, int lineIndex) override;
+    void ResetRangeState() override;
+    void ScanToLineEnd() override;
+
+private:
+    using Kind = HtmlTokenKind;
+    using Range = HtmlRangeState;
+    using Routine = void (THtmlSyn::*)();
+
+    static constexpr std::array<Routine, 256> makeRoutines();
+    static const std::array<Routine, 256> routines_;
+
+    bool inRange(Range r) const { return range_ == static_cast<std::uint8_t>(r); }
+    void setRange(Range r) { range_ = static_cast<std::uint8_t>(r); }
+    void runRoutine() { (this->*routines_[line_[pos_]])(); }
+
+    void next();
+    void scanBlanks();
+    void scanString();
+    void scanEntity();
+    void scanTagOpen();
+    void scanEquals();
+    void scanTagClose();
+    void scanWord();
+    void scanTagName();
+    void scanText();
+    void scanAsp();
+    void scanComment();
+    bool scanBlockTo(std::string_view closer);
+
+    THighlightAttributes* asp_;
+    THighlightAttributes* comment_;
+    THighlightAttributes* identifier_;
+    THighlightAttributes* key_;
+    THighlightAttributes* space_;
+    THighlightAttributes* symbol_;
+    THighlightAttributes* text_;
+    THighlightAttributes* undefKey_;
+    THighlightAttributes* value_;
+    THighlightAttributes* and_;
+
+    // The entity the text stopped at, valid only at that position of this line.
+    int pendingEntity_ = html::NoEntity;
+    std::int32_t pendingAt_ = 0;
+};
