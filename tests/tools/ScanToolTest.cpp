@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct ToolRun {
     int status = -1;
     std::string out;
     std::string err;
@@ -44,7 +44,7 @@ protected:
     }
 
     // Runs the tool with `arguments` (shell words) and `input` on standard input.
-    Run run(const std::string& arguments, const std::string& input = "")
+    ToolRun run(const std::string& arguments, const std::string& input = "")
     {
         const fs::path in = write("stdin", input), out = dir_ / "stdout", err = dir_ / "stderr";
         const std::string command = std::string(TINTPAD_SCAN) + " " + arguments + " <" + in.string() + " >" + out.string() + " 2>" + err.string();
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(ScanTool, DumpsOneJsonObjectPerLineWithStatesCarried)
 {
-    const Run r = run("--lang html", "<a\r\nhref=1>x\n");
+    const ToolRun r = run("--lang html", "<a\r\nhref=1>x\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
         "{\"line\":0,\"start\":5,\"end\":4,\"tokens\":[[0,\"Symbol\",\"<\"],[1,\"Key\",\"a\"]]}\n"
@@ -68,7 +68,7 @@ TEST_F(ScanTool, DumpsOneJsonObjectPerLineWithStatesCarried)
 TEST_F(ScanTool, SplitsAtEveryLineBreakAndWritesBytesAsTheirCharacters)
 {
     const fs::path file = write("bytes.pl", std::string("\"\xe9\x01\\\"\rq\0w\n", 10));
-    const Run r = run("--lang perl " + file.string());
+    const ToolRun r = run("--lang perl " + file.string());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
         "{\"line\":0,\"start\":0,\"end\":0,\"tokens\":[[0,\"String\",\"\\\"\xc3\xa9\\u0001\\\\\\\"\"]]}\n"
@@ -77,14 +77,14 @@ TEST_F(ScanTool, SplitsAtEveryLineBreakAndWritesBytesAsTheirCharacters)
 
 TEST_F(ScanTool, AnEmptyInputIsOneEmptyLine)
 {
-    const Run r = run("--lang java -");
+    const ToolRun r = run("--lang java -");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "{\"line\":0,\"start\":3,\"end\":3,\"tokens\":[]}\n");
 }
 
 TEST_F(ScanTool, PrintsTheAttributesAsConstructed)
 {
-    const Run r = run("--lang html --attributes");
+    const ToolRun r = run("--lang html --attributes");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.starts_with("[{\"name\":\"Asp\",\"background\":65535,\"foreground\":0,\"style\":0},"
                                   "{\"name\":\"Comment\",\"background\":-2147483643,\"foreground\":-2147483640,\"style\":0},"))
@@ -96,7 +96,7 @@ TEST_F(ScanTool, RefusesWrongArgumentsWithUsageAndStatusTwo)
 {
     for (const char* arguments : { "", "--lang", "--lang cobol", "x.pl", "--lang perl a b", "--lang perl --bogus",
              "--lang perl --attributes x.pl" }) {
-        const Run r = run(arguments);
+        const ToolRun r = run(arguments);
         EXPECT_EQ(r.status, 2) << arguments;
         EXPECT_TRUE(r.err.starts_with("usage: tintpad-scan")) << arguments;
         EXPECT_EQ(r.out, "") << arguments;
@@ -106,7 +106,7 @@ TEST_F(ScanTool, RefusesWrongArgumentsWithUsageAndStatusTwo)
 TEST_F(ScanTool, NamesAFileItCannotReadAndExitsWithOne)
 {
     for (const std::string& file : { (dir_ / "missing.pl").string(), dir_.string() }) {
-        const Run r = run("--lang perl " + file);
+        const ToolRun r = run("--lang perl " + file);
         EXPECT_EQ(r.status, 1) << file;
         EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
