@@ -17,6 +17,7 @@ enum CharClass : std::uint8_t {
     ValueStop = 8, // 32 or less, ">"
     IdentifierStop = 16, // 32 or less, double quote, "=", ">"
     BlockStop = 32, // NUL, LF, CR, ">"
+    WordStart = 64, // what the word routine takes: not a control character, blank, quote, "&", "<", "=", ">"
 };
 
 constexpr bool endsLine(int c) { return c == 0 || c == '\n' || c == '\r'; }
@@ -35,6 +36,8 @@ constexpr ByteTable CharClasses = makeByteTable([](int c) {
         classes |= IdentifierStop;
     if (endsLine(c) || c == '>')
         classes |= BlockStop;
+    if (c > 32 && c != '"' && c != '&' && c != '<' && c != '=' && c != '>')
+        classes |= WordStart;
     return classes;
 });
 
@@ -166,12 +169,18 @@ void THtmlSyn::ResetRangeState() { setRange(Range::Text); }
 
 // The editor's range pass runs this over every line and needs only the state it
 // ends in. In text only a "<" can change that state, and no token of the text
-// holds one, so the scan may skip straight to it.
+// holds one, so the scan may skip straight to it; a tag name's extent is enough,
+// without looking it up among the keywords.
 void THtmlSyn::ScanToLineEnd()
 {
     while (kind_ != Kind::LineEnd) {
-        if (inRange(Range::Text))
+        if (inRange(Range::Text)) {
             pos_ += static_cast<std::int32_t>(std::strcspn(reinterpret_cast<const char*>(line_) + pos_, "<"));
+        } else if (inRange(Range::TagName) && is(line_[pos_], WordStart)) {
+            pos_ += html::measureTagWord(line_ + pos_).length;
+            setRange(Range::InTag);
+            continue;
+        }
         next();
     }
 }
