@@ -324,24 +324,19 @@ bool THtmlSyn::scanBlockTo(std::string_view closer)
     }
 }
 
-void THtmlSyn::scanAsp()
+// A comment or server-script block goes on to the ">" right after `closer`;
+// a line break ends its token but not the block.
+void THtmlSyn::continueBlock(Kind kind, std::string_view closer)
 {
     if (endsLine(line_[pos_])) {
         runRoutine();
         return;
     }
-    kind_ = Kind::Asp;
-    if (scanBlockTo("%"))
+    kind_ = kind;
+    if (scanBlockTo(closer))
         setRange(Range::Text);
 }
 
-void THtmlSyn::scanComment()
-{
-    if (endsLine(line_[pos_])) {
-        runRoutine();
-        return;
-    }
-    kind_ = Kind::Comment;
-    if (scanBlockTo("--"))
-        setRange(Range::Text);
-}
+void THtmlSyn::scanAsp() { continueBlock(Kind::Asp, "%"); }
+
+void THtmlSyn::scanComment() { continueBlock(Kind::Comment, "--"); }

@@ -89,6 +89,7 @@ private:
     void scanText();
     void scanAsp();
     void scanComment();
+    void continueBlock(Kind kind, std::string_view closer);
     bool scanBlockTo(std::string_view closer);
 
     THighlightAttributes* asp_;
