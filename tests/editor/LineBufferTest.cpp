@@ -1,0 +1,168 @@
+#include "LineBuffer.h"
+#include "LineScanner.h"
+#include "LineTokens.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class BraceKind : std::uint8_t { LineEnd, Space, Brace, Word };
+constexpr std::array<std::string_view, 4> kBraceKindNames = { "LineEnd", "Space", "Brace", "Word" };
+
+// State: how many braces are open. Records every call that concerns states.
+class BraceSyn final : public LineScanner<BraceKind, 4> {
+public:
+    BraceSyn()
+        : LineScanner(kBraceKindNames)
+    {
+        attributeOf_ = { nullptr, addAttribute("Space"), addAttribute("Brace"), addAttribute("Word") };
+        InstallChangeHandler();
+    }
+    std::vector<std::string> calls;
+
+    std::string LanguageName() const override { return "Braces"; }
+    void ResetRangeState() override
+    {
+        calls.push_back("reset");
+        range_ = 0;
+    }
+    void BeginLine(const char* text, int index) override
+    {
+        calls.push_back("begin " + std::to_string(index) + " " + text + " from " + std::to_string(range_));
+        startLine(text);
+        NextToken();
+    }
+    void NextToken() override
+    {
+        tokenStart_ = pos_;
+        const unsigned char c = line_[pos_];
+        if (c == 0)
+            return scanLineEnd();
+        ++pos_;
+        if (c == '{' || c == '}') {
+            range_ = static_cast<std::uint8_t>(range_ + (c == '{' ? 1 : -1));
+            kind_ = BraceKind::Brace;
+        } else if (c == ' ') {
+            while (line_[pos_] == ' ')
+                ++pos_;
+            kind_ = BraceKind::Space;
+        } else {
+            while (line_[pos_] > ' ' && line_[pos_] != '{' && line_[pos_] != '}')
+                ++pos_;
+            kind_ = BraceKind::Word;
+        }
+    }
+};
+
+std::vector<std::uintptr_t> states(const LineBuffer& b)
+{
+    std::vector<std::uintptr_t> s;
+    for (int i = 0; i < b.Count(); ++i)
+        s.push_back(b.StartState(i));
+    return s;
+}
+
+void adopt(LineBuffer& b, const std::string& bytesWithNuls, std::initializer_list<LineBuffer::Span> spans)
+{
+    auto storage = std::make_unique<char[]>(bytesWithNuls.size());
+    std::memcpy(storage.get(), bytesWithNuls.data(), bytesWithNuls.size());
+    b.Adopt(std::move(storage), std::vector<LineBuffer::Span>(spans));
+}
+
+TEST(LineBuffer, StartsWithOneEmptyLine)
+{
+    LineBuffer b;
+    ASSERT_EQ(b.Count(), 1);
+    EXPECT_EQ(b.Line(0), "");
+    EXPECT_STREQ(b.CStr(0), "");
+}
+
+TEST(LineBuffer, ComputesStatesInTheEditorsOrderOfCalls)
+{
+    using namespace std::string_literals;
+    BraceSyn h;
+    LineBuffer b;
+    adopt(b, "a{\0b\0}c\0"s, { { 0, 2 }, { 3, 1 }, { 5, 2 } });
+    b.SetHighlighter(&h);
+    EXPECT_EQ(h.calls, (std::vector<std::string> { "reset", "begin 0 a{ from 0", "begin 1 b from 1" }));
+    EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 1, 1 }));
+}
+
+TEST(LineBuffer, RescansAfterAnEditOnlyUntilAStateRepeats)
+{
+    BraceSyn h;
+    LineBuffer b;
+    b.SetHighlighter(&h);
+    const std::vector<std::string_view> text = { "x", "y", "z", "w", "v" };
+    b.InsertLines(1, text);
+    b.EraseLines(0, 1);
+    ASSERT_EQ(b.Count(), 5);
+
+    h.calls.clear();
+    b.SetLine(1, "yy"); // no brace: line 2 keeps its state, nothing further is scanned
+    EXPECT_EQ(h.calls, std::vector<std::string> { "begin 1 yy from 0" });
+
+    h.calls.clear();
+    b.SetLine(1, "{"); // opens: every later line changes
+    EXPECT_EQ(h.calls.size(), 3u);
+    EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 0, 1, 1, 1 }));
+
+    h.calls.clear();
+    b.SetLine(3, "}"); // closes: line 4 changes, and that is the last
+    EXPECT_EQ(h.calls, std::vector<std::string> { "begin 3 } from 1" });
+    EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 0, 1, 1, 0 }));
+}
+
+TEST(LineBuffer, InsertedAndErasedLinesGetTheirStatesAtOnce)
+{
+    BraceSyn h;
+    LineBuffer b;
+    b.SetHighlighter(&h);
+    const std::vector<std::string_view> text = { "{", "a", "b" };
+    b.InsertLines(1, text);
+    EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 0, 1, 1 }));
+    // An inserted line whose end state equals the stored state of the next old line
+    // must still get its own state.
+    const std::vector<std::string_view> more = { "{", "c" };
+    b.InsertLines(2, more);
+    EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 0, 1, 2, 2, 2 }));
+    b.EraseLines(1, 2);
+    EXPECT_EQ(b.Line(1), "c");
+    EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 0, 0, 0 }));
+    b.EraseLines(0, b.Count());
+    EXPECT_EQ(b.Count(), 1);
+    EXPECT_EQ(b.Line(0), "");
+}
+
+TEST(LineTokens, ExpandsTabsAndPaintsWhatFollowsANulPlain)
+{
+    using namespace std::string_literals;
+    BraceSyn h;
+    LineBuffer b;
+    b.SetHighlighter(&h);
+    b.SetLine(0, "a\t{\0z\tq"s);
+    LineTokens t;
+    t.Scan(b, 0, 4);
+    EXPECT_EQ(t.Text(), "a   {\0z q"s);
+    ASSERT_EQ(t.Tokens().size(), 4u);
+    const int columns[] = { 0, 1, 4, 5 };
+    const int lengths[] = { 1, 3, 1, 4 };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(t.Tokens()[i].column, columns[i]) << i;
+        EXPECT_EQ(t.Tokens()[i].length, lengths[i]) << i;
+    }
+    EXPECT_EQ(t.Tokens()[3].attribute, nullptr);
+    EXPECT_NE(t.Tokens()[2].attribute, nullptr);
+
+    b.SetHighlighter(nullptr);
+    t.Scan(b, 0, 8);
+    ASSERT_EQ(t.Tokens().size(), 1u);
+    EXPECT_EQ(t.Tokens()[0].attribute, nullptr);
+    EXPECT_EQ(t.Tokens()[0].length, static_cast<int>(t.Text().size()));
+}
+
+} // namespace
