@@ -1,0 +1,50 @@
+#pragma once
+// Finding a pattern in a document's lines.
+//
+// A match lies within one line. Without soMatchCase, letters match their other
+// case as Windows-1252 pairs them: A-Z, the accented letters 0xC0-0xDE, and the
+// S, OE, Z and Y with marks at 0x8A, 0x8C, 0x8E and 0x9F. Every other byte, NUL
+// included, matches only itself. With soWholeWord, a match may not touch a word
+// character on either side; the start and the end of a line are none. Positions
+// past a line's end stand for its end.
+
+#include "CustomHighlighter.h"
+#include "LineBuffer.h"
+#include "TextPos.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// The option bits of a search. soEntireScope, soSelectedOnly and soPrompt are
+// accepted and have no effect: every search starts at the caret.
+enum SearchOption : int {
+    soMatchCase = 1,
+    soWholeWord = 2,
+    soBackwards = 4,
+    soEntireScope = 8,
+    soSelectedOnly = 16,
+    soReplace = 32,
+    soReplaceAll = 64,
+    soPrompt = 128,
+};
+
+// From start up to, not including, end; both on the same line for a match.
+struct TextRange {
+    TextPos start;
+    TextPos end;
+    friend constexpr bool operator==(const TextRange&, const TextRange&) = default;
+};
+
+// Forwards: the first match that starts at or after `from`. With soBackwards:
+// the last match that ends at or before `from`, so that a search from the start
+// of a match finds the one before it. Never wraps around; an empty pattern
+// finds nothing.
+std::optional<TextRange> findMatch(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,
+    const TCharSet& wordChars);
+
+// Every match from `from` to the end of the text, in order and not overlapping
+// (each is looked for after the end of the one before), for replacing them all.
+// Always forwards: soBackwards is ignored.
+std::vector<TextRange> findAllFrom(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,
+    const TCharSet& wordChars);

@@ -1,0 +1,325 @@
+#include "TextSearch.h"
+
+#include "Languages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+// For failure messages; local to this file.
+static std::ostream& operator<<(std::ostream& out, const TextPos& p) { return out << p.line << ':' << p.byte; }
+static std::ostream& operator<<(std::ostream& out, const TextRange& r) { return out << r.start << '-' << r.end; }
+
+namespace {
+
+void fill(LineBuffer& buffer, const std::vector<std::string>& lines)
+{
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    buffer.EraseLines(0, buffer.Count());
+    buffer.InsertLines(1, views);
+    buffer.EraseLines(0, 1);
+}
+
+TCharSet plainWordChars()
+{
+    TCharSet chars;
+    for (int c = 0; c < 256; ++c)
+        chars[static_cast<std::size_t>(c)] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return chars;
+}
+
+TCharSet javaIdentChars() { return makeHighlighter("java")->IdentChars(); }
+
+// Word characters of a highlighter that keeps the base class's: every code from 33.
+TCharSet everyPrintable()
+{
+    TCharSet chars;
+    for (int c = 33; c < 256; ++c)
+        chars.set(static_cast<std::size_t>(c));
+    return chars;
+}
+
+TextRange on(int line, int start, int end) { return { { line, start }, { line, end } }; }
+
+enum class Words { Plain, Java, Printable };
+
+struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    TextPos from;
+    std::string pattern;
+    int options;
+    std::optional<TextRange> expected;
+    Words words = Words::Plain;
+};
+
+const TCharSet& wordsOf(Words words)
+{
+    static const TCharSet plain = plainWordChars();
+    static const TCharSet java = javaIdentChars();
+    static const TCharSet printable = everyPrintable();
+    return words == Words::Plain ? plain : words == Words::Java ? java : printable;
+}
+
+constexpr int kBack = soBackwards;
+constexpr int kCase = soMatchCase;
+constexpr int kWord = soWholeWord;
+const std::optional<TextRange> kNone;
+
+const std::vector<Case> kCases = {
+    // Forwards: a match at or after the caret, never before it.
+    { "LaterLine", { "abc", "xx foo yy foo" }, { 0, 0 }, "foo", 0, on(1, 3, 6) },
+    { "AtTheCaret", { "xx foo yy foo" }, { 0, 3 }, "foo", 0, on(0, 3, 6) },
+    { "CaretInsideAMatch", { "xx foo yy foo" }, { 0, 4 }, "foo", 0, on(0, 10, 13) },
+    { "NoWrapForwards", { "foo", "foo bar" }, { 1, 1 }, "foo", 0, kNone },
+    { "StartOfText", { "foo bar", "foo" }, { 0, 0 }, "foo", 0, on(0, 0, 3) },
+    { "EndOfText", { "a", "bar foo" }, { 0, 0 }, "foo", 0, on(1, 4, 7) },
+    { "WholeLine", { "", "foo" }, { 0, 0 }, "foo", 0, on(1, 0, 3) },
+    { "LongerThanEveryLine", { "fo", "o" }, { 0, 0 }, "foo", 0, kNone },
+    { "LineBreakInPattern", { "foo", "bar" }, { 0, 0 }, "foo\nbar", 0, kNone },
+    { "EmptyPattern", { "foo" }, { 0, 0 }, "", 0, kNone },
+    { "EmptyPatternBackwards", { "foo" }, { 0, 3 }, "", kBack, kNone },
+
+    // Backwards: the last match that ends at or before the caret.
+    { "BackFromEnd", { "foo foo" }, { 0, 7 }, "foo", kBack, on(0, 4, 7) },
+    { "BackFromStartOfMatch", { "foo foo" }, { 0, 4 }, "foo", kBack, on(0, 0, 3) },
+    { "BackFromInsideMatch", { "foo foo" }, { 0, 6 }, "foo", kBack, on(0, 0, 3) },
+    { "BackToEarlierLine", { "foo", "bar", "" }, { 2, 0 }, "foo", kBack, on(0, 0, 3) },
+    { "BackEndOfLine", { "x foo", "bar" }, { 1, 1 }, "foo", kBack, on(0, 2, 5) },
+    { "NoWrapBackwards", { "bar foo", "foo" }, { 0, 3 }, "foo", kBack, kNone },
+
+    // Letter case, Windows-1252 letters included.
+    { "IgnoresCase", { "xFOO" }, { 0, 0 }, "foo", 0, on(0, 1, 4) },
+    { "IgnoresCaseOfPattern", { "xx foo" }, { 0, 0 }, "FoO", 0, on(0, 3, 6) },
+    { "CaseShiftsOverMixedText", { "xxABCDEFGH" }, { 0, 0 }, "cdefgh", 0, on(0, 4, 10) },
+    { "CaseShiftsBackwards", { "ABCDEFGHxx" }, { 0, 10 }, "abcdef", kBack, on(0, 0, 6) },
+    { "MatchCase", { "FOO Foo foo" }, { 0, 0 }, "foo", kCase, on(0, 8, 11) },
+    { "MatchCaseNone", { "FOO Foo" }, { 0, 0 }, "foo", kCase, kNone },
+    { "MatchCaseBackwards", { "Foo foo FOO" }, { 0, 11 }, "foo", kCase | kBack, on(0, 4, 7) },
+    { "AccentedIgnoringCase", { "l'\xC9" "COLE" }, { 0, 0 }, "\xE9" "cole", 0, on(0, 2, 7) },
+    { "AccentedMatchCase", { "l'\xC9" "COLE" }, { 0, 0 }, "\xE9" "cole", kCase, kNone },
+    { "CaronLetters", { "\x8A\x8C\x8E\x9F" }, { 0, 0 }, "\x9A\x9C\x9E\xFF", 0, on(0, 0, 4) },
+    { "TimesIsNoLetter", { "2\xD7" "3" }, { 0, 0 }, "2\xF7" "3", 0, kNone },
+    { "SharpSHasNoUpperCase", { "\xDF" }, { 0, 0 }, "\xFF", 0, kNone },
+    { "PunctuationBesideLetters", { "@[`{" }, { 0, 0 }, "`{", 0, on(0, 2, 4) },
+
+    // Whole words.
+    { "WordSkipsPartOfWord", { "foobar barfoo foo" }, { 0, 0 }, "foo", kWord, on(0, 14, 17) },
+    { "WordAtLineStart", { "foo bar" }, { 0, 0 }, "foo", kWord, on(0, 0, 3) },
+    { "WordAtLineEnd", { "bar foo" }, { 0, 0 }, "foo", kWord, on(0, 4, 7) },
+    { "WordIsWholeLine", { "foo" }, { 0, 0 }, "foo", kWord, on(0, 0, 3) },
+    { "WordNextToUnderscore", { "_foo foo_ foo" }, { 0, 0 }, "foo", kWord, on(0, 10, 13) },
+    { "WordNextToDigits", { "1foo foo2 foo" }, { 0, 0 }, "foo", kWord, on(0, 10, 13) },
+    { "WordBesidePunctuation", { "x(foo)" }, { 0, 0 }, "foo", kWord, on(0, 2, 5) },
+    { "WordNone", { "foobar", "xfoo" }, { 0, 0 }, "foo", kWord, kNone },
+    { "WordBackwards", { "foo foobar" }, { 0, 10 }, "foo", kWord | kBack, on(0, 0, 3) },
+    { "WordDollarPlain", { "$foo" }, { 0, 0 }, "foo", kWord, on(0, 1, 4) },
+    { "WordDollarJava", { "$foo foo" }, { 0, 0 }, "foo", kWord, on(0, 5, 8), Words::Java },
+    { "WordParenthesisPlain", { "(foo) foo" }, { 0, 0 }, "foo", kWord, on(0, 1, 4) },
+    { "WordParenthesisPrintable", { "(foo) foo" }, { 0, 0 }, "foo", kWord, on(0, 6, 9), Words::Printable },
+    { "WordAccentedPrintable", { "\xE9" "foo foo" }, { 0, 0 }, "foo", kWord, on(0, 5, 8), Words::Printable },
+    { "WordAccentedPlain", { "\xE9" "foo" }, { 0, 0 }, "foo", kWord, on(0, 1, 4) },
+
+    // Candidates that overlap.
+    { "OverlapFirst", { "aaa" }, { 0, 0 }, "aa", 0, on(0, 0, 2) },
+    { "OverlapFromInside", { "aaa" }, { 0, 1 }, "aa", 0, on(0, 1, 3) },
+    { "OverlapBackwards", { "aaa" }, { 0, 3 }, "aa", kBack, on(0, 1, 3) },
+    { "OverlapWholeWord", { "aaa aa" }, { 0, 0 }, "aa", kWord, on(0, 4, 6) },
+    { "OverlapWholeWordBackwards", { "aa aaa" }, { 0, 6 }, "aa", kWord | kBack, on(0, 0, 2) },
+    { "RepeatsInPattern", { "abababac" }, { 0, 0 }, "ababac", 0, on(0, 2, 8) },
+
+    // The caret past a line's end stands at that end.
+    { "BeyondEndForwards", { "foo", "foo" }, { 0, 50 }, "foo", 0, on(1, 0, 3) },
+    { "BeyondEndBackwards", { "foo", "foo" }, { 0, 50 }, "foo", kBack, on(0, 0, 3) },
+    { "BeyondEndOfEmptyLine", { "", "foo" }, { 0, 9 }, "foo", 0, on(1, 0, 3) },
+    { "PastLastLineBackwards", { "foo" }, { 5, 0 }, "foo", kBack, on(0, 0, 3) },
+    { "PastLastLineForwards", { "foo" }, { 5, 0 }, "foo", 0, kNone },
+
+    // NUL is a byte like any other.
+    { "NulInLine", { std::string("a\0foo", 5) }, { 0, 0 }, "foo", 0, on(0, 2, 5) },
+    { "NulInPattern", { std::string("a\0foo\0b", 7) }, { 0, 0 }, std::string("o\0b", 3), 0, on(0, 4, 7) },
+    { "NulIsNoWordChar", { std::string("\0foo\0", 5) }, { 0, 0 }, "foo", kWord, on(0, 1, 4) },
+
+    // Bits without effect here.
+    { "IgnoredBits", { "foo", "x foo" }, { 1, 0 }, "foo", soEntireScope | soSelectedOnly | soPrompt | soReplace, on(1, 2, 5) },
+};
+
+class FindMatch : public testing::TestWithParam<Case> { };
+
+TEST_P(FindMatch, Case)
+{
+    const Case& c = GetParam();
+    LineBuffer buffer;
+    fill(buffer, c.lines);
+    EXPECT_EQ(findMatch(buffer, c.from, c.pattern, c.options, wordsOf(c.words)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextSearch, FindMatch, testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
+
+// What repeated Find does: forwards the caret goes to a match's end, backwards to
+// its start, and either way the next search finds the next match, not the same.
+std::vector<TextRange> walk(const LineBuffer& buffer, TextPos from, std::string_view pattern, int options)
+{
+    std::vector<TextRange> found;
+    while (const auto match = findMatch(buffer, from, pattern, options, plainWordChars())) {
+        found.push_back(*match);
+        from = (options & soBackwards) ? match->start : match->end;
+        if (found.size() > 20)
+            break;
+    }
+    return found;
+}
+
+TEST(TextSearch, RepeatedFindsWalkThroughEveryMatch)
+{
+    LineBuffer buffer;
+    fill(buffer, { "ab ab", "", "xab", "ab" });
+    const std::vector<TextRange> forwards = { on(0, 0, 2), on(0, 3, 5), on(2, 1, 3), on(3, 0, 2) };
+    EXPECT_EQ(walk(buffer, { 0, 0 }, "ab", 0), forwards);
+    const std::vector<TextRange> backwards(forwards.rbegin(), forwards.rend());
+    EXPECT_EQ(walk(buffer, { 3, 2 }, "ab", soBackwards), backwards);
+
+    fill(buffer, { "aaaa" });
+    EXPECT_EQ(walk(buffer, { 0, 0 }, "aa", 0), (std::vector<TextRange> { on(0, 0, 2), on(0, 2, 4) }));
+    EXPECT_EQ(walk(buffer, { 0, 4 }, "aa", soBackwards), (std::vector<TextRange> { on(0, 2, 4), on(0, 0, 2) }));
+}
+
+TEST(TextSearch, FindAllTakesEveryMatchAfterTheCaretWithoutOverlap)
+{
+    LineBuffer buffer;
+    fill(buffer, { "foo foo", "x", "foofoo FOO", "aaaaa" });
+    const TCharSet words = plainWordChars();
+    EXPECT_EQ(findAllFrom(buffer, { 0, 1 }, "foo", 0, words), (std::vector<TextRange> { on(0, 4, 7), on(2, 0, 3), on(2, 3, 6), on(2, 7, 10) }));
+    EXPECT_EQ(findAllFrom(buffer, { 0, 1 }, "foo", soMatchCase | soReplaceAll, words), (std::vector<TextRange> { on(0, 4, 7), on(2, 0, 3), on(2, 3, 6) }));
+    EXPECT_EQ(findAllFrom(buffer, { 0, 0 }, "foo", soWholeWord, words), (std::vector<TextRange> { on(0, 0, 3), on(0, 4, 7), on(2, 7, 10) }));
+    // Replace all runs forwards whatever the direction bit says.
+    EXPECT_EQ(findAllFrom(buffer, { 2, 7 }, "foo", soBackwards, words), (std::vector<TextRange> { on(2, 7, 10) }));
+    EXPECT_EQ(findAllFrom(buffer, { 3, 0 }, "aa", 0, words), (std::vector<TextRange> { on(3, 0, 2), on(3, 2, 4) }));
+    EXPECT_EQ(findAllFrom(buffer, { 0, 99 }, "x", 0, words), (std::vector<TextRange> { on(1, 0, 1) }));
+    EXPECT_TRUE(findAllFrom(buffer, { 0, 0 }, "", 0, words).empty());
+    EXPECT_TRUE(findAllFrom(buffer, { 3, 5 }, "foo", 0, words).empty());
+}
+
+// Every pair of bytes: a one-byte pattern finds a one-byte line exactly when
+// they are the same byte or the two cases of one Windows-1252 letter.
+TEST(TextSearch, LetterCasePairsOfWindows1252)
+{
+    std::vector<std::pair<int, int>> pairs;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        pairs.emplace_back(c, c + 32);
+    for (int c = 0xC0; c <= 0xDE; ++c) {
+        if (c != 0xD7)
+            pairs.emplace_back(c, c + 32);
+    }
+    for (const auto& pair : { std::pair { 0x8A, 0x9A }, { 0x8C, 0x9C }, { 0x8E, 0x9E }, { 0x9F, 0xFF } })
+        pairs.push_back(pair);
+    const auto sameLetter = [&](int a, int b) {
+        return std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) {
+            return (p.first == a && p.second == b) || (p.first == b && p.second == a);
+        }) != pairs.end();
+    };
+
+    LineBuffer buffer;
+    const TCharSet words = plainWordChars();
+    for (int b = 0; b < 256; ++b) {
+        buffer.SetLine(0, std::string(1, static_cast<char>(b)));
+        for (int a = 0; a < 256; ++a) {
+            const std::string pattern(1, static_cast<char>(a));
+            const bool expected = a == b || sameLetter(a, b);
+            ASSERT_EQ(findMatch(buffer, {}, pattern, 0, words).has_value(), expected) << "pattern " << a << " line " << b;
+            ASSERT_EQ(findMatch(buffer, {}, pattern, soMatchCase, words).has_value(), a == b) << "pattern " << a << " line " << b;
+        }
+    }
+}
+
+// Against a search that tries every place, on random lines over a few bytes that
+// make many near matches; shifts that skip too far or not far enough show here.
+TEST(TextSearch, AgreesWithTryingEveryPlace)
+{
+    const std::string alphabet = std::string("aAb_ \xC9\xE9\0", 8);
+    const auto fold = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u == 'A' || u == 0xC9) ? static_cast<char>(u + 32) : c;
+    };
+    const TCharSet words = plainWordChars();
+    const auto isWord = [&](std::string_view line, long i) {
+        return i >= 0 && i < static_cast<long>(line.size()) && words[static_cast<unsigned char>(line[static_cast<std::size_t>(i)])];
+    };
+    const auto matchesAt = [&](std::string_view line, std::size_t pos, std::string_view pattern, int options) {
+        if (pos + pattern.size() > line.size())
+            return false;
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            const char t = line[pos + i];
+            const char p = pattern[i];
+            if ((options & soMatchCase) ? t != p : fold(t) != fold(p))
+                return false;
+        }
+        return !(options & soWholeWord)
+            || (!isWord(line, static_cast<long>(pos) - 1) && !isWord(line, static_cast<long>(pos + pattern.size())));
+    };
+
+    std::mt19937 random(20240601);
+    const auto randomText = [&](int maxLength) {
+        std::string text(std::uniform_int_distribution<int>(0, maxLength)(random), ' ');
+        for (char& c : text)
+            c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+        return text;
+    };
+
+    LineBuffer buffer;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> lines(std::uniform_int_distribution<int>(1, 4)(random));
+        for (std::string& line : lines)
+            line = randomText(24);
+        fill(buffer, lines);
+        std::string pattern = randomText(5);
+        if (pattern.empty())
+            pattern = "a";
+        const int options = std::uniform_int_distribution<int>(0, 7)(random);
+        const int line = std::uniform_int_distribution<int>(0, static_cast<int>(lines.size()) - 1)(random);
+        const int byte = std::uniform_int_distribution<int>(0, static_cast<int>(lines[static_cast<std::size_t>(line)].size()) + 2)(random);
+        const TextPos from { line, byte };
+
+        std::vector<TextRange> every; // all matches, overlapping ones included, in order
+        for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
+            for (std::size_t p = 0; p < lines[static_cast<std::size_t>(l)].size(); ++p) {
+                if (matchesAt(lines[static_cast<std::size_t>(l)], p, pattern, options))
+                    every.push_back(on(l, static_cast<int>(p), static_cast<int>(p + pattern.size())));
+            }
+        }
+        const TextPos caret { line, std::min(byte, static_cast<int>(lines[static_cast<std::size_t>(line)].size())) };
+        std::optional<TextRange> expected;
+        if (options & soBackwards) {
+            for (const TextRange& r : every) {
+                if (r.end <= caret)
+                    expected = r;
+            }
+        } else {
+            const auto it = std::find_if(every.begin(), every.end(), [&](const TextRange& r) { return r.start >= caret; });
+            if (it != every.end())
+                expected = *it;
+        }
+        std::vector<TextRange> all;
+        for (const TextRange& r : every) {
+            if (r.start >= caret && (all.empty() || r.start >= all.back().end))
+                all.push_back(r);
+        }
+        const auto describe = [&] {
+            std::string s = "pattern '" + pattern + "' options " + std::to_string(options) + " from " + std::to_string(line) + ":" + std::to_string(byte) + " lines";
+            for (const std::string& l : lines)
+                s += " '" + l + "'";
+            return s;
+        };
+        ASSERT_EQ(findMatch(buffer, from, pattern, options, words), expected) << describe();
+        ASSERT_EQ(findAllFrom(buffer, from, pattern, options, words), all) << describe();
+    }
+}
+
+} // namespace
