@@ -168,20 +168,56 @@ void THtmlSyn::BeginLine(const char* text, int)
 void THtmlSyn::ResetRangeState() { setRange(Range::Text); }
 
 // The editor's range pass runs this over every line and needs only the state it
-// ends in. In text only a "<" can change that state, and no token of the text
-// holds one, so the scan may skip straight to it; a tag name's extent is enough,
-// without looking it up among the keywords.
+// ends in, so the tokens that are most of a page are stepped over without their
+// kinds: text up to the next "<" (no token of the text holds one), tag names
+// without a keyword lookup, words, values, blanks, "=" and ">" in tags. Every
+// other token is scanned as usual.
 void THtmlSyn::ScanToLineEnd()
 {
-    while (kind_ != Kind::LineEnd) {
-        if (inRange(Range::Text)) {
-            pos_ += static_cast<std::int32_t>(std::strcspn(reinterpret_cast<const char*>(line_) + pos_, "<"));
-        } else if (inRange(Range::TagName) && is(line_[pos_], WordStart)) {
-            pos_ += html::measureTagWord(line_ + pos_).length;
-            setRange(Range::InTag);
-            continue;
-        }
-        next();
+    while (kind_ != Kind::LineEnd)
+        if (!skipForState())
+            next();
+}
+
+// Steps over one token as the range pass needs it; false when the token at the
+// position is left to next().
+bool THtmlSyn::skipForState()
+{
+    const unsigned char c = line_[pos_];
+    switch (static_cast<Range>(range_)) {
+    case Range::Text:
+        pos_ += static_cast<std::int32_t>(std::strcspn(reinterpret_cast<const char*>(line_) + pos_, "<"));
+        return false;
+    case Range::TagName:
+        if (!is(c, WordStart))
+            return false;
+        pos_ += html::measureTagWord(line_ + pos_).length;
+        setRange(Range::InTag);
+        return true;
+    case Range::InTag:
+        if (is(c, WordStart))
+            pos_ = skipTo(line_, pos_ + 1, IdentifierStop);
+        else if (is(c, BlankRun))
+            pos_ = skipOver(line_, pos_ + 1, BlankRun);
+        else if (c == '"')
+            skipString();
+        else if (c == '=' || c == '>') {
+            ++pos_;
+            setRange(c == '=' ? Range::AfterEquals : Range::Text);
+        } else
+            return false;
+        return true;
+    case Range::AfterEquals:
+        if (is(c, WordStart))
+            pos_ = skipTo(line_, pos_ + 1, ValueStop);
+        else if (c == '"')
+            skipString();
+        else
+            return false;
+        setRange(Range::InTag);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -200,6 +236,11 @@ void THtmlSyn::scanString()
     } else {
         kind_ = Kind::String;
     }
+    skipString();
+}
+
+void THtmlSyn::skipString()
+{
     pos_ = skipTo(line_, pos_ + 1, StringStop);
     if (line_[pos_] == '"')
         ++pos_;

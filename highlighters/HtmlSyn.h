@@ -78,8 +78,10 @@ private:
     void runRoutine() { (this->*routines_[line_[pos_]])(); }
 
     void next();
+    bool skipForState();
     void scanBlanks();
     void scanString();
+    void skipString();
     void scanEntity();
     void scanTagOpen();
     void scanEquals();
