@@ -1,0 +1,104 @@
+// Reading a whole file straight into the buffer its caller keeps.
+
+#include "AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FileError FileError::cannotOpen(const std::string& path, int error)
+{
+    return FileError("Cannot open file " + path + ". " + std::strerror(error));
+}
+
+namespace {
+
+// Closes the descriptor when reading ends, however it ends.
+struct OpenFile {
+    int fd;
+    ~OpenFile() { ::close(fd); }
+};
+
+// Reads into `to` until it is full or the file ends; returns the bytes read, or -1 with errno.
+ssize_t readSome(int fd, char* to, std::size_t room)
+{
+    ssize_t n;
+    do
+        n = ::read(fd, to, room);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+class Reader {
+public:
+    Reader(const std::string& path, std::size_t spare)
+        : path_(path)
+        , spare_(spare)
+    {
+    }
+
+    FileBytes readAll(int fd, std::size_t expected)
+    {
+        reserve(expected);
+        for (;;) {
+            // Once the buffer is full, a small probe tells the expected end from a file that grew.
+            char probe[4096];
+            const bool full = bytes_.size == capacity_;
+            const ssize_t n = full ? readSome(fd, probe, sizeof probe) : readSome(fd, bytes_.data.get() + bytes_.size, capacity_ - bytes_.size);
+            if (n < 0)
+                throw FileError::cannotOpen(path_, errno);
+            if (n == 0)
+                return std::move(bytes_);
+            if (full) {
+                reserve(capacity_ + capacity_ / 2 + sizeof probe);
+                std::memcpy(bytes_.data.get() + bytes_.size, probe, static_cast<std::size_t>(n));
+            }
+            bytes_.size += static_cast<std::size_t>(n);
+        }
+    }
+
+private:
+    void reserve(std::size_t capacity)
+    {
+        char* grown = new (std::nothrow) char[capacity + spare_];
+        if (!grown)
+            throw FileError::cannotOpen(path_, ENOMEM);
+        if (bytes_.size)
+            std::memcpy(grown, bytes_.data.get(), bytes_.size);
+        bytes_.data.reset(grown);
+        capacity_ = capacity;
+    }
+
+    const std::string& path_;
+    std::size_t spare_;
+    std::size_t capacity_ = 0;
+    FileBytes bytes_;
+};
+
+} // namespace
+
+FileBytes readFileBytes(const std::string& path, std::size_t spare)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw FileError::cannotOpen(path, errno);
+    const OpenFile file { fd };
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        throw FileError::cannotOpen(path, errno);
+    if (S_ISDIR(st.st_mode))
+        throw FileError::cannotOpen(path, EISDIR);
+    // Pipes and some special files report no size; they are read as they come.
+    const std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+    return Reader(path, spare).readAll(fd, expected);
+}
+
+std::string readWholeFile(const std::string& path)
+{
+    const FileBytes bytes = readFileBytes(path, 0);
+    return std::string(bytes.data.get(), bytes.size);
+}
