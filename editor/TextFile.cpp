@@ -1,0 +1,98 @@
+// Splitting in place: no byte moves, so a load costs one read and one pass.
+
+#include "TextFile.h"
+
+#include "AtomicFile.h"
+#include "LineSplit.h"
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+LineBreak platformLineBreak()
+{
+#ifdef _WIN32
+    return LineBreak::CrLf;
+#else
+    return LineBreak::Lf;
+#endif
+}
+
+std::string_view lineBreakBytes(LineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case LineBreak::CrLf:
+        return "\r\n";
+    case LineBreak::Lf:
+        return "\n";
+    case LineBreak::Cr:
+        return "\r";
+    }
+    return "\n";
+}
+
+namespace {
+
+LineBreak firstLineBreak(std::string_view text)
+{
+    const auto at = text.find_first_of("\r\n");
+    if (at == std::string_view::npos)
+        return platformLineBreak();
+    if (text[at] == '\n')
+        return LineBreak::Lf;
+    return at + 1 < text.size() && text[at + 1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
+}
+
+// `buffer` holds `textSize` bytes of text and one spare byte after them.
+LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize)
+{
+    LoadedText loaded;
+    char* const base = buffer.get();
+    const std::string_view text(base, textSize);
+    loaded.lineBreak = firstLineBreak(text);
+    const auto terminate = [base](const LineSpan& line) { base[line.offset + line.length] = '\0'; };
+    // A line's break becomes its NUL only once the splitter has gone past it.
+    forEachLine(text, [&](std::string_view line) {
+        if (line.size() > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("line longer than 4 GiB - 1");
+        if (!loaded.lines.empty())
+            terminate(loaded.lines.back());
+        loaded.lines.push_back({ static_cast<std::uint64_t>(line.data() - base), static_cast<std::uint32_t>(line.size()) });
+    });
+    terminate(loaded.lines.back());
+    loaded.bytes = std::move(buffer);
+    loaded.size = textSize + 1;
+    return loaded;
+}
+
+} // namespace
+
+LoadedText splitText(std::string bytes)
+{
+    auto buffer = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
+    std::memcpy(buffer.get(), bytes.data(), bytes.size());
+    return splitBuffer(std::move(buffer), bytes.size());
+}
+
+LoadedText loadTextFile(const std::string& path)
+{
+    FileBytes file = readFileBytes(path, 1);
+    try {
+        return splitBuffer(std::move(file.data), file.size);
+    } catch (const std::length_error&) {
+        throw FileError::cannotOpen(path, EFBIG);
+    }
+}
+
+void saveTextFile(const std::string& path, std::size_t lineCount,
+    const std::function<std::string_view(std::size_t)>& line, LineBreak lineBreak)
+{
+    AtomicFileWriter out(path);
+    const std::string_view lineEnd = lineBreakBytes(lineBreak);
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        out.Write(line(i));
+        out.Write(lineEnd);
+    }
+    out.Commit();
+}
