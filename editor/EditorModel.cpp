@@ -1,0 +1,271 @@
+#include "EditorModel.h"
+
+#include "TextEdit.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+EditorModel::EditorModel() = default;
+
+EditorModel::~EditorModel()
+{
+    if (TCustomHighlighter* highlighter = lines_.Highlighter())
+        highlighter->RemoveChangeListener(this);
+}
+
+void EditorModel::perform(const std::function<void()>& action)
+{
+    const Status before = status();
+    ++depth_;
+    action();
+    --depth_;
+    if (depth_ > 0)
+        return;
+    if (!holdStep_)
+        endStep();
+    if (std::exchange(changed_, false) && OnChange)
+        OnChange();
+    if (status() != before && OnStatusChange)
+        OnStatusChange();
+}
+
+std::string EditorModel::Text() const
+{
+    return textBetween(lines_, { 0, 0 }, { lines_.Count() - 1, static_cast<int>(lines_.Line(lines_.Count() - 1).size()) });
+}
+
+void EditorModel::Adopt(std::unique_ptr<char[]> storage, std::span<const LineBuffer::Span> lines)
+{
+    perform([&] {
+        lines_.Adopt(std::move(storage), lines);
+        history_.Clear();
+        bookmarks_.Clear();
+        selection_ = { {}, {}, selection_.mode };
+        desiredColumn_ = 0;
+        topLine_ = 0;
+    });
+}
+
+void EditorModel::SetText(std::string_view text)
+{
+    const std::string normal = normalizeBreaks(text);
+    std::unique_ptr<char[]> storage(new char[normal.size() + 1]);
+    std::vector<LineBuffer::Span> spans;
+    std::uint64_t start = 0;
+    for (std::size_t i = 0; i <= normal.size(); ++i) {
+        if (i == normal.size() || normal[i] == '\n') {
+            storage[i] = '\0';
+            spans.push_back({ start, static_cast<std::uint32_t>(i - start) });
+            start = i + 1;
+        } else {
+            storage[i] = normal[i];
+        }
+    }
+    Adopt(std::move(storage), spans);
+}
+
+void EditorModel::ClearWhole()
+{
+    perform([&] {
+        lines_.Clear();
+        history_.Clear();
+        bookmarks_.Clear();
+        selection_ = { {}, {}, selection_.mode };
+        desiredColumn_ = 0;
+        topLine_ = 0;
+        changed_ = true; // the widget refreshes, though nothing was recorded
+    });
+}
+
+void EditorModel::SetOptions(unsigned options)
+{
+    perform([&] {
+        options_ = options;
+        selection_.anchor = clamp(selection_.anchor);
+        selection_.caret = clamp(selection_.caret);
+    });
+}
+
+void EditorModel::SetTabWidth(int width) { tabWidth_ = std::clamp(width, 1, 64); }
+
+void EditorModel::SetLinesInWindow(int lines) { linesInWindow_ = std::max(lines, 1); }
+
+void EditorModel::SetTopLine(int line)
+{
+    perform([&] { topLine_ = std::clamp(line, 0, lines_.Count() - 1); });
+}
+
+void EditorModel::SetHighLighter(TCustomHighlighter* highlighter)
+{
+    if (highlighter == lines_.Highlighter())
+        return;
+    if (TCustomHighlighter* old = lines_.Highlighter())
+        old->RemoveChangeListener(this);
+    if (highlighter)
+        highlighter->AddChangeListener(this);
+    lines_.SetHighlighter(highlighter);
+    if (OnHighlighterChanged)
+        OnHighlighterChanged();
+}
+
+void EditorModel::HighlighterChanged(TCustomHighlighter&)
+{
+    if (OnHighlighterChanged)
+        OnHighlighterChanged();
+}
+
+void EditorModel::HighlighterDestroyed(TCustomHighlighter& sender)
+{
+    // The sender is half destroyed: forget it without calling it.
+    if (&sender != lines_.Highlighter())
+        return;
+    lines_.SetHighlighter(nullptr);
+    if (OnHighlighterChanged)
+        OnHighlighterChanged();
+}
+
+int EditorModel::CaretColumn() const
+{
+    return columnOf(lines_.Line(selection_.caret.line), selection_.caret.byte, tabWidth_) + 1;
+}
+
+void EditorModel::SetCaret(TextPos pos)
+{
+    perform([&] { moveCaretTo(clamp(pos), false); });
+}
+
+void EditorModel::Select(TextPos anchor, TextPos caret)
+{
+    perform([&] {
+        moveCaretTo(clamp(caret), false);
+        selection_.anchor = clamp(anchor);
+    });
+}
+
+void EditorModel::SetSelectionMode(SelectionMode mode)
+{
+    perform([&] {
+        history_.CloseTyping();
+        selection_.mode = mode;
+    });
+}
+
+void EditorModel::SetInsertMode(bool value)
+{
+    perform([&] {
+        history_.CloseTyping();
+        insertMode_ = value;
+    });
+}
+
+bool EditorModel::SelectionPresent() const { return selectionPresent(lines_, selection_, tabWidth_); }
+
+std::string EditorModel::SelectedText() const { return selectedText(lines_, selection_, tabWidth_); }
+
+void EditorModel::UndoOne()
+{
+    perform([&] { undoStep(false); });
+}
+
+void EditorModel::RedoOne()
+{
+    perform([&] { undoStep(true); });
+}
+
+void EditorModel::CopySelected()
+{
+    perform([&] {
+        history_.CloseTyping();
+        if (SelectionPresent())
+            clipboard_->SetText(SelectedText(), selection_.mode == SelectionMode::Column);
+    });
+}
+
+void EditorModel::CutSelected()
+{
+    perform([&] {
+        history_.CloseTyping();
+        if (readOnly_ || !SelectionPresent())
+            return;
+        CopySelected();
+        beginStep();
+        deleteSelection();
+    });
+}
+
+void EditorModel::PasteText()
+{
+    perform([&] {
+        if (readOnly_)
+            return;
+        const std::string text = normalizeBreaks(clipboard_->Text());
+        const bool column = clipboard_->IsColumnBlock();
+        beginStep();
+        deleteSelection();
+        if (column)
+            insertColumnBlock(text);
+        else
+            insertText(text);
+    });
+}
+
+void EditorModel::SelectWhole()
+{
+    perform([&] {
+        const int last = lines_.Count() - 1;
+        selection_.mode = SelectionMode::Normal;
+        moveCaretTo({ last, static_cast<int>(lines_.Line(last).size()) }, false);
+        selection_.anchor = { 0, 0 };
+    });
+}
+
+void EditorModel::SetBookmark(int number)
+{
+    perform([&] {
+        history_.CloseTyping();
+        bookmarks_.Toggle(number, selection_.caret);
+    });
+}
+
+void EditorModel::GotoBookmark(int number)
+{
+    perform([&] {
+        if (const auto mark = bookmarks_.At(number))
+            moveCaretTo(clamp(*mark), false);
+    });
+}
+
+std::optional<int> EditorModel::BookmarkLine(int number) const
+{
+    const auto mark = bookmarks_.At(number);
+    return mark ? std::optional<int>(mark->line) : std::nullopt;
+}
+
+void EditorModel::BeginStep()
+{
+    history_.CloseTyping();
+    holdStep_ = true;
+}
+
+TextPos EditorModel::ReplaceRange(TextPos from, TextPos to, std::string_view text)
+{
+    TextPos end;
+    perform([&] {
+        if (readOnly_)
+            return;
+        beginStep();
+        from = clampToLine(lines_, clamp(from));
+        to = clampToLine(lines_, clamp(to));
+        if (to < from)
+            std::swap(from, to);
+        end = change(from, to, normalizeBreaks(text));
+    });
+    return end;
+}
+
+void EditorModel::EndStep()
+{
+    holdStep_ = false;
+    perform([] {});
+}

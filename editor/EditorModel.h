@@ -1,0 +1,175 @@
+#pragma once
+// The document behind the editor widget: the lines, the caret and the selection,
+// undo and redo, bookmarks and every editor command, without any display.
+//
+// Out-of-range policy: every place given from outside is clamped to the text
+// (line to 0 .. Lines().Count() - 1, byte to 0 .. the line's length, or beyond it
+// when ScrollPastEol is on); a bookmark number outside 0..9 is ignored. Nothing
+// here throws on bad input.
+//
+// Events: OnChange after every recorded edit, every undo or redo step and
+// ClearWhole; OnStatusChange when the caret moves, the top line changes or the
+// insert mode toggles. Each fires at most once per operation, after it.
+
+#include "Bookmarks.h"
+#include "Clipboard.h"
+#include "EditorCommands.h"
+#include "LineBuffer.h"
+#include "Selection.h"
+#include "TextPos.h"
+#include "UndoHistory.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+enum EditorOption : unsigned {
+    eoAutoIndent = 1u << 0,
+    eoDragDropEditing = 1u << 1,
+    eoScrollPastEol = 1u << 2,
+    eoTabsToSpaces = 1u << 3,
+    eoSmartTabs = 1u << 4,
+};
+
+class EditorModel final : public HighlighterListener {
+public:
+    EditorModel();
+    ~EditorModel();
+    EditorModel(const EditorModel&) = delete;
+    EditorModel& operator=(const EditorModel&) = delete;
+
+    const LineBuffer& Lines() const { return lines_; }
+    std::string Text() const; // the lines joined by "\n"
+    // Loading: the history goes, DirtyFlag stays, the caret goes to 1:1.
+    void Adopt(std::unique_ptr<char[]> storage, std::span<const LineBuffer::Span> lines);
+    void SetText(std::string_view text); // split at CR LF, CR and LF
+    void ClearWhole();
+
+    bool DirtyFlag() const { return dirty_; }
+    void SetDirtyFlag(bool value) { dirty_ = value; }
+    std::function<void()> OnChange;
+    std::function<void()> OnStatusChange;
+    std::function<void()> OnHighlighterChanged; // re-measure and repaint
+
+    // Settings.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value) { readOnly_ = value; }
+    int MaxUndo() const { return history_.Limit(); }
+    void SetMaxUndo(int steps) { history_.SetLimit(steps); }
+    unsigned Options() const { return options_; }
+    void SetOptions(unsigned options);
+    bool WantTabs() const { return wantTabs_; }
+    void SetWantTabs(bool value) { wantTabs_ = value; }
+    int TabWidth() const { return tabWidth_; }
+    void SetTabWidth(int width);
+    void SetLinesInWindow(int lines);
+    int TopLine() const { return topLine_; } // 0-based
+    void SetTopLine(int line);
+
+    TCustomHighlighter* HighLighter() const { return lines_.Highlighter(); }
+    void SetHighLighter(TCustomHighlighter* highlighter);
+
+    // Caret and selection.
+    int CaretLine() const { return selection_.caret.line + 1; }
+    int CaretColumn() const;
+    TextPos Caret() const { return selection_.caret; }
+    TextPos Anchor() const { return selection_.anchor; }
+    void SetCaret(TextPos pos); // drops the selection
+    void Select(TextPos anchor, TextPos caret);
+    SelectionMode SelectionModeNow() const { return selection_.mode; }
+    void SetSelectionMode(SelectionMode mode);
+    bool InsertMode() const { return insertMode_; }
+    void SetInsertMode(bool value);
+    bool SelectionPresent() const;
+    std::string SelectedText() const;
+
+    // Editing.
+    bool UndoAvailable() const { return history_.UndoAvailable(); }
+    bool RedoAvailable() const { return history_.RedoAvailable(); }
+    void UndoOne();
+    void RedoOne();
+    void CutSelected();
+    void CopySelected();
+    void PasteText();
+    void SelectWhole();
+    void TypeChar(char c);
+    void ExecuteCommand(TEditorCommand command, char typed = 0);
+    void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard ? clipboard : &ownClipboard_; }
+
+    void SetBookmark(int number);
+    void GotoBookmark(int number);
+    std::optional<int> BookmarkLine(int number) const; // 0-based
+
+    // Building one undo step from outside (the search's replace and replace all):
+    // every ReplaceRange between BeginStep and EndStep undoes as one.
+    // SearchText(findText, replaceText, options) goes here, on top of TextSearch.
+    void BeginStep();
+    TextPos ReplaceRange(TextPos from, TextPos to, std::string_view text);
+    void EndStep();
+
+private:
+    void HighlighterChanged(TCustomHighlighter& sender) override;
+    void HighlighterDestroyed(TCustomHighlighter& sender) override;
+
+    // Every public operation runs inside one: it closes the step and fires the events.
+    void perform(const std::function<void()>& action);
+    struct Status {
+        TextPos caret;
+        int topLine;
+        bool insertMode;
+        friend bool operator==(const Status&, const Status&) = default;
+    };
+    Status status() const { return { selection_.caret, topLine_, insertMode_ }; }
+
+    // Editing primitives (EditorModelEditing.cpp).
+    TextPos change(TextPos from, TextPos to, std::string_view text);
+    void apply(TextPos from, TextPos to, std::string_view text);
+    void beginStep(bool typing = false);
+    void endStep();
+    TextPos clamp(TextPos pos) const;
+    TextPos padTo(TextPos pos);
+    void deleteSelection();
+    void insertText(std::string_view text);
+    void insertColumnBlock(std::string_view text);
+    void moveCaretTo(TextPos pos, bool selecting);
+    void ensureCaretVisible();
+    void undoStep(bool redo);
+
+    // Commands (EditorModelCommands.cpp).
+    bool runMove(TEditorCommand command);
+    bool runEdit(TEditorCommand command);
+    void moveVertically(int lines, bool selecting);
+    void moveHorizontally(int delta, bool selecting);
+    void typeOne(char c);
+    std::string tabText() const;
+    void deleteCharAfter();
+    void deleteCharBefore();
+    void deleteTo(TextPos target);
+    void deleteLine();
+    void lineBreak(bool moveCaret);
+    void blockIndent(bool indent);
+    TCharSet wordChars() const;
+
+    LineBuffer lines_;
+    Selection selection_;
+    int desiredColumn_ = 0;
+    bool insertMode_ = true;
+    bool readOnly_ = false;
+    unsigned options_ = 0;
+    bool wantTabs_ = false;
+    int tabWidth_ = 8;
+    int linesInWindow_ = 1;
+    int topLine_ = 0;
+    bool dirty_ = false;
+    bool changed_ = false;
+    int depth_ = 0;
+    bool holdStep_ = false; // between BeginStep and EndStep
+    UndoHistory history_;
+    std::optional<UndoStep> step_;
+    Bookmarks bookmarks_;
+    MemoryClipboard ownClipboard_;
+    Clipboard* clipboard_ = &ownClipboard_;
+};

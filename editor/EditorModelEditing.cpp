@@ -1,0 +1,177 @@
+// The editing primitives of EditorModel: every change of the text, its record
+// in the open undo step, and undo and redo.
+
+#include "EditorModel.h"
+
+#include "TextEdit.h"
+
+#include <algorithm>
+
+void EditorModel::apply(TextPos from, TextPos to, std::string_view text)
+{
+    replaceText(lines_, from, to, text);
+    bookmarks_.Replaced(from, to, static_cast<int>(std::count(text.begin(), text.end(), '\n')));
+}
+
+void EditorModel::beginStep(bool typing)
+{
+    if (step_)
+        return;
+    history_.CloseTyping();
+    step_ = UndoStep { {}, selection_, selection_, typing };
+}
+
+TextPos EditorModel::change(TextPos from, TextPos to, std::string_view text)
+{
+    if (from == to && text.empty())
+        return from;
+    TextChange record { from, textBetween(lines_, from, to), std::string(text) };
+    apply(from, to, text);
+    step_->changes.push_back(std::move(record));
+    return endOf(from, text);
+}
+
+void EditorModel::endStep()
+{
+    if (!step_)
+        return;
+    UndoStep step = std::move(*step_);
+    step_.reset();
+    if (step.changes.empty())
+        return;
+    step.after = selection_;
+    history_.Record(std::move(step));
+    dirty_ = true;
+    changed_ = true;
+}
+
+void EditorModel::undoStep(bool redo)
+{
+    if (readOnly_)
+        return;
+    std::optional<UndoStep> step = redo ? history_.TakeRedo() : history_.TakeUndo();
+    if (!step)
+        return;
+    if (redo) {
+        for (const TextChange& c : step->changes)
+            apply(c.from, endOf(c.from, c.removed), c.inserted);
+    } else {
+        for (auto c = step->changes.rbegin(); c != step->changes.rend(); ++c)
+            apply(c->from, endOf(c->from, c->inserted), c->removed);
+    }
+    selection_ = redo ? step->after : step->before;
+    desiredColumn_ = columnOf(lines_.Line(selection_.caret.line), selection_.caret.byte, tabWidth_);
+    ensureCaretVisible();
+    if (redo)
+        history_.PushRedone(std::move(*step));
+    else
+        history_.PushUndone(std::move(*step));
+    dirty_ = true;
+    changed_ = true;
+}
+
+TextPos EditorModel::clamp(TextPos pos) const
+{
+    pos.line = std::clamp(pos.line, 0, lines_.Count() - 1);
+    pos.byte = std::max(pos.byte, 0);
+    return options_ & eoScrollPastEol ? pos : clampToLine(lines_, pos);
+}
+
+TextPos EditorModel::padTo(TextPos pos)
+{
+    const int size = static_cast<int>(lines_.Line(pos.line).size());
+    if (pos.byte > size)
+        change({ pos.line, size }, { pos.line, size }, std::string(static_cast<std::size_t>(pos.byte - size), ' '));
+    return pos;
+}
+
+void EditorModel::moveCaretTo(TextPos pos, bool selecting)
+{
+    history_.CloseTyping();
+    selection_.caret = pos;
+    if (!selecting)
+        selection_.anchor = pos;
+    desiredColumn_ = columnOf(lines_.Line(pos.line), pos.byte, tabWidth_);
+    ensureCaretVisible();
+}
+
+void EditorModel::ensureCaretVisible()
+{
+    const int line = selection_.caret.line;
+    if (line < topLine_)
+        topLine_ = line;
+    else if (line >= topLine_ + linesInWindow_)
+        topLine_ = line - linesInWindow_ + 1;
+}
+
+// Needs an open step. Leaves the caret where the selection began, no selection.
+void EditorModel::deleteSelection()
+{
+    if (!SelectionPresent())
+        return;
+    TextPos caret;
+    switch (selection_.mode) {
+    case SelectionMode::Normal: {
+        const auto [from, to] = streamRange(lines_, selection_);
+        change(from, to, "");
+        caret = from;
+        break;
+    }
+    case SelectionMode::Column: {
+        const Block block = columnBlock(lines_, selection_, tabWidth_);
+        for (const BlockPiece& piece : block.pieces)
+            if (piece.from < piece.to)
+                change({ piece.line, piece.from }, { piece.line, piece.to }, "");
+        const std::string_view line = lines_.Line(selection_.caret.line);
+        caret = clamp({ selection_.caret.line, byteAtColumn(line, block.left, tabWidth_) });
+        break;
+    }
+    case SelectionMode::Line: {
+        const auto [first, last] = lineRange(selection_);
+        if (last + 1 < lines_.Count())
+            change({ first, 0 }, { last + 1, 0 }, "");
+        else if (first > 0)
+            change({ first - 1, static_cast<int>(lines_.Line(first - 1).size()) }, { last, static_cast<int>(lines_.Line(last).size()) }, "");
+        else
+            change({ 0, 0 }, { last, static_cast<int>(lines_.Line(last).size()) }, "");
+        caret = { std::min(first, lines_.Count() - 1), 0 };
+        break;
+    }
+    }
+    moveCaretTo(caret, false);
+}
+
+// Needs an open step. Inserts at the caret, filling a gap beyond the line's end.
+void EditorModel::insertText(std::string_view text)
+{
+    if (text.empty())
+        return;
+    const TextPos at = padTo(selection_.caret);
+    moveCaretTo(change(at, at, text), false);
+}
+
+// Needs an open step. Each line of the block goes into the next line of the
+// text at the caret's column; lines are added at the end as needed.
+void EditorModel::insertColumnBlock(std::string_view text)
+{
+    const TextPos start = selection_.caret;
+    const int column = columnOf(lines_.Line(start.line), start.byte, tabWidth_);
+    TextPos end = start;
+    int line = start.line;
+    for (std::size_t from = 0; from <= text.size(); ++line) {
+        const std::size_t next = std::min(text.find('\n', from), text.size());
+        const std::string_view piece = text.substr(from, next - from);
+        if (line == lines_.Count()) {
+            const TextPos last { line - 1, static_cast<int>(lines_.Line(line - 1).size()) };
+            change(last, last, "\n");
+        }
+        TextPos at { line, byteAtColumn(lines_.Line(line), column, tabWidth_) };
+        if (piece.empty())
+            at = clampToLine(lines_, at);
+        else
+            padTo(at);
+        end = change(at, at, piece);
+        from = next + 1;
+    }
+    moveCaretTo(clamp(end), false);
+}

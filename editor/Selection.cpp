@@ -1,0 +1,84 @@
+#include "Selection.h"
+
+#include "TextEdit.h"
+
+#include <algorithm>
+
+TextPos clampToLine(const LineBuffer& lines, TextPos pos)
+{
+    return { pos.line, std::min(pos.byte, static_cast<int>(lines.Line(pos.line).size())) };
+}
+
+std::pair<TextPos, TextPos> streamRange(const LineBuffer& lines, const Selection& selection)
+{
+    const TextPos a = clampToLine(lines, selection.anchor);
+    const TextPos b = clampToLine(lines, selection.caret);
+    return a < b ? std::pair { a, b } : std::pair { b, a };
+}
+
+std::pair<int, int> lineRange(const Selection& selection)
+{
+    return std::minmax(selection.anchor.line, selection.caret.line);
+}
+
+Block columnBlock(const LineBuffer& lines, const Selection& selection, int tabWidth)
+{
+    const int anchorColumn = columnOf(lines.Line(selection.anchor.line), selection.anchor.byte, tabWidth);
+    const int caretColumn = columnOf(lines.Line(selection.caret.line), selection.caret.byte, tabWidth);
+    Block block { std::min(anchorColumn, caretColumn), std::max(anchorColumn, caretColumn), {} };
+    const auto [first, last] = lineRange(selection);
+    for (int line = first; line <= last; ++line) {
+        const std::string_view text = lines.Line(line);
+        const int size = static_cast<int>(text.size());
+        const int from = std::min(byteAtColumn(text, block.left, tabWidth), size);
+        const int to = std::min(byteAtColumn(text, block.right, tabWidth), size);
+        block.pieces.push_back({ line, from, to });
+    }
+    return block;
+}
+
+bool selectionPresent(const LineBuffer& lines, const Selection& selection, int tabWidth)
+{
+    switch (selection.mode) {
+    case SelectionMode::Normal: {
+        const auto [from, to] = streamRange(lines, selection);
+        return from != to;
+    }
+    case SelectionMode::Column: {
+        const Block block = columnBlock(lines, selection, tabWidth);
+        return block.left != block.right;
+    }
+    case SelectionMode::Line:
+        return selection.anchor != selection.caret;
+    }
+    return false;
+}
+
+std::string selectedText(const LineBuffer& lines, const Selection& selection, int tabWidth)
+{
+    if (!selectionPresent(lines, selection, tabWidth))
+        return {};
+    std::string text;
+    switch (selection.mode) {
+    case SelectionMode::Normal: {
+        const auto [from, to] = streamRange(lines, selection);
+        return textBetween(lines, from, to);
+    }
+    case SelectionMode::Column:
+        for (const BlockPiece& piece : columnBlock(lines, selection, tabWidth).pieces) {
+            if (piece.line != std::min(selection.anchor.line, selection.caret.line))
+                text += '\n';
+            text += lines.Line(piece.line).substr(piece.from, piece.to - piece.from);
+        }
+        return text;
+    case SelectionMode::Line: {
+        const auto [first, last] = lineRange(selection);
+        for (int line = first; line <= last; ++line) {
+            text += lines.Line(line);
+            text += '\n';
+        }
+        return text;
+    }
+    }
+    return text;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Caret moves by word: a word is a maximal run of word characters (the
+// highlighter's IdentChars; for plain text letters, digits and "_").
+
+#include "CustomHighlighter.h"
+#include "LineBuffer.h"
+#include "TextPos.h"
+
+TCharSet plainWordChars();
+// The start of the next word, or the start of the next line from a line's end.
+TextPos wordRight(const LineBuffer& lines, TextPos pos, const TCharSet& word);
+// The start of the word before, or the end of the previous line from a line's start.
+TextPos wordLeft(const LineBuffer& lines, TextPos pos, const TCharSet& word);

@@ -1,0 +1,434 @@
+// Random sequences of edits, selections in every mode, clipboard work, undo and
+// redo, each checked against a plain vector of strings after every step.
+
+#include "EditorModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTab = 8;
+
+int col(const std::string& line, int byte)
+{
+    int c = 0;
+    for (int i = 0; i < byte; ++i)
+        c = i < static_cast<int>(line.size()) && line[static_cast<std::size_t>(i)] == '\t' ? (c / kTab + 1) * kTab : c + 1;
+    return c;
+}
+
+int byteAt(const std::string& line, int column)
+{
+    int at = 0;
+    for (int b = 0; b < static_cast<int>(line.size()); ++b) {
+        const int next = line[static_cast<std::size_t>(b)] == '\t' ? (at / kTab + 1) * kTab : at + 1;
+        if (next > column)
+            return b;
+        at = next;
+    }
+    return static_cast<int>(line.size()) + column - at;
+}
+
+struct State {
+    std::vector<std::string> lines { "" };
+    TextPos anchor, caret;
+    SelectionMode mode = SelectionMode::Normal;
+};
+
+// The plain reference: what every operation must do, written the simple way.
+struct Reference {
+    State s;
+    bool pastEol = false;
+    bool autoIndent = false;
+    bool insert = true;
+    std::string clip;
+    bool clipColumn = false;
+    std::vector<std::pair<State, State>> undo, redo;
+    bool typingOpen = false;
+    bool dirty = false;
+
+    std::string& line(int i) { return s.lines[static_cast<std::size_t>(i)]; }
+    int size(int i) { return static_cast<int>(line(i).size()); }
+    int count() { return static_cast<int>(s.lines.size()); }
+    TextPos clampLine(TextPos p) { return { p.line, std::min(p.byte, size(p.line)) }; }
+    TextPos clamp(TextPos p)
+    {
+        p.line = std::clamp(p.line, 0, count() - 1);
+        p.byte = std::max(p.byte, 0);
+        return pastEol ? p : clampLine(p);
+    }
+    void moveTo(TextPos p) { s.anchor = s.caret = p; }
+
+    std::string text()
+    {
+        std::string t;
+        for (int i = 0; i < count(); ++i)
+            t += (i ? "\n" : "") + line(i);
+        return t;
+    }
+    std::pair<int, int> columns() { return std::minmax(col(line(s.anchor.line), s.anchor.byte), col(line(s.caret.line), s.caret.byte)); }
+    std::pair<int, int> rows() { return std::minmax(s.anchor.line, s.caret.line); }
+    std::pair<TextPos, TextPos> stream() { return std::minmax(clampLine(s.anchor), clampLine(s.caret)); }
+
+    bool present()
+    {
+        if (s.mode == SelectionMode::Normal)
+            return stream().first != stream().second;
+        if (s.mode == SelectionMode::Column)
+            return columns().first != columns().second;
+        return s.anchor != s.caret;
+    }
+    std::string selected()
+    {
+        if (!present())
+            return {};
+        std::string all = text();
+        if (s.mode == SelectionMode::Normal) {
+            auto [a, b] = stream();
+            auto offset = [&](TextPos p) {
+                std::size_t o = 0;
+                for (int i = 0; i < p.line; ++i)
+                    o += line(i).size() + 1;
+                return o + static_cast<std::size_t>(p.byte);
+            };
+            return all.substr(offset(a), offset(b) - offset(a));
+        }
+        std::string t;
+        auto [first, last] = rows();
+        for (int i = first; i <= last; ++i) {
+            if (s.mode == SelectionMode::Line) {
+                t += line(i) + "\n";
+                continue;
+            }
+            auto [l, r] = columns();
+            const int from = std::min(byteAt(line(i), l), size(i));
+            const int to = std::min(byteAt(line(i), r), size(i));
+            t += (i > first ? "\n" : "") + line(i).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+        }
+        return t;
+    }
+
+    // Replaces by joining strings; returns the end of the inserted text.
+    TextPos replace(TextPos a, TextPos b, const std::string& ins)
+    {
+        const std::string head = line(a.line).substr(0, static_cast<std::size_t>(a.byte));
+        const std::string tail = line(b.line).substr(static_cast<std::size_t>(b.byte));
+        std::vector<std::string> fresh { head };
+        for (char c : ins) {
+            if (c == '\n')
+                fresh.emplace_back();
+            else
+                fresh.back() += c;
+        }
+        const TextPos end { a.line + static_cast<int>(fresh.size()) - 1, static_cast<int>(fresh.back().size()) };
+        fresh.back() += tail;
+        s.lines.erase(s.lines.begin() + a.line, s.lines.begin() + b.line + 1);
+        s.lines.insert(s.lines.begin() + a.line, fresh.begin(), fresh.end());
+        return end;
+    }
+    bool pad(TextPos p)
+    {
+        if (p.byte <= size(p.line))
+            return false;
+        line(p.line).append(static_cast<std::size_t>(p.byte - size(p.line)), ' ');
+        return true;
+    }
+
+    bool deleteSelection()
+    {
+        if (!present())
+            return false;
+        const std::string old = text(); // a rectangle beyond every line's end deletes nothing
+        if (s.mode == SelectionMode::Normal) {
+            auto [a, b] = stream();
+            replace(a, b, "");
+            moveTo(a);
+        } else if (s.mode == SelectionMode::Column) {
+            auto [l, r] = columns();
+            auto [first, last] = rows();
+            for (int i = first; i <= last; ++i) {
+                const int from = std::min(byteAt(line(i), l), size(i));
+                const int to = std::min(byteAt(line(i), r), size(i));
+                line(i).erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+            }
+            moveTo(clamp({ s.caret.line, byteAt(line(s.caret.line), l) }));
+        } else {
+            auto [first, last] = rows();
+            s.lines.erase(s.lines.begin() + first, s.lines.begin() + last + 1);
+            if (s.lines.empty())
+                s.lines.emplace_back();
+            moveTo({ std::min(first, count() - 1), 0 });
+        }
+        return text() != old;
+    }
+
+    bool type(char c)
+    {
+        bool edited = deleteSelection();
+        const TextPos at = s.caret;
+        pad(at);
+        const bool over = !insert && at.byte < size(at.line);
+        line(at.line).replace(static_cast<std::size_t>(at.byte), over ? 1 : 0, 1, c);
+        moveTo({ at.line, at.byte + 1 });
+        return edited || true;
+    }
+    bool backspace()
+    {
+        if (present())
+            return deleteSelection();
+        const TextPos c = s.caret;
+        if (c.byte > size(c.line)) {
+            moveTo({ c.line, c.byte - 1 });
+            return false;
+        }
+        if (c.byte == 0 && c.line == 0)
+            return false;
+        const TextPos from = c.byte > 0 ? TextPos { c.line, c.byte - 1 } : TextPos { c.line - 1, size(c.line - 1) };
+        replace(from, c, "");
+        moveTo(from);
+        return true;
+    }
+    bool del()
+    {
+        if (present())
+            return deleteSelection();
+        const TextPos c = s.caret;
+        if (c.byte < size(c.line)) {
+            replace(c, { c.line, c.byte + 1 }, "");
+        } else if (c.line + 1 < count()) {
+            pad(c);
+            replace(c, { c.line + 1, 0 }, "");
+        } else {
+            return false;
+        }
+        moveTo(c);
+        return true;
+    }
+    bool lineBreak()
+    {
+        deleteSelection();
+        const TextPos at = clampLine(s.caret);
+        std::string ins = "\n";
+        if (autoIndent) {
+            const std::string& l = line(at.line);
+            for (int i = 0; i < at.byte && (l[static_cast<std::size_t>(i)] == ' ' || l[static_cast<std::size_t>(i)] == '\t'); ++i)
+                ins += l[static_cast<std::size_t>(i)];
+        }
+        moveTo(replace(at, at, ins));
+        return true;
+    }
+    void copy()
+    {
+        if (present()) {
+            clip = selected();
+            clipColumn = s.mode == SelectionMode::Column;
+        }
+    }
+    bool cut()
+    {
+        copy();
+        return deleteSelection();
+    }
+    bool paste()
+    {
+        bool edited = deleteSelection();
+        if (!clipColumn) {
+            if (clip.empty())
+                return edited;
+            pad(s.caret);
+            moveTo(replace(s.caret, s.caret, clip));
+            return true;
+        }
+        const int column = col(line(s.caret.line), s.caret.byte);
+        int l = s.caret.line;
+        TextPos end = s.caret;
+        std::size_t from = 0;
+        for (;; ++l) {
+            const std::size_t next = std::min(clip.find('\n', from), clip.size());
+            const std::string piece = clip.substr(from, next - from);
+            if (l == count()) {
+                s.lines.emplace_back();
+                edited = true;
+            }
+            TextPos at { l, byteAt(line(l), column) };
+            if (piece.empty())
+                at = clampLine(at);
+            else
+                edited = pad(at) || edited;
+            line(l).insert(static_cast<std::size_t>(at.byte), piece);
+            edited = edited || !piece.empty();
+            end = { l, at.byte + static_cast<int>(piece.size()) };
+            if (next == clip.size())
+                break;
+            from = next + 1;
+        }
+        moveTo(clamp(end));
+        return edited;
+    }
+};
+
+class RandomRun {
+public:
+    explicit RandomRun(unsigned seed)
+        : random_(seed)
+    {
+        unsigned options = 0;
+        if (pick(2))
+            options |= eoScrollPastEol;
+        if (pick(2))
+            options |= eoAutoIndent;
+        ref_.pastEol = options & eoScrollPastEol;
+        ref_.autoIndent = options & eoAutoIndent;
+        model_.SetOptions(options);
+        model_.SetMaxUndo(1 << 20);
+        model_.SetText("first line\n\tindented\n\n  two blanks");
+        ref_.s.lines = { "first line", "\tindented", "", "  two blanks" };
+        model_.OnChange = [this] { ++changes_; };
+    }
+
+    void step()
+    {
+        const State before = ref_.s;
+        const int changesBefore = changes_;
+        bool edited = false;
+        bool typing = false;
+        const int op = pick(20);
+        lastOp_ = op;
+        if (op < 6) {
+            static constexpr char kChars[] = { 'a', 'b', ' ', '\t', '_', '\0', '\xe9', 'z' };
+            const char c = kChars[pick(sizeof kChars)];
+            const bool extend = ref_.typingOpen && !ref_.present();
+            model_.TypeChar(c);
+            ref_.type(c);
+            typing = true;
+            edited = !extend;
+            if (extend) {
+                ref_.undo.back().second = ref_.s;
+                ref_.dirty = true;
+                EXPECT_EQ(changes_, changesBefore + 1);
+            }
+        } else if (op == 6) {
+            model_.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
+            edited = ref_.backspace();
+        } else if (op == 7) {
+            model_.ExecuteCommand(TEditorCommand::ecDeleteChar);
+            edited = ref_.del();
+        } else if (op == 8) {
+            model_.ExecuteCommand(TEditorCommand::ecLineBreak);
+            edited = ref_.lineBreak();
+        } else if (op == 9) {
+            const TextPos p = randomPos();
+            model_.SetCaret(p);
+            ref_.moveTo(ref_.clamp(p));
+        } else if (op <= 11) {
+            const auto mode = static_cast<SelectionMode>(pick(3));
+            const TextPos a = randomPos(), c = randomPos();
+            model_.SetSelectionMode(mode);
+            model_.Select(a, c);
+            ref_.s.mode = mode;
+            ref_.s.caret = ref_.clamp(c);
+            ref_.s.anchor = ref_.clamp(a);
+        } else if (op == 12) {
+            model_.CutSelected();
+            edited = ref_.cut();
+        } else if (op == 13) {
+            model_.CopySelected();
+            ref_.copy();
+        } else if (op == 14) {
+            model_.PasteText();
+            edited = ref_.paste();
+        } else if (op <= 16) {
+            model_.UndoOne();
+            move(ref_.undo, ref_.redo, false);
+        } else if (op == 17) {
+            model_.RedoOne();
+            move(ref_.redo, ref_.undo, true);
+        } else if (op == 18) {
+            model_.ExecuteCommand(TEditorCommand::ecToggleMode);
+            ref_.insert = !ref_.insert;
+        } else {
+            model_.ExecuteCommand(TEditorCommand::ecSelectAll);
+            ref_.s.mode = SelectionMode::Normal;
+            ref_.s.anchor = { 0, 0 };
+            ref_.s.caret = { ref_.count() - 1, ref_.size(ref_.count() - 1) };
+        }
+        if (edited) {
+            ref_.undo.push_back({ before, ref_.s });
+            ref_.redo.clear();
+            ref_.dirty = true;
+            EXPECT_EQ(changes_, changesBefore + 1);
+        }
+        ref_.typingOpen = typing;
+    }
+
+    void check(int index)
+    {
+        ASSERT_EQ(model_.Text(), ref_.text()) << "after step " << index << ", operation " << lastOp_;
+        ASSERT_EQ(model_.Caret(), ref_.s.caret) << "after step " << index << ", operation " << lastOp_;
+        ASSERT_EQ(model_.Anchor(), ref_.s.anchor) << "after step " << index << ", operation " << lastOp_;
+        ASSERT_EQ(model_.SelectionModeNow(), ref_.s.mode) << "after step " << index << ", operation " << lastOp_;
+        ASSERT_EQ(model_.SelectionPresent(), ref_.present()) << "after step " << index << ", operation " << lastOp_;
+        ASSERT_EQ(model_.SelectedText(), ref_.selected()) << "after step " << index << ", operation " << lastOp_;
+        ASSERT_EQ(model_.UndoAvailable(), !ref_.undo.empty()) << "after step " << index << ", operation " << lastOp_;
+        ASSERT_EQ(model_.RedoAvailable(), !ref_.redo.empty()) << "after step " << index << ", operation " << lastOp_;
+        ASSERT_EQ(model_.DirtyFlag(), ref_.dirty) << "after step " << index << ", operation " << lastOp_;
+        ASSERT_EQ(model_.InsertMode(), ref_.insert) << "after step " << index << ", operation " << lastOp_;
+    }
+
+    void undoEverything()
+    {
+        while (model_.UndoAvailable())
+            model_.UndoOne();
+        ASSERT_EQ(model_.Text(), "first line\n\tindented\n\n  two blanks");
+        if (!ref_.undo.empty())
+            ASSERT_EQ(model_.Caret(), ref_.undo.front().first.caret);
+    }
+
+private:
+    int pick(std::size_t n) { return static_cast<int>(random_() % n); }
+    TextPos randomPos()
+    {
+        const int line = pick(static_cast<std::size_t>(ref_.count()) + 1);
+        const int size = line < ref_.count() ? ref_.size(line) : 0;
+        return { line, pick(static_cast<std::size_t>(size) + 4) };
+    }
+    void move(std::vector<std::pair<State, State>>& from, std::vector<std::pair<State, State>>& to, bool redo)
+    {
+        if (from.empty())
+            return;
+        ref_.s = redo ? from.back().second : from.back().first;
+        to.push_back(from.back());
+        from.pop_back();
+        ref_.dirty = true;
+    }
+
+    std::mt19937 random_;
+    EditorModel model_;
+    Reference ref_;
+    int changes_ = 0;
+    int lastOp_ = 0;
+};
+
+TEST(EditorModelRandom, EditsSelectionsClipboardUndoAgreeWithPlainText)
+{
+    constexpr unsigned kSeeds = 100;
+    constexpr int kSteps = 4000;
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomRun run(seed);
+        for (int i = 0; i < kSteps; ++i) {
+            run.step();
+            run.check(i);
+            if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure())
+                return;
+        }
+        run.undoEverything();
+    }
+}
+
+} // namespace
