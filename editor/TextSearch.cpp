@@ -38,12 +38,13 @@ static_assert(kFoldCase[0xC9] == 0xE9 && kFoldCase[0xD7] == 0xD7 && kFoldCase[0x
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // One pattern prepared for searching line after line: Horspool's method on
-// folded bytes, in either direction. The shift tables are indexed by the raw
+// folded bytes, in either direction (short patterns with match case aside). The shift tables are indexed by the raw
 // text byte, so the inner loop does a single lookup per step.
 class Matcher {
 public:
     Matcher(std::string_view pattern, int options, const TCharSet& wordChars)
-        : fold_((options & soMatchCase) ? kSameByte : kFoldCase)
+        : matchCase_((options & soMatchCase) != 0)
+        , fold_(matchCase_ ? kSameByte : kFoldCase)
         , wholeWord_((options & soWholeWord) != 0)
         , words_(wordChars)
     {
@@ -72,6 +73,8 @@ public:
     std::size_t Forward(std::string_view line, std::size_t from) const
     {
         const std::size_t m = pattern_.size();
+        if (matchCase_ && m <= kShortPattern)
+            return forwardByMemchr(line, from);
         const std::size_t last = m - 1;
         const auto* text = reinterpret_cast<const unsigned char*>(line.data());
         const unsigned char lastByte = byteAt(last);
@@ -102,12 +105,32 @@ public:
     }
 
 private:
+    // Horspool shifts at most by the pattern's length, so for short ones a scan
+    // for the first byte, which the C library does many bytes at a time, wins.
+    static constexpr std::size_t kShortPattern = 3;
+
+    std::size_t forwardByMemchr(std::string_view line, std::size_t from) const
+    {
+        const std::size_t m = pattern_.size();
+        if (from + m > line.size())
+            return kNone;
+        const char* at = line.data() + from;
+        const char* const stop = line.data() + line.size() - m + 1;
+        while ((at = static_cast<const char*>(std::memchr(at, pattern_[0], static_cast<std::size_t>(stop - at)))) != nullptr) {
+            const auto pos = static_cast<std::size_t>(at - line.data());
+            if (std::memcmp(at + 1, pattern_.data() + 1, m - 1) == 0 && isWholeWord(line, pos))
+                return pos;
+            ++at;
+        }
+        return kNone;
+    }
+
     unsigned char byteAt(std::size_t i) const { return static_cast<unsigned char>(pattern_[i]); }
 
     // The first `count` bytes of the pattern against `text`.
     bool equalAt(const unsigned char* text, std::size_t count) const
     {
-        if (&fold_ == &kSameByte)
+        if (matchCase_)
             return std::memcmp(text, pattern_.data(), count) == 0;
         for (std::size_t i = 0; i < count; ++i) {
             if (fold_[text[i]] != byteAt(i))
@@ -119,7 +142,7 @@ private:
     // The pattern but its first byte against `text`.
     bool equalFrom(const unsigned char* text) const
     {
-        if (&fold_ == &kSameByte)
+        if (matchCase_)
             return std::memcmp(text + 1, pattern_.data() + 1, pattern_.size() - 1) == 0;
         for (std::size_t i = 1; i < pattern_.size(); ++i) {
             if (fold_[text[i]] != byteAt(i))
@@ -138,6 +161,7 @@ private:
         return end >= line.size() || !words_[static_cast<unsigned char>(line[end])];
     }
 
+    bool matchCase_;
     const ByteTable& fold_;
     bool wholeWord_;
     const TCharSet& words_;
