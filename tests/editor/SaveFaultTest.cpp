@@ -1,0 +1,337 @@
+// Saves that fail for real: a full disk, a file-size limit, a read-only mount,
+// a folder where the file should be, a read-only folder and a read-only file.
+// Each runs in a forked child, which may enter its own user and mount namespaces
+// or switch to an unprivileged user, and reports what it found back through a pipe.
+
+#include "AtomicFile.h"
+#include "TempFolder.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Fault { FullDisk, FileSizeLimit, ReadOnlyMount, FolderInPlace, ReadOnlyFolder, ReadOnlyFile };
+
+const char* nameOf(Fault fault)
+{
+    switch (fault) {
+    case Fault::FullDisk: return "FullDisk";
+    case Fault::FileSizeLimit: return "FileSizeLimit";
+    case Fault::ReadOnlyMount: return "ReadOnlyMount";
+    case Fault::FolderInPlace: return "FolderInPlace";
+    case Fault::ReadOnlyFolder: return "ReadOnlyFolder";
+    case Fault::ReadOnlyFile: return "ReadOnlyFile";
+    }
+    return "?";
+}
+
+void PrintTo(Fault fault, std::ostream* os) { *os << nameOf(fault); }
+
+// Thrown in the child when this machine cannot set the fault up.
+struct CannotSetUp {
+    std::string reason;
+};
+
+std::string because(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+void writeProcFile(const char* path, const std::string& text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0)
+        ::close(fd);
+    if (!written)
+        throw CannotSetUp { because(path) };
+}
+
+// Makes the child root of its own mount namespace, through a user namespace of
+// its own where it has one, so that it may mount without changing the machine's mounts.
+void enterOwnMountNamespace()
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+        writeProcFile("/proc/self/setgroups", "deny");
+        writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+        writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        throw CannotSetUp { because("unshare of user and mount namespaces") };
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        throw CannotSetUp { because("making mounts private") };
+}
+
+// Root passes every permission check, so the child becomes nobody (65534).
+void becomeUnprivileged()
+{
+    if (::geteuid() != 0)
+        return;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+        throw CannotSetUp { because("switching to user 65534") };
+}
+
+// Writes until the file system has no room left.
+void fill(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const std::string chunk(4096, 'f');
+    while (fd >= 0 && ::write(fd, chunk.data(), chunk.size()) > 0) {
+    }
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (error != ENOSPC)
+        throw CannotSetUp { "filling the small disk ended with " + std::string(std::strerror(error)) };
+}
+
+const std::string kOldBytes = "the old text\r\n";
+
+// Where the save goes and what the folder holds before it.
+struct Scene {
+    std::string path;
+    std::string folder;
+    std::vector<std::string> names;
+};
+
+// Arranges `fault` in the parent: files and folders, nothing that needs privileges.
+Scene prepare(Fault fault, const TempFolder& base)
+{
+    switch (fault) {
+    case Fault::FullDisk:
+        fs::create_directory(base / "disk");
+        return { base / "disk/doc.txt", base / "disk", { "doc.txt", "filler" } };
+    case Fault::FileSizeLimit:
+        writeBytes(base / "doc.txt", kOldBytes);
+        return { base / "doc.txt", base.path(), { "doc.txt" } };
+    case Fault::ReadOnlyMount:
+        fs::create_directory(base / "real");
+        fs::create_directory(base / "view");
+        writeBytes(base / "real/doc.txt", kOldBytes);
+        return { base / "view/doc.txt", base / "view", { "doc.txt" } };
+    case Fault::FolderInPlace:
+        fs::create_directory(base / "doc.txt");
+        writeBytes(base / "doc.txt/inside", kOldBytes);
+        return { base / "doc.txt", base.path(), { "doc.txt" } };
+    case Fault::ReadOnlyFolder:
+        fs::create_directory(base / "ro");
+        writeBytes(base / "ro/doc.txt", kOldBytes);
+        fs::permissions(base / "ro/doc.txt", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
+        fs::permissions(base / "ro", fs::perms::all & ~fs::perms::owner_write & ~fs::perms::group_write & ~fs::perms::others_write);
+        return { base / "ro/doc.txt", base / "ro", { "doc.txt" } };
+    case Fault::ReadOnlyFile:
+        fs::create_directory(base / "rw");
+        fs::permissions(base / "rw", fs::perms::all);
+        writeBytes(base / "rw/doc.txt", kOldBytes);
+        fs::permissions(base / "rw/doc.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        return { base / "rw/doc.txt", base / "rw", { "doc.txt" } };
+    }
+    return {};
+}
+
+// Arranges the rest of `fault` in the child, just before the save.
+void enter(Fault fault, const TempFolder& base)
+{
+    switch (fault) {
+    case Fault::FullDisk:
+        enterOwnMountNamespace();
+        if (::mount("tintpad-test", (base / "disk").c_str(), "tmpfs", 0, "size=64k") != 0)
+            throw CannotSetUp { because("mounting a small tmpfs") };
+        writeBytes(base / "disk/doc.txt", kOldBytes);
+        fill(base / "disk/filler");
+        return;
+    case Fault::FileSizeLimit: {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit { 512, 512 };
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            throw CannotSetUp { because("setrlimit") };
+        return;
+    }
+    case Fault::ReadOnlyMount:
+        enterOwnMountNamespace();
+        if (::mount((base / "real").c_str(), (base / "view").c_str(), nullptr, MS_BIND, nullptr) != 0
+            || ::mount(nullptr, (base / "view").c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            throw CannotSetUp { because("read-only bind mount") };
+        return;
+    case Fault::FolderInPlace:
+        return;
+    case Fault::ReadOnlyFolder:
+    case Fault::ReadOnlyFile:
+        becomeUnprivileged();
+        return;
+    }
+}
+
+int expectedError(Fault fault)
+{
+    switch (fault) {
+    case Fault::FullDisk: return ENOSPC;
+    case Fault::FileSizeLimit: return EFBIG;
+    case Fault::ReadOnlyMount: return EROFS;
+    case Fault::FolderInPlace: return EISDIR;
+    case Fault::ReadOnlyFolder: return EACCES;
+    case Fault::ReadOnlyFile: return EACCES;
+    }
+    return 0;
+}
+
+// A document of `size` bytes in lines of 63 bytes and an LF.
+std::vector<std::string> documentOf(std::size_t size)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < size / 64; ++i)
+        lines.emplace_back(63, static_cast<char>('a' + i % 26));
+    return lines;
+}
+
+std::string bytesOf(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\n";
+    return bytes;
+}
+
+std::string describe(const std::string& path, const std::string& newBytes)
+{
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        return "a folder";
+    if (!fs::exists(path, error))
+        return "gone";
+    const std::string bytes = readWholeFile(path);
+    if (bytes == kOldBytes)
+        return "the old bytes";
+    return bytes == newBytes ? "the new bytes" : std::to_string(bytes.size()) + " other bytes";
+}
+
+std::string joined(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : " ") + name;
+    return text;
+}
+
+std::string namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    return joined(names);
+}
+
+// What became of the save, of the file and of its folder, in words.
+std::string report(const std::string& outcome, const std::string& target, const std::string& names)
+{
+    return "save: " + outcome + "\nfile: " + target + "\nfolder: " + names;
+}
+
+// Runs `body` in a forked child and returns its report, or "skip: REASON".
+std::string inChild(const std::function<std::string()>& body)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "skip: " + because("pipe");
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return "skip: " + because("fork");
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string text;
+        try {
+            text = body();
+        } catch (const CannotSetUp& e) {
+            text = "skip: " + e.reason;
+        } catch (const std::exception& e) {
+            text = std::string("unexpected error: ") + e.what();
+        }
+        const bool sent = ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        text += "\nchild ended with status " + std::to_string(status);
+    return text;
+}
+
+using SaveFaultCase = std::tuple<std::size_t, Fault>;
+class SaveFault : public testing::TestWithParam<SaveFaultCase> { };
+
+// After a failed save the old file has its bytes, the message names the path
+// and the cause, and the folder holds what it held before.
+TEST_P(SaveFault, LeavesTheOldFileAndReportsTheCause)
+{
+    const auto [size, fault] = GetParam();
+    TempFolder base;
+    const Scene scene = prepare(fault, base);
+    const std::vector<std::string> lines = documentOf(size);
+    const std::string newBytes = bytesOf(lines);
+
+    const std::string found = inChild([&] {
+        enter(fault, base);
+        std::string outcome = "saved";
+        try {
+            saveTextFile(scene.path, lines.size(), [&](std::size_t i) { return std::string_view(lines[i]); }, LineBreak::Lf);
+        } catch (const FileError& e) {
+            outcome = e.what();
+        }
+        return report(outcome, describe(scene.path, newBytes), namesIn(scene.folder));
+    });
+    if (found.starts_with("skip: "))
+        GTEST_SKIP() << found.substr(6);
+
+    // Writing no bytes needs no room, and stays within any size limit.
+    const bool fits = size == 0 && (fault == Fault::FullDisk || fault == Fault::FileSizeLimit);
+    const std::string expected = fits
+        ? report("saved", "the new bytes", joined(scene.names))
+        : report("Cannot create file " + scene.path + ". " + std::strerror(expectedError(fault)),
+            fault == Fault::FolderInPlace ? "a folder" : "the old bytes", joined(scene.names));
+    EXPECT_EQ(found, expected);
+}
+
+std::string caseName(const testing::TestParamInfo<SaveFaultCase>& info)
+{
+    const auto [size, fault] = info.param;
+    const std::string bytes = size >= 1024 * 1024 ? std::to_string(size >> 20) + "MiB"
+        : size >= 1024                          ? std::to_string(size >> 10) + "KiB"
+                                                : std::to_string(size) + "B";
+    return std::string(nameOf(fault)) + "_" + bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaveFault,
+    testing::Combine(testing::Values<std::size_t>(0, 1024, 15 * 1024, 17 * 1024, 1024 * 1024),
+        testing::Values(Fault::FullDisk, Fault::FileSizeLimit, Fault::ReadOnlyMount, Fault::FolderInPlace,
+            Fault::ReadOnlyFolder, Fault::ReadOnlyFile)),
+    caseName);
+
+} // namespace

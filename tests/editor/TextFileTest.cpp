@@ -1,0 +1,223 @@
+#include "AtomicFile.h"
+#include "TempFolder.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view lineOf(const LoadedText& text, std::size_t i)
+{
+    return { text.bytes.get() + text.lines[i].offset, text.lines[i].length };
+}
+
+// The lines of `text`, checking on the way that each is followed by its NUL.
+std::vector<std::string> linesOf(const LoadedText& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        const LineSpan& span = text.lines[i];
+        EXPECT_LT(span.offset + span.length, text.size) << "line " << i;
+        EXPECT_EQ(text.bytes[span.offset + span.length], '\0') << "line " << i;
+        lines.emplace_back(lineOf(text, i));
+    }
+    return lines;
+}
+
+void save(const std::string& path, const LoadedText& text)
+{
+    saveTextFile(path, text.lines.size(), [&](std::size_t i) { return lineOf(text, i); }, text.lineBreak);
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string allHighBytes()
+{
+    std::string bytes;
+    for (int b = 128; b < 256; ++b)
+        bytes.push_back(static_cast<char>(b));
+    return bytes;
+}
+
+struct RoundTrip {
+    const char* name;
+    std::string file;
+    std::vector<std::string> lines;
+    LineBreak lineBreak;
+    std::string saved; // what saving the loaded lines writes back
+};
+
+const RoundTrip kRoundTrips[] = {
+    { "CrLf", "one\r\ntwo\r\n", { "one", "two" }, LineBreak::CrLf, "one\r\ntwo\r\n" },
+    { "Lf", "one\ntwo\n", { "one", "two" }, LineBreak::Lf, "one\ntwo\n" },
+    { "Cr", "one\rtwo\r", { "one", "two" }, LineBreak::Cr, "one\rtwo\r" },
+    { "EmptyLines", "\r\n\r\nx\r\n\r\n", { "", "", "x", "" }, LineBreak::CrLf, "\r\n\r\nx\r\n\r\n" },
+    { "NulStaysInItsLine", "a\0b\n\0\n\0"s, { "a\0b"s, "\0"s, "\0"s }, LineBreak::Lf, "a\0b\n\0\n\0\n"s },
+    { "HighBytes", allHighBytes() + "\r\n" + allHighBytes() + "\r\n", { allHighBytes(), allHighBytes() }, LineBreak::CrLf,
+        allHighBytes() + "\r\n" + allHighBytes() + "\r\n" },
+    { "EmptyFileIsOneEmptyLine", "", { "" }, platformLineBreak(), std::string(lineBreakBytes(platformLineBreak())) },
+    { "NoLineBreakAtAll", "just one", { "just one" }, platformLineBreak(), "just one" + std::string(lineBreakBytes(platformLineBreak())) },
+    { "NoFinalLineBreak", "one\r\ntwo", { "one", "two" }, LineBreak::CrLf, "one\r\ntwo\r\n" },
+    { "FinalLoneCr", "one\ntwo\r", { "one", "two" }, LineBreak::Lf, "one\ntwo\n" },
+    { "MixedTakeTheFirst", "a\rb\r\nc\nd\r\n", { "a", "b", "c", "d" }, LineBreak::Cr, "a\rb\rc\rd\r" },
+    { "CrBeforeCrLf", "a\r\r\nb", { "a", "", "b" }, LineBreak::Cr, "a\r\rb\r" },
+    { "LfThenCrAreTwoBreaks", "\n\r", { "", "" }, LineBreak::Lf, "\n\n" },
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
+class TextFileRoundTrip : public testing::TestWithParam<RoundTrip> { };
+
+TEST_P(TextFileRoundTrip, LoadSplitsInPlaceAndSaveWritesBackTheSameBytes)
+{
+    const RoundTrip& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder / "doc.txt";
+    writeBytes(path, c.file);
+
+    const LoadedText loaded = loadTextFile(path);
+    EXPECT_EQ(linesOf(loaded), c.lines);
+    EXPECT_EQ(loaded.lineBreak, c.lineBreak);
+    EXPECT_EQ(loaded.size, c.file.size() + 1);
+
+    const LoadedText split = splitText(c.file);
+    EXPECT_EQ(linesOf(split), c.lines);
+    EXPECT_EQ(split.lineBreak, c.lineBreak);
+
+    save(path, loaded);
+    EXPECT_EQ(readWholeFile(path), c.saved);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "doc.txt" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextFileRoundTrip, testing::ValuesIn(kRoundTrips),
+    [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+
+TEST(TextFile, LoadReadsToTheEndWhenTheSizeIsNotKnownAhead)
+{
+    TempFolder folder;
+    const std::string path = folder / "pipe";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    std::thread writer([&] { writeBytes(path, text); });
+    const LoadedText loaded = loadTextFile(path);
+    writer.join();
+
+    ASSERT_EQ(loaded.lines.size(), 20000u);
+    EXPECT_EQ(lineOf(loaded, 0), "line 0");
+    EXPECT_EQ(lineOf(loaded, 19999), "line 19999");
+    EXPECT_EQ(loaded.lineBreak, LineBreak::CrLf);
+}
+
+TEST(TextFile, ReadingWhatIsNoFileSaysWhy)
+{
+    TempFolder folder;
+    const std::string missing = folder / "missing.pl";
+    const std::string sub = folder / "sub";
+    fs::create_directory(sub);
+    for (const auto& [path, reason] : { std::pair { missing, "No such file or directory" }, std::pair { sub, "Is a directory" } }) {
+        const std::string message = "Cannot open file " + path + ". " + reason;
+        try {
+            loadTextFile(path);
+            ADD_FAILURE() << "loaded " << path;
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+        try {
+            readWholeFile(path);
+            ADD_FAILURE() << "read " << path;
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
+}
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat st;
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+void saveLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    saveTextFile(path, lines.size(), [&](std::size_t i) { return std::string_view(lines[i]); }, LineBreak::CrLf);
+}
+
+TEST(TextFileSave, KeepsTheOldFilesPermissions)
+{
+    TempFolder folder;
+    const std::string path = folder / "script.pl";
+    writeBytes(path, "old\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0750), 0);
+    saveLines(path, { "new" });
+    EXPECT_EQ(readWholeFile(path), "new\r\n");
+    EXPECT_EQ(modeOf(path), 0750u);
+}
+
+TEST(TextFileSave, GivesANewFileThePermissionsOfAnOrdinaryCreate)
+{
+    TempFolder folder;
+    const std::string path = folder / "new.html";
+    const mode_t old = ::umask(027);
+    saveLines(path, { "<p>" });
+    ::umask(old);
+    EXPECT_EQ(readWholeFile(path), "<p>\r\n");
+    EXPECT_EQ(modeOf(path), 0640u);
+}
+
+TEST(TextFileSave, ThroughSymbolicLinksWritesTheFinalTargetAndKeepsTheLinks)
+{
+    TempFolder folder;
+    fs::create_directory(folder / "real");
+    fs::create_directory(folder / "links");
+    writeBytes(folder / "real/doc.java", "old\n");
+    // links/doc.java -> ../real/hop -> doc.java: each relative to its own folder.
+    fs::create_symlink("doc.java", folder / "real/hop");
+    fs::create_symlink("../real/hop", folder / "links/doc.java");
+
+    saveLines(folder / "links/doc.java", { "class A {}" });
+
+    EXPECT_EQ(readWholeFile(folder / "real/doc.java"), "class A {}\r\n");
+    EXPECT_EQ(fs::read_symlink(folder / "links/doc.java"), "../real/hop");
+    EXPECT_EQ(fs::read_symlink(folder / "real/hop"), "doc.java");
+    EXPECT_EQ(namesIn(folder / "real"), (std::vector<std::string> { "doc.java", "hop" }));
+    EXPECT_EQ(namesIn(folder / "links"), std::vector<std::string> { "doc.java" });
+}
+
+TEST(TextFileSave, AWriterDroppedBeforeCommitLeavesTheOldFile)
+{
+    TempFolder folder;
+    const std::string path = folder / "doc.txt";
+    writeBytes(path, "old\n");
+    {
+        AtomicFileWriter out(path);
+        out.Write(std::string(100000, 'x'));
+    }
+    EXPECT_EQ(readWholeFile(path), "old\n");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "doc.txt" });
+}
+
+} // namespace
