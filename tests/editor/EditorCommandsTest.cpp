@@ -1,0 +1,169 @@
+// The editor commands as tables: text with the caret "|" and the selection's
+// anchor "^" before, the commands, and the same after.
+
+#include "EditorModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using enum TEditorCommand;
+
+// Places the markers of `marked` into the model.
+void load(EditorModel& model, std::string_view marked)
+{
+    std::string text;
+    TextPos pos, caret, anchor;
+    bool sawAnchor = false;
+    for (char c : marked) {
+        if (c == '|') {
+            caret = pos;
+        } else if (c == '^') {
+            anchor = pos;
+            sawAnchor = true;
+        } else {
+            text += c;
+            pos = c == '\n' ? TextPos { pos.line + 1, 0 } : TextPos { pos.line, pos.byte + 1 };
+        }
+    }
+    model.SetText(text);
+    model.Select(sawAnchor ? anchor : caret, caret);
+}
+
+// The text with the markers; "~" fills the gap to a place beyond its line's end.
+std::string show(const EditorModel& model)
+{
+    std::string out;
+    const LineBuffer& lines = model.Lines();
+    auto mark = [&](TextPos at, std::string& line) {
+        std::string marks;
+        if (model.Anchor() != model.Caret() && model.Anchor() == at)
+            marks += '^';
+        if (model.Caret() == at)
+            marks += '|';
+        line += marks;
+    };
+    for (int i = 0; i < lines.Count(); ++i) {
+        std::string line;
+        const std::string_view text = lines.Line(i);
+        const int end = std::max({ static_cast<int>(text.size()), model.Caret().line == i ? model.Caret().byte : 0, model.Anchor().line == i ? model.Anchor().byte : 0 });
+        for (int b = 0; b <= end; ++b) {
+            mark({ i, b }, line);
+            if (b < end)
+                line += b < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(b)] : '~';
+        }
+        out += (i ? "\n" : "") + line;
+    }
+    return out;
+}
+
+struct CommandCase {
+    const char* name;
+    const char* before;
+    std::vector<TEditorCommand> commands;
+    const char* after;
+    unsigned options = 0;
+    SelectionMode mode = SelectionMode::Normal;
+};
+
+class Commands : public ::testing::TestWithParam<CommandCase> { };
+
+TEST_P(Commands, LeaveTextCaretAndSelection)
+{
+    const CommandCase& c = GetParam();
+    EditorModel model;
+    model.SetOptions(c.options);
+    model.SetSelectionMode(c.mode);
+    load(model, c.before);
+    for (TEditorCommand command : c.commands)
+        model.ExecuteCommand(command);
+    EXPECT_EQ(show(model), c.after);
+}
+
+constexpr unsigned kPast = eoScrollPastEol;
+constexpr unsigned kIndent = eoAutoIndent;
+constexpr unsigned kSpaces = eoTabsToSpaces;
+
+const CommandCase kMoves[] = {
+    { "RightInLine", "a|b", { ecRight }, "ab|" },
+    { "RightWrapsToNextLine", "ab|\ncd", { ecRight }, "ab\n|cd" },
+    { "RightStopsAtTextEnd", "ab|", { ecRight }, "ab|" },
+    { "RightGoesPastEndWhenAllowed", "ab|\ncd", { ecRight, ecRight }, "ab~~|\ncd", kPast },
+    { "LeftWrapsToLineAbove", "ab\n|cd", { ecLeft }, "ab|\ncd" },
+    { "LeftStopsAtTextStart", "|ab", { ecLeft }, "|ab" },
+    { "SelRightExtends", "a|bc", { ecSelRight, ecSelRight }, "a^bc|" },
+    { "MoveDropsSelection", "a^bc|d", { ecLeft }, "ab|cd" },
+    { "UpDownKeepColumn", "abcdef\nx\nabc|def", { ecUp, ecUp }, "abc|def\nx\nabcdef" },
+    { "DownThenUpBackToColumn", "abc|def\nx\nabcdef", { ecDown, ecDown }, "abcdef\nx\nabc|def" },
+    { "UpIntoTabStopsAtIt", "\tab\nabcd|e", { ecUp }, "|\tab\nabcde" },
+    { "DownOnLastLineStays", "ab|", { ecDown }, "ab|" },
+    { "UpPastShortLineWhenAllowed", "ab\nabcd|", { ecUp }, "ab~~|\nabcd", kPast },
+    { "SelDownSelectsStream", "a|b\ncd", { ecSelDown }, "a^b\nc|d" },
+    { "WordRightToNextWordStart", "|foo bar", { ecWordRight }, "foo |bar" },
+    { "WordRightStopsAtPunctuation", "|a.b", { ecWordRight }, "a.|b" },
+    { "WordRightAtLineEndToNextLine", "foo|\nbar", { ecWordRight }, "foo\n|bar" },
+    { "WordLeftToWordStart", "foo bar|", { ecWordLeft }, "foo |bar" },
+    { "WordLeftOverBlanks", "foo  |bar", { ecWordLeft }, "|foo  bar" },
+    { "WordLeftAtLineStartToLineAbove", "ab\n|cd", { ecWordLeft }, "ab|\ncd" },
+    { "SelWordLeft", "foo bar|", { ecSelWordLeft }, "foo |bar^" },
+    { "SelWordRight", "|foo bar", { ecSelWordRight }, "^foo |bar" },
+    { "LineStartAndEnd", "ab|cd", { ecLineStart }, "|abcd" },
+    { "LineEnd", "ab|cd", { ecLineEnd }, "abcd|" },
+    { "SelLineStart", "ab|cd", { ecSelLineStart }, "|ab^cd" },
+    { "SelLineEnd", "ab|cd", { ecSelLineEnd }, "ab^cd|" },
+    { "EditorTop", "ab\ncd|", { ecEditorTop }, "|ab\ncd" },
+    { "EditorBottom", "a|b\ncd", { ecEditorBottom }, "ab\ncd|" },
+    { "SelEditorTop", "ab\nc|d", { ecSelEditorTop }, "|ab\nc^d" },
+    { "SelEditorBottom", "a|b\ncd", { ecSelEditorBottom }, "a^b\ncd|" },
+    { "SelectAll", "a|b\ncd", { ecSelectAll }, "^ab\ncd|" },
+};
+INSTANTIATE_TEST_SUITE_P(Moves, Commands, ::testing::ValuesIn(kMoves), [](const auto& info) { return std::string(info.param.name); });
+
+const CommandCase kEdits[] = {
+    { "DeleteChar", "a|bc", { ecDeleteChar }, "a|c" },
+    { "DeleteCharJoinsLines", "ab|\ncd", { ecDeleteChar }, "ab|cd" },
+    { "DeleteCharAtTextEnd", "ab|", { ecDeleteChar }, "ab|" },
+    { "DeleteCharTakesSelection", "a^bc|d", { ecDeleteChar }, "a|d" },
+    { "DeleteCharPastEndFillsThenJoins", "ab|\ncd", { ecRight, ecRight, ecDeleteChar }, "ab  |cd", kPast },
+    { "DeleteLastChar", "ab|c", { ecDeleteLastChar }, "a|c" },
+    { "DeleteLastCharJoinsLines", "ab\n|cd", { ecDeleteLastChar }, "ab|cd" },
+    { "DeleteLastCharAtTextStart", "|ab", { ecDeleteLastChar }, "|ab" },
+    { "DeleteLastCharPastEndMovesOnly", "ab|", { ecRight, ecRight, ecDeleteLastChar }, "ab~|", kPast },
+    { "DeleteLastWord", "foo bar|", { ecDeleteLastWord }, "foo |" },
+    { "DeleteLastWordWithBlanks", "foo |bar", { ecDeleteLastWord }, "|bar" },
+    { "DeleteWord", "|foo bar", { ecDeleteWord }, "|bar" },
+    { "DeleteWordFromInside", "fo|o bar", { ecDeleteWord }, "fo|bar" },
+    { "DeleteLine", "a\nb|b\nc", { ecDeleteLine }, "a\n|c" },
+    { "DeleteLastLine", "a\nb|", { ecDeleteLine }, "|a" },
+    { "DeleteOnlyLine", "a|b", { ecDeleteLine }, "|" },
+    { "DeleteEOL", "ab|cd\nx", { ecDeleteEOL }, "ab|\nx" },
+    { "LineBreak", "ab|cd", { ecLineBreak }, "ab\n|cd" },
+    { "LineBreakAutoIndent", "  \tab|cd", { ecLineBreak }, "  \tab\n  \t|cd", kIndent },
+    { "LineBreakInsideIndent", "  | x", { ecLineBreak }, "  \n  | x", kIndent },
+    { "LineBreakReplacesSelection", "a^bc|d", { ecLineBreak }, "a\n|d" },
+    { "InsertLineKeepsCaret", "ab|cd", { ecInsertLine }, "ab|\ncd" },
+    { "IndentWithSpaces", "a|b", { ecBlockIndent }, "        a|b", kSpaces },
+    { "IndentWithTabSkipsLineAtSelectionEnd", "^ab\ncd\n|ef", { ecBlockIndent }, "^\tab\n\tcd\n|ef" },
+    { "UnindentTab", "\tab|", { ecBlockUnindent }, "ab|" },
+    { "UnindentSpaces", "          a|b", { ecBlockUnindent }, "  a|b" },
+    { "UnindentTabOnlyOnce", "\t  a|b", { ecBlockUnindent }, "  a|b" },
+    { "UnindentBlock", "^\tab\n    cd|", { ecBlockUnindent }, "^ab\ncd|" },
+};
+INSTANTIATE_TEST_SUITE_P(Edits, Commands, ::testing::ValuesIn(kEdits), [](const auto& info) { return std::string(info.param.name); });
+
+const CommandCase kBlocks[] = {
+    { "ColumnCut", "a^bcd\nefgh\nijk|l", { ecCut }, "ad\neh\ni|l", 0, SelectionMode::Column },
+    { "ColumnCutPasteAtStart", "a^bcd\nefgh\nijk|l", { ecCut, ecEditorTop, ecPaste }, "bcad\nfgeh\njk|il", 0, SelectionMode::Column },
+    { "ColumnPasteAddsLines", "a^bc\nde|f", { ecCopy, ecEditorBottom, ecPaste }, "abc\ndefb\n   e|", 0, SelectionMode::Column },
+    { "ColumnPasteFillsShortLines", "ab^cd\nx\nyyyy|", { ecCut, ecEditorBottom, ecPaste }, "ab\nx\nyycd\n\n  yy|", 0, SelectionMode::Column },
+    { "ColumnBlockOverTab", "^\tx\nabcdefghi|j", { ecCut }, "\n|j", 0, SelectionMode::Column },
+    { "LineCutLastLines", "a\n^bb\nc|", { ecCut }, "|a", 0, SelectionMode::Line },
+    { "LineCutMiddle", "a\n^bb|\nc", { ecCut }, "a\n|c", 0, SelectionMode::Line },
+    { "LinePasteAsText", "a\n^bb|\nc", { ecCopy, ecEditorBottom, ecPaste }, "a\nbb\ncbb\n|", 0, SelectionMode::Line },
+};
+INSTANTIATE_TEST_SUITE_P(Blocks, Commands, ::testing::ValuesIn(kBlocks), [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
