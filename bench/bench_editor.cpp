@@ -1,0 +1,164 @@
+// The editor's model on a 100 MB Java file (the Java corpus of scripts/make-corpus,
+// twice over):
+//   LoadAndStates     load from file and compute the range state of every line
+//   TypeCharLine1     type a character on line 1 that changes no range state
+//   TypeCommentLine1  type "/*" on line 1, after which every state changes
+//   UndoReplaceAll    undo one step of 10,000 replacements
+// Usage: bench_editor [CORPUS_DIR] [benchmark flags].
+
+#include "EditorModel.h"
+#include "JavaSyn.h"
+#include "TextFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string bigFile;
+
+// Writes the Java corpus twice into one temporary file, streaming, so that the
+// copy does not count in the peak memory.
+std::string makeBigFile(const std::string& dir)
+{
+    const std::string source = dir + "/java.java";
+    if (!std::filesystem::exists(source))
+        return {};
+    const std::string path = (std::filesystem::temp_directory_path() / "tintpad-bench-100mb.java").string();
+    std::ofstream out(path, std::ios::binary);
+    for (int copy = 0; copy < 2; ++copy) {
+        std::ifstream in(source, std::ios::binary);
+        out << in.rdbuf();
+    }
+    return path;
+}
+
+void loadInto(EditorModel& model, const std::string& path)
+{
+    LoadedText text = loadTextFile(path);
+    static_assert(sizeof(LineSpan) == sizeof(LineBuffer::Span));
+    model.Adopt(std::move(text.bytes), std::span(reinterpret_cast<const LineBuffer::Span*>(text.lines.data()), text.lines.size()));
+}
+
+double peakResidentBytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024.0;
+}
+
+void LoadAndStates(benchmark::State& state)
+{
+    TJavaSyn java;
+    for (auto _ : state) {
+        auto model = std::make_unique<EditorModel>();
+        model->SetHighLighter(&java);
+        loadInto(*model, bigFile);
+        benchmark::DoNotOptimize(model->Lines().StartState(model->Lines().Count() - 1));
+        state.PauseTiming(); // freeing the document is not part of loading
+        model.reset();
+        state.ResumeTiming();
+    }
+    const double size = static_cast<double>(std::filesystem::file_size(bigFile));
+    state.counters["file_MB"] = size / 1e6;
+    state.counters["peak_RSS_per_file_size"] = peakResidentBytes() / size;
+}
+
+struct LoadedModel {
+    TJavaSyn java;
+    EditorModel model;
+    LoadedModel()
+    {
+        model.SetHighLighter(&java);
+        loadInto(model, bigFile);
+    }
+};
+
+void TypeCharLine1(benchmark::State& state)
+{
+    LoadedModel loaded;
+    for (auto _ : state) {
+        loaded.model.TypeChar('x');
+        state.PauseTiming(); // keep line 1 as it was
+        loaded.model.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
+        state.ResumeTiming();
+    }
+}
+
+// The cost of a change after which every range state differs: as much as
+// computing every line's state again.
+void RescanEveryLine(benchmark::State& state)
+{
+    LoadedModel loaded;
+    TJavaSyn other;
+    bool useOther = true;
+    for (auto _ : state) {
+        loaded.model.SetHighLighter(useOther ? &other : &loaded.java);
+        useOther = !useOther;
+    }
+}
+
+// Line 1 of the JDK sources opens their licence comment already, so "/*" is
+// typed at the start of the first line of code: the states change up to the
+// next "*/".
+void TypeCommentLine1(benchmark::State& state)
+{
+    LoadedModel loaded;
+    const LineBuffer& lines = loaded.model.Lines();
+    int code = 0;
+    while (code + 1 < lines.Count() && !lines.Line(code).starts_with("package "))
+        ++code;
+    for (auto _ : state) {
+        loaded.model.SetCaret({ code, 0 });
+        loaded.model.TypeChar('/');
+        loaded.model.TypeChar('*');
+        state.PauseTiming();
+        loaded.model.UndoOne();
+        state.ResumeTiming();
+    }
+}
+
+void UndoReplaceAll(benchmark::State& state)
+{
+    LoadedModel loaded;
+    EditorModel& model = loaded.model;
+    const int step = model.Lines().Count() / 10000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.BeginStep();
+        for (int i = 0; i < 10000; ++i)
+            model.ReplaceRange({ i * step, 0 }, { i * step, 1 }, "zz");
+        model.EndStep();
+        state.ResumeTiming();
+        model.UndoOne();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const char* fromEnvironment = std::getenv("TINTPAD_CORPUS_DIR");
+    bigFile = makeBigFile(argc > 1 ? argv[1] : fromEnvironment ? fromEnvironment : "corpus");
+    if (bigFile.empty()) {
+        std::fprintf(stderr, "cannot read the Java corpus: run scripts/make-corpus corpus first\n");
+        return 1;
+    }
+    benchmark::RegisterBenchmark("LoadAndStates", LoadAndStates)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("TypeCharLine1", TypeCharLine1)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RescanEveryLine", RescanEveryLine)->Unit(benchmark::kMillisecond)->Iterations(4);
+    benchmark::RegisterBenchmark("TypeCommentLine1", TypeCommentLine1)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("UndoReplaceAll", UndoReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove(bigFile);
+}
