@@ -44,6 +44,26 @@ LineBreak firstLineBreak(std::string_view text)
     return at + 1 < text.size() && text[at + 1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
 }
 
+// Every line but the last ends in at least one CR or LF. Reserving room for
+// more lines than there are costs no memory: untouched pages are never mapped in.
+std::size_t mostLines(std::string_view text)
+{
+    // Counted in blocks of 64 bytes, which the compiler turns into vector compares.
+    constexpr std::size_t kBlock = 64;
+    const auto isBreak = [](char c) { return static_cast<unsigned>(c == '\n') | static_cast<unsigned>(c == '\r'); };
+    std::size_t breaks = 0;
+    std::size_t i = 0;
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        unsigned inBlock = 0;
+        for (std::size_t j = i; j < i + kBlock; ++j)
+            inBlock += isBreak(text[j]);
+        breaks += inBlock;
+    }
+    for (; i < text.size(); ++i)
+        breaks += isBreak(text[i]);
+    return breaks + 1;
+}
+
 // `buffer` holds `textSize` bytes of text and one spare byte after them.
 LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize)
 {
@@ -51,6 +71,7 @@ LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize)
     char* const base = buffer.get();
     const std::string_view text(base, textSize);
     loaded.lineBreak = firstLineBreak(text);
+    loaded.lines.reserve(mostLines(text));
     const auto terminate = [base](const LineSpan& line) { base[line.offset + line.length] = '\0'; };
     // A line's break becomes its NUL only once the splitter has gone past it.
     forEachLine(text, [&](std::string_view line) {
