@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 LineBreak platformLineBreak()
@@ -103,6 +104,8 @@ LoadedText loadTextFile(const std::string& path)
         return splitBuffer(std::move(file.data), file.size);
     } catch (const std::length_error&) {
         throw FileError::cannotOpen(path, EFBIG);
+    } catch (const std::bad_alloc&) {
+        throw FileError::cannotOpen(path, ENOMEM);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,25 +30,45 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+struct OpenFolder {
+    int fd;
+    ~OpenFolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// What the symbolic link at `link` points to.
+std::string linkText(const std::string& link, std::size_t sizeHint, const std::string& shownPath)
+{
+    // Some links (in /proc) report no size, so a text that fills the buffer may be cut.
+    for (std::string text(sizeHint + 64, '\0');; text.resize(text.size() * 2)) {
+        const ssize_t n = ::readlink(link.c_str(), text.data(), text.size());
+        if (n < 0)
+            throw FileError::cannotCreate(shownPath, errno);
+        if (static_cast<std::size_t>(n) < text.size()) {
+            text.resize(static_cast<std::size_t>(n));
+            return text;
+        }
+    }
+}
 
 // The file a write through `path` would reach: symbolic links followed, even a
 // dangling last one. Returns `path` itself when it is no link (or cannot be read).
-std::string followLinks(const std::string& path, const std::string& shownPath)
+std::string followLinks(const std::string& path)
 {
     std::string at = path;
     for (int hops = 0; hops < kMaxLinks; ++hops) {
         struct stat st;
         if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return at;
-        std::string link(static_cast<std::size_t>(st.st_size) + 1, '\0');
-        const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
-        if (n < 0)
-            throw FileError::cannotCreate(shownPath, errno);
-        link.resize(static_cast<std::size_t>(n));
+        const std::string link = linkText(at, static_cast<std::size_t>(st.st_size), path);
         at = link.starts_with('/') ? link : folderOf(at) + "/" + link;
     }
-    throw FileError::cannotCreate(shownPath, ELOOP);
+    throw FileError::cannotCreate(path, ELOOP);
 }
 
 // Refuses what may not be replaced by a new version (see the cases below) and
@@ -89,8 +110,9 @@ int createBeside(const std::string& target, std::string& temp)
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path)
     : path_(path)
-    , target_(followLinks(path, path))
+    , target_(followLinks(path))
 {
+    buffer_.reserve(kBufferSize);
     struct stat old;
     const bool replacing = oldFileStatus(target_, path_, old);
     fd_ = createBeside(target_, temp_);
@@ -105,7 +127,6 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
         if (::fchmod(fd_, old.st_mode & 07777) != 0)
             fail(errno);
     }
-    buffer_.reserve(kBufferSize);
 }
 
 AtomicFileWriter::~AtomicFileWriter() { cancel(); }
@@ -125,24 +146,21 @@ void AtomicFileWriter::Commit()
     flushBuffer();
     if (::fsync(fd_) != 0)
         fail(errno);
-    const int fd = fd_;
-    fd_ = -1;
-    // Some file systems report a failed write only here.
-    if (::close(fd) != 0)
+    // Some file systems report a failed write only at close.
+    if (::close(std::exchange(fd_, -1)) != 0)
+        fail(errno);
+    // Opened before the rename, so that a folder that cannot be opened fails the
+    // save while the old file is still in place.
+    const OpenFolder folder { ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
+    if (folder.fd < 0)
         fail(errno);
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
         fail(errno);
     temp_.clear();
-    // The rename itself lasts only once the folder is synced. Where folders cannot
-    // be synced (EINVAL) the file system gives no such promise to keep.
-    const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
+    // The rename lasts only once the folder is synced. Where folders cannot be
+    // synced (EINVAL) the file system makes no such promise to keep.
+    if (::fsync(folder.fd) != 0 && errno != EINVAL)
         throw FileError::cannotCreate(path_, errno);
-    const int synced = ::fsync(folder);
-    const int error = errno;
-    ::close(folder);
-    if (synced != 0 && error != EINVAL)
-        throw FileError::cannotCreate(path_, error);
 }
 
 void AtomicFileWriter::flushBuffer()
