@@ -71,8 +71,8 @@ std::string followLinks(const std::string& path)
     throw FileError::cannotCreate(path, ELOOP);
 }
 
-// Refuses what may not be replaced by a new version (see the cases below) and
-// says whether an old file is there, with its status.
+// Whether an old file is there (its status in `st`); throws for anything a new
+// version may not replace.
 bool oldFileStatus(const std::string& target, const std::string& shownPath, struct stat& st)
 {
     if (::stat(target.c_str(), &st) != 0) {
