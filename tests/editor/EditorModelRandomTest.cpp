@@ -209,6 +209,27 @@ struct Reference {
         moveTo(c);
         return true;
     }
+    bool deleteEol()
+    {
+        if (present())
+            return deleteSelection();
+        const TextPos c = clampLine(s.caret);
+        const bool edited = c.byte < size(c.line);
+        line(c.line).resize(static_cast<std::size_t>(c.byte));
+        moveTo(s.caret);
+        return edited;
+    }
+    bool deleteLine()
+    {
+        const std::string old = text();
+        const int l = s.caret.line;
+        if (count() > 1)
+            s.lines.erase(s.lines.begin() + l);
+        else
+            line(0).clear();
+        moveTo({ std::min(l, count() - 1), 0 });
+        return text() != old;
+    }
     bool lineBreak()
     {
         deleteSelection();
@@ -297,7 +318,7 @@ public:
         const int changesBefore = changes_;
         bool edited = false;
         bool typing = false;
-        const int op = pick(20);
+        const int op = pick(23);
         lastOp_ = op;
         if (op < 6) {
             static constexpr char kChars[] = { 'a', 'b', ' ', '\t', '_', '\0', '\xe9', 'z' };
@@ -351,6 +372,12 @@ public:
         } else if (op == 18) {
             model_.ExecuteCommand(TEditorCommand::ecToggleMode);
             ref_.insert = !ref_.insert;
+        } else if (op == 20) {
+            model_.ExecuteCommand(TEditorCommand::ecDeleteEOL);
+            edited = ref_.deleteEol();
+        } else if (op == 21) {
+            model_.ExecuteCommand(TEditorCommand::ecDeleteLine);
+            edited = ref_.deleteLine();
         } else {
             model_.ExecuteCommand(TEditorCommand::ecSelectAll);
             ref_.s.mode = SelectionMode::Normal;
