@@ -235,14 +235,6 @@ std::string joined(std::vector<std::string> names)
     return text;
 }
 
-std::string namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    return joined(names);
-}
-
 // What became of the save, of the file and of its folder, in words.
 std::string report(const std::string& outcome, const std::string& target, const std::string& names)
 {
@@ -305,7 +297,7 @@ TEST_P(SaveFault, LeavesTheOldFileAndReportsTheCause)
         } catch (const FileError& e) {
             outcome = e.what();
         }
-        return report(outcome, describe(scene.path, newBytes), namesIn(scene.folder));
+        return report(outcome, describe(scene.path, newBytes), joined(namesIn(scene.folder)));
     });
     if (found.starts_with("skip: "))
         GTEST_SKIP() << found.substr(6);

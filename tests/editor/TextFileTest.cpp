@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -41,15 +40,6 @@ std::vector<std::string> linesOf(const LoadedText& text)
 void save(const std::string& path, const LoadedText& text)
 {
     saveTextFile(path, text.lines.size(), [&](std::size_t i) { return lineOf(text, i); }, text.lineBreak);
-}
-
-std::vector<std::string> namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string allHighBytes()
