@@ -210,6 +210,40 @@ void EditorModel::PasteText()
     });
 }
 
+bool EditorModel::DropSelection(TextPos target, bool copy)
+{
+    bool done = false;
+    perform([&] {
+        if (readOnly_ || !(options_ & eoDragDropEditing) || !SelectionPresent())
+            return;
+        target = clamp(target);
+        if (selection_.mode == SelectionMode::Line)
+            target.byte = 0;
+        const Selection dragged = selection_;
+        const auto [from, to] = removalRange();
+        const std::string text = SelectedText();
+        beginStep();
+        if (copy || selection_.mode == SelectionMode::Column) {
+            moveCaretTo(target, false);
+            selection_.mode == SelectionMode::Column ? insertColumnBlock(text) : insertText(text);
+            selection_.anchor = dragged.mode == SelectionMode::Line ? selection_.caret : target;
+            done = true;
+            return;
+        }
+        const auto [first, last] = lineRange(selection_);
+        const bool inside = selection_.mode == SelectionMode::Line ? target.line >= first && target.line <= last : target >= from && target <= to;
+        if (inside)
+            return;
+        moveSelectedText(target);
+        if (selection_.mode == SelectionMode::Line)
+            moveCaretTo(selection_.anchor, false); // to the moved lines' start, not reselected
+        else
+            moveCaretTo(selection_.caret, true);
+        done = true;
+    });
+    return done;
+}
+
 void EditorModel::SelectWhole()
 {
     perform([&] {

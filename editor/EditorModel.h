@@ -97,6 +97,10 @@ public:
     void SelectWhole();
     void TypeChar(char c);
     void ExecuteCommand(TEditorCommand command, char typed = 0);
+    // Drag and drop (with eoDragDropEditing): moves or copies the selected text
+    // to `target` as one undo step and selects it there. A column block is only
+    // copied; a drop inside the selection does nothing. False when nothing moved.
+    bool DropSelection(TextPos target, bool copy);
     void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard ? clipboard : &ownClipboard_; }
 
     void SetBookmark(int number);
@@ -134,6 +138,8 @@ private:
     void deleteSelection();
     void insertText(std::string_view text);
     void insertColumnBlock(std::string_view text);
+    std::pair<TextPos, TextPos> removalRange() const;
+    void moveSelectedText(TextPos target);
     void moveCaretTo(TextPos pos, bool selecting);
     void ensureCaretVisible();
     void undoStep(bool redo);

@@ -127,14 +127,9 @@ void EditorModel::deleteSelection()
         break;
     }
     case SelectionMode::Line: {
-        const auto [first, last] = lineRange(selection_);
-        if (last + 1 < lines_.Count())
-            change({ first, 0 }, { last + 1, 0 }, "");
-        else if (first > 0)
-            change({ first - 1, static_cast<int>(lines_.Line(first - 1).size()) }, { last, static_cast<int>(lines_.Line(last).size()) }, "");
-        else
-            change({ 0, 0 }, { last, static_cast<int>(lines_.Line(last).size()) }, "");
-        caret = { std::min(first, lines_.Count() - 1), 0 };
+        const auto [from, to] = removalRange();
+        change(from, to, "");
+        caret = { std::min(lineRange(selection_).first, lines_.Count() - 1), 0 };
         break;
     }
     }
@@ -174,4 +169,40 @@ void EditorModel::insertColumnBlock(std::string_view text)
         from = next + 1;
     }
     moveCaretTo(clamp(end), false);
+}
+
+// What deleting a stream or whole lines removes; for lines at the text's end,
+// the line break before them goes instead of the one after.
+std::pair<TextPos, TextPos> EditorModel::removalRange() const
+{
+    if (selection_.mode != SelectionMode::Line)
+        return streamRange(lines_, selection_);
+    const auto [first, last] = lineRange(selection_);
+    const auto end = [&](int line) { return TextPos { line, static_cast<int>(lines_.Line(line).size()) }; };
+    if (last + 1 < lines_.Count())
+        return { { first, 0 }, { last + 1, 0 } };
+    return first > 0 ? std::pair { end(first - 1), end(last) } : std::pair { TextPos { 0, 0 }, end(last) };
+}
+
+// Needs an open step; stream and line selections only, target outside them.
+void EditorModel::moveSelectedText(TextPos target)
+{
+    const std::string text = normalizeBreaks(SelectedText());
+    const auto [from, to] = removalRange();
+    if (target <= from) {
+        change(from, to, "");
+        const TextPos at = padTo(target);
+        selection_.anchor = at;
+        selection_.caret = change(at, at, text);
+        return;
+    }
+    // Insert first, so the removal before it leaves the place alone; then map back.
+    const TextPos at = padTo(target);
+    const TextPos end = change(at, at, text);
+    change(from, to, "");
+    const auto mapped = [&](TextPos p) {
+        return p.line == to.line ? TextPos { from.line, from.byte + p.byte - to.byte } : TextPos { p.line - (to.line - from.line), p.byte };
+    };
+    selection_.anchor = mapped(at);
+    selection_.caret = mapped(end);
 }

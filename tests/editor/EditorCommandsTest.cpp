@@ -167,3 +167,44 @@ const CommandCase kBlocks[] = {
 INSTANTIATE_TEST_SUITE_P(Blocks, Commands, ::testing::ValuesIn(kBlocks), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+struct DropCase {
+    const char* name;
+    const char* before;
+    TextPos target;
+    bool copy;
+    const char* after;
+    SelectionMode mode = SelectionMode::Normal;
+};
+
+class Drop : public ::testing::TestWithParam<DropCase> { };
+
+TEST_P(Drop, MovesOrCopiesSelectionAsOneStep)
+{
+    const DropCase& c = GetParam();
+    EditorModel model;
+    model.SetOptions(eoDragDropEditing);
+    model.SetSelectionMode(c.mode);
+    load(model, c.before);
+    const std::string original = model.Text();
+    model.DropSelection(c.target, c.copy);
+    EXPECT_EQ(show(model), c.after);
+    model.UndoOne();
+    EXPECT_EQ(model.Text(), original);
+}
+
+const DropCase kDrops[] = {
+    { "MoveBack", "ab ^cd| ef", { 0, 0 }, false, "^cd|ab  ef" },
+    { "MoveForwardSameLine", "^ab| cd ef", { 0, 5 }, false, " cd^ab| ef" },
+    { "MoveForwardAcrossLines", "x^a\nb|y\nzz", { 2, 1 }, false, "xy\nz^a\nb|z" },
+    { "InsideDoesNothing", "a^bcd|e", { 0, 3 }, false, "a^bcd|e" },
+    { "Copy", "^ab| cd", { 0, 5 }, true, "ab cd^ab|" },
+    { "MoveLinesDown", "^a|\nb\nc", { 2, 1 }, false, "b\n|a\nc", SelectionMode::Line },
+    { "MoveLastLinesUp", "a\nb\n^c|", { 0, 0 }, false, "|c\na\nb", SelectionMode::Line },
+    { "ColumnBlockIsCopied", "^ab|\ncd", { 1, 2 }, true, "ab\ncd^ab|", SelectionMode::Column },
+};
+INSTANTIATE_TEST_SUITE_P(Cases, Drop, ::testing::ValuesIn(kDrops), [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
