@@ -250,10 +250,9 @@ void EditorModel::TypeChar(char c)
 void EditorModel::typeOne(char c)
 {
     const std::string text = c == '\t' ? tabText() : std::string(1, c);
-    UndoStep* run = SelectionPresent() ? nullptr : history_.OpenTyping();
+    const UndoStep* run = SelectionPresent() ? nullptr : history_.OpenTyping();
     if (run && run->after.caret.line == selection_.caret.line && run->after == selection_) {
-        step_ = std::move(*run); // extend the run of typing: it is recorded again at the end
-        history_.TakeUndo();
+        step_ = history_.TakeUndo(); // the run goes on: it is recorded again at the end
     } else {
         beginStep(true);
         deleteSelection();
