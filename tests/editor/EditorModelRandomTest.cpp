@@ -395,16 +395,17 @@ public:
 
     void check(int index)
     {
-        ASSERT_EQ(model_.Text(), ref_.text()) << "after step " << index << ", operation " << lastOp_;
-        ASSERT_EQ(model_.Caret(), ref_.s.caret) << "after step " << index << ", operation " << lastOp_;
-        ASSERT_EQ(model_.Anchor(), ref_.s.anchor) << "after step " << index << ", operation " << lastOp_;
-        ASSERT_EQ(model_.SelectionModeNow(), ref_.s.mode) << "after step " << index << ", operation " << lastOp_;
-        ASSERT_EQ(model_.SelectionPresent(), ref_.present()) << "after step " << index << ", operation " << lastOp_;
-        ASSERT_EQ(model_.SelectedText(), ref_.selected()) << "after step " << index << ", operation " << lastOp_;
-        ASSERT_EQ(model_.UndoAvailable(), !ref_.undo.empty()) << "after step " << index << ", operation " << lastOp_;
-        ASSERT_EQ(model_.RedoAvailable(), !ref_.redo.empty()) << "after step " << index << ", operation " << lastOp_;
-        ASSERT_EQ(model_.DirtyFlag(), ref_.dirty) << "after step " << index << ", operation " << lastOp_;
-        ASSERT_EQ(model_.InsertMode(), ref_.insert) << "after step " << index << ", operation " << lastOp_;
+        const std::string at = "after step " + std::to_string(index) + ", operation " + std::to_string(lastOp_);
+        ASSERT_EQ(model_.Text(), ref_.text()) << at;
+        ASSERT_EQ(model_.Caret(), ref_.s.caret) << at;
+        ASSERT_EQ(model_.Anchor(), ref_.s.anchor) << at;
+        ASSERT_EQ(model_.SelectionModeNow(), ref_.s.mode) << at;
+        ASSERT_EQ(model_.SelectionPresent(), ref_.present()) << at;
+        ASSERT_EQ(model_.SelectedText(), ref_.selected()) << at;
+        ASSERT_EQ(model_.UndoAvailable(), !ref_.undo.empty()) << at;
+        ASSERT_EQ(model_.RedoAvailable(), !ref_.redo.empty()) << at;
+        ASSERT_EQ(model_.DirtyFlag(), ref_.dirty) << at;
+        ASSERT_EQ(model_.InsertMode(), ref_.insert) << at;
     }
 
     void undoEverything()
@@ -412,8 +413,9 @@ public:
         while (model_.UndoAvailable())
             model_.UndoOne();
         ASSERT_EQ(model_.Text(), "first line\n\tindented\n\n  two blanks");
-        if (!ref_.undo.empty())
+        if (!ref_.undo.empty()) {
             ASSERT_EQ(model_.Caret(), ref_.undo.front().first.caret);
+        }
     }
 
 private:
