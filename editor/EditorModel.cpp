@@ -1,6 +1,7 @@
 #include "EditorModel.h"
 
 #include "TextEdit.h"
+#include "WordMotion.h"
 
 #include <algorithm>
 #include <utility>
@@ -109,6 +110,17 @@ void EditorModel::SetHighLighter(TCustomHighlighter* highlighter)
         OnHighlighterChanged();
 }
 
+bool EditorModel::HighlighterHasBold() const
+{
+    const TCustomHighlighter* highlighter = lines_.Highlighter();
+    if (!highlighter)
+        return false;
+    for (int i = 0; i < highlighter->AttributeCount(); ++i)
+        if (highlighter->AttributeAt(i)->Style().Contains(fsBold))
+            return true;
+    return false;
+}
+
 void EditorModel::HighlighterChanged(TCustomHighlighter&)
 {
     if (OnHighlighterChanged)
@@ -140,6 +152,17 @@ void EditorModel::Select(TextPos anchor, TextPos caret)
     perform([&] {
         moveCaretTo(clamp(caret), false);
         selection_.anchor = clamp(anchor);
+    });
+}
+
+void EditorModel::SelectWordAt(TextPos pos)
+{
+    perform([&] {
+        pos = clampToLine(lines_, clamp(pos));
+        const auto [first, last] = wordAround(lines_.Line(pos.line), pos.byte, wordChars());
+        selection_.mode = SelectionMode::Normal;
+        moveCaretTo({ pos.line, last }, false);
+        selection_.anchor = { pos.line, first };
     });
 }
 

@@ -71,6 +71,9 @@ public:
 
     TCustomHighlighter* HighLighter() const { return lines_.Highlighter(); }
     void SetHighLighter(TCustomHighlighter* highlighter);
+    // Whether any attribute of the highlighter is bold: the widget's cells are
+    // measured for the bold font then.
+    bool HighlighterHasBold() const;
 
     // Caret and selection.
     int CaretLine() const { return selection_.caret.line + 1; }
@@ -79,6 +82,7 @@ public:
     TextPos Anchor() const { return selection_.anchor; }
     void SetCaret(TextPos pos); // drops the selection
     void Select(TextPos anchor, TextPos caret);
+    void SelectWordAt(TextPos pos); // a double click: a stream over the word there
     SelectionMode SelectionModeNow() const { return selection_.mode; }
     void SetSelectionMode(SelectionMode mode);
     bool InsertMode() const { return insertMode_; }

@@ -42,3 +42,20 @@ TextPos wordLeft(const LineBuffer& lines, TextPos pos, const TCharSet& word)
         --at;
     return { pos.line, at };
 }
+
+std::pair<int, int> wordAround(std::string_view line, int byte, const TCharSet& word)
+{
+    const int size = static_cast<int>(line.size());
+    int first = std::min(byte, size);
+    if (first == size || !isWord(word, line[static_cast<std::size_t>(first)])) {
+        if (first == 0 || !isWord(word, line[static_cast<std::size_t>(first - 1)]))
+            return { first, first };
+        --first;
+    }
+    int last = first;
+    while (first > 0 && isWord(word, line[static_cast<std::size_t>(first - 1)]))
+        --first;
+    while (last < size && isWord(word, line[static_cast<std::size_t>(last)]))
+        ++last;
+    return { first, last };
+}

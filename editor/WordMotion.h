@@ -6,8 +6,14 @@
 #include "LineBuffer.h"
 #include "TextPos.h"
 
+#include <string_view>
+#include <utility>
+
 TCharSet plainWordChars();
 // The start of the next word, or the start of the next line from a line's end.
 TextPos wordRight(const LineBuffer& lines, TextPos pos, const TCharSet& word);
 // The start of the word before, or the end of the previous line from a line's start.
 TextPos wordLeft(const LineBuffer& lines, TextPos pos, const TCharSet& word);
+// The word that covers byte `byte` of `line` (or ends just before it), as
+// [first, second); empty at `byte` when there is none.
+std::pair<int, int> wordAround(std::string_view line, int byte, const TCharSet& word);

@@ -208,3 +208,33 @@ const DropCase kDrops[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Drop, ::testing::ValuesIn(kDrops), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(SelectWordAt, CoversTheWordAtOrJustBeforeThePlace)
+{
+    struct Case {
+        TextPos at;
+        const char* after;
+    };
+    const Case cases[] = {
+        { { 0, 5 }, "foo ^bar| baz" },
+        { { 0, 4 }, "foo ^bar| baz" },
+        { { 0, 7 }, "foo ^bar| baz" }, // just after the word
+        { { 0, 3 }, "^foo| bar baz" },
+        { { 0, 99 }, "foo bar ^baz|" },
+    };
+    for (const Case& c : cases) {
+        EditorModel model;
+        model.SetText("foo bar baz");
+        model.SelectWordAt(c.at);
+        EXPECT_EQ(show(model), c.after) << c.at.byte;
+    }
+    EditorModel blanks;
+    blanks.SetText("a   b");
+    blanks.SelectWordAt({ 0, 2 });
+    EXPECT_FALSE(blanks.SelectionPresent());
+    EXPECT_EQ(blanks.Caret(), (TextPos { 0, 2 }));
+}
+
+} // namespace

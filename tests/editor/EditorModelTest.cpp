@@ -349,12 +349,25 @@ TEST(EditorModelHighlighter, WordsFollowIdentCharsAndDestroyedHighlighterIsDropp
 
     java.reset();
     EXPECT_EQ(model.HighLighter(), nullptr);
+    EXPECT_FALSE(model.HighlighterHasBold());
     EXPECT_EQ(changed, 3);
     model.SetCaret({ 0, 0 });
     model.ExecuteCommand(ecWordRight); // plain text: "$" ends the word
     EXPECT_EQ(model.Caret(), (TextPos { 0, 4 }));
     model.TypeChar('x'); // edits need no highlighter
     EXPECT_EQ(model.Lines().Line(0), "foo$xbar baz");
+}
+
+TEST(EditorModelHighlighter, BoldOfAnyAttributeIsSeen)
+{
+    TJavaSyn java;
+    EditorModel model;
+    model.SetHighLighter(&java);
+    for (int i = 0; i < java.AttributeCount(); ++i)
+        java.AttributeAt(i)->SetStyle({});
+    EXPECT_FALSE(model.HighlighterHasBold());
+    java.AttributeAt(java.AttributeCount() - 1)->SetStyle({ fsItalic, fsBold });
+    EXPECT_TRUE(model.HighlighterHasBold());
 }
 
 TEST(EditorModelHighlighter, ReassignedHighlighterNoLongerReports)
