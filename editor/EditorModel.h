@@ -7,6 +7,9 @@
 // when ScrollPastEol is on); a bookmark number outside 0..9 is ignored. Nothing
 // here throws on bad input.
 //
+// ReadOnly refuses every change of the text, undo and redo included; loading,
+// ClearWhole, caret moves and copying still work.
+//
 // Events: OnChange after every recorded edit, every undo or redo step and
 // ClearWhole; OnStatusChange when the caret moves, the top line changes or the
 // insert mode toggles. Each fires at most once per operation, after it.
@@ -113,7 +116,8 @@ public:
 
     // Building one undo step from outside (the search's replace and replace all):
     // every ReplaceRange between BeginStep and EndStep undoes as one.
-    // SearchText(findText, replaceText, options) goes here, on top of TextSearch.
+    // SEARCH: int SearchText(findText, replaceText, options) belongs here, built
+    // on findMatch and findAllFrom of TextSearch.h with Select and these three.
     void BeginStep();
     TextPos ReplaceRange(TextPos from, TextPos to, std::string_view text);
     void EndStep();
