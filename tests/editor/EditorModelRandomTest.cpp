@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -230,6 +231,43 @@ struct Reference {
         moveTo({ std::min(l, count() - 1), 0 });
         return text() != old;
     }
+    static bool word(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+    // Deletes to the start of the word before (back) or the next word's start.
+    bool deleteWord(bool back)
+    {
+        if (present())
+            return deleteSelection();
+        const TextPos c = clampLine(s.caret);
+        TextPos t = c;
+        const std::string& l = line(c.line);
+        if (back && c.byte == 0) {
+            if (c.line == 0) {
+                moveTo(s.caret); // the command still drops an empty selection
+                return false;
+            }
+            t = { c.line - 1, size(c.line - 1) };
+        } else if (!back && c.byte == size(c.line)) {
+            if (c.line + 1 == count()) {
+                moveTo(s.caret);
+                return false;
+            }
+            t = { c.line + 1, 0 };
+        } else if (back) {
+            while (t.byte > 0 && !word(l[static_cast<std::size_t>(t.byte - 1)]))
+                --t.byte;
+            while (t.byte > 0 && word(l[static_cast<std::size_t>(t.byte - 1)]))
+                --t.byte;
+        } else {
+            while (t.byte < size(c.line) && word(l[static_cast<std::size_t>(t.byte)]))
+                ++t.byte;
+            while (t.byte < size(c.line) && !word(l[static_cast<std::size_t>(t.byte)]))
+                ++t.byte;
+        }
+        const auto [a, b] = std::minmax(c, t);
+        replace(a, b, "");
+        moveTo(back ? a : s.caret);
+        return true;
+    }
     bool lineBreak()
     {
         deleteSelection();
@@ -318,7 +356,7 @@ public:
         const int changesBefore = changes_;
         bool edited = false;
         bool typing = false;
-        const int op = pick(23);
+        const int op = pick(25);
         lastOp_ = op;
         if (op < 6) {
             static constexpr char kChars[] = { 'a', 'b', ' ', '\t', '_', '\0', '\xe9', 'z' };
@@ -378,6 +416,12 @@ public:
         } else if (op == 21) {
             model_.ExecuteCommand(TEditorCommand::ecDeleteLine);
             edited = ref_.deleteLine();
+        } else if (op == 22) {
+            model_.ExecuteCommand(TEditorCommand::ecDeleteLastWord);
+            edited = ref_.deleteWord(true);
+        } else if (op == 23) {
+            model_.ExecuteCommand(TEditorCommand::ecDeleteWord);
+            edited = ref_.deleteWord(false);
         } else {
             model_.ExecuteCommand(TEditorCommand::ecSelectAll);
             ref_.s.mode = SelectionMode::Normal;
