@@ -154,6 +154,7 @@ private:
 
     // Commands (EditorModelCommands.cpp).
     bool runMove(TEditorCommand command);
+    bool runViewMove(TEditorCommand command);
     bool runEdit(TEditorCommand command);
     void moveVertically(int lines, bool selecting);
     void moveHorizontally(int delta, bool selecting);

@@ -78,6 +78,26 @@ bool EditorModel::runMove(TEditorCommand command)
     case ecWordRight: case ecSelWordRight:
         moveCaretTo(clamp(wordRight(lines_, caret, wordChars())), command == ecSelWordRight);
         return true;
+    case ecLineStart: case ecSelLineStart:
+        moveCaretTo({ caret.line, 0 }, command == ecSelLineStart);
+        return true;
+    case ecLineEnd: case ecSelLineEnd:
+        moveCaretTo({ caret.line, lineSize(lines_, caret.line) }, command == ecSelLineEnd);
+        return true;
+    case ecEditorTop: case ecSelEditorTop: moveCaretTo({ 0, 0 }, command == ecSelEditorTop); return true;
+    case ecEditorBottom: case ecSelEditorBottom:
+        moveCaretTo({ last, lineSize(lines_, last) }, command == ecSelEditorBottom);
+        return true;
+    default: return runViewMove(command);
+    }
+}
+
+// The moves that go by the window's height or scroll it.
+bool EditorModel::runViewMove(TEditorCommand command)
+{
+    const TextPos caret = selection_.caret;
+    const int last = lines_.Count() - 1;
+    switch (command) {
     case ecPageUp: case ecSelPageUp:
         topLine_ = std::max(topLine_ - linesInWindow_, 0);
         moveVertically(-linesInWindow_, command == ecSelPageUp);
@@ -91,16 +111,6 @@ bool EditorModel::runMove(TEditorCommand command)
         return true;
     case ecPageBottom: case ecSelPageBottom:
         moveVertically(std::min(topLine_ + linesInWindow_ - 1, last) - caret.line, command == ecSelPageBottom);
-        return true;
-    case ecLineStart: case ecSelLineStart:
-        moveCaretTo({ caret.line, 0 }, command == ecSelLineStart);
-        return true;
-    case ecLineEnd: case ecSelLineEnd:
-        moveCaretTo({ caret.line, lineSize(lines_, caret.line) }, command == ecSelLineEnd);
-        return true;
-    case ecEditorTop: case ecSelEditorTop: moveCaretTo({ 0, 0 }, command == ecSelEditorTop); return true;
-    case ecEditorBottom: case ecSelEditorBottom:
-        moveCaretTo({ last, lineSize(lines_, last) }, command == ecSelEditorBottom);
         return true;
     case ecScrollUp: case ecScrollDown: {
         history_.CloseTyping();
