@@ -116,13 +116,19 @@ public:
 
     // Building one undo step from outside (the search's replace and replace all):
     // every ReplaceRange between BeginStep and EndStep undoes as one.
-    // SEARCH: int SearchText(findText, replaceText, options) belongs here, built
-    // on findMatch and findAllFrom of TextSearch.h with Select and these three.
+    // Searches from the caret with the bits of TextSearch.h's SearchOption and
+    // answers how many matches it found (and replaced). A match is selected with
+    // the caret past it, or at its start when searching backwards; soReplace
+    // replaces it, soReplaceAll every match up to the end, as one undo step.
+    // An empty find text finds nothing.
+    int SearchText(std::string_view findText, std::string_view replaceText, int options);
+
     void BeginStep();
     TextPos ReplaceRange(TextPos from, TextPos to, std::string_view text);
     void EndStep();
 
 private:
+    int replaceAll(std::string_view findText, const std::string& replacement, int options);
     void HighlighterChanged(TCustomHighlighter& sender) override;
     void HighlighterDestroyed(TCustomHighlighter& sender) override;
 

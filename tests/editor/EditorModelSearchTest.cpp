@@ -1,0 +1,101 @@
+#include "EditorModel.h"
+#include "TextSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct SearchCase {
+    const char* name;
+    const char* text;
+    TextPos caret;
+    const char* find;
+    const char* replace;
+    int options;
+    int found;
+    const char* after;
+    TextPos anchorAfter;
+    TextPos caretAfter;
+};
+
+const SearchCase kCases[] = {
+    { "finds forwards and selects", "abc abc", { 0, 0 }, "abc", "", 0, 1, "abc abc", { 0, 0 }, { 0, 3 } },
+    { "starts at the caret", "abc abc", { 0, 1 }, "abc", "", 0, 1, "abc abc", { 0, 4 }, { 0, 7 } },
+    { "does not wrap around", "abc abc", { 0, 5 }, "abc", "", 0, 0, "abc abc", { 0, 5 }, { 0, 5 } },
+    { "backwards leaves the caret at the start", "abc abc", { 0, 7 }, "abc", "", soBackwards, 1, "abc abc", { 0, 7 },
+        { 0, 4 } },
+    { "ignores case unless asked", "x ABC", { 0, 0 }, "abc", "", 0, 1, "x ABC", { 0, 2 }, { 0, 5 } },
+    { "matches case when asked", "x ABC", { 0, 0 }, "abc", "", soMatchCase, 0, "x ABC", { 0, 0 }, { 0, 0 } },
+    { "whole words only", "abcd abc", { 0, 0 }, "abc", "", soWholeWord, 1, "abcd abc", { 0, 5 }, { 0, 8 } },
+    { "across lines", "x\ny abc", { 0, 1 }, "abc", "", 0, 1, "x\ny abc", { 1, 2 }, { 1, 5 } },
+    { "an empty find text finds nothing", "abc", { 0, 0 }, "", "z", soReplaceAll, 0, "abc", { 0, 0 }, { 0, 0 } },
+    { "replaces one match and selects the replacement", "a x a", { 0, 0 }, "a", "bb", soReplace, 1, "bb x a",
+        { 0, 0 }, { 0, 2 } },
+    { "replace finds nothing before the caret", "a x", { 0, 1 }, "a", "b", soReplace, 0, "a x", { 0, 1 }, { 0, 1 } },
+    { "replaces all to the end", "a a\na", { 0, 0 }, "a", "bb", soReplace | soReplaceAll, 3, "bb bb\nbb", { 1, 2 },
+        { 1, 2 } },
+    { "replaces all after the caret only", "a a a", { 0, 2 }, "a", "bb", soReplace | soReplaceAll, 2, "a bb bb",
+        { 0, 7 }, { 0, 7 } },
+    { "replaces all by a shorter text", "aaa x aaa", { 0, 0 }, "aaa", "", soReplaceAll, 2, " x ", { 0, 3 }, { 0, 3 } },
+    { "replaces all with line breaks", "xa a\na", { 0, 0 }, "a", "1\n2", soReplaceAll, 3, "x1\n2 1\n2\n1\n2", { 4, 1 },
+        { 4, 1 } },
+    { "replaces all whole words only", "ab a ba a", { 0, 0 }, "a", "Z", soReplaceAll | soWholeWord, 2, "ab Z ba Z",
+        { 0, 9 }, { 0, 9 } },
+};
+
+TEST(EditorModelSearch, FindsAndReplacesFromTheCaret)
+{
+    for (const SearchCase& c : kCases) {
+        EditorModel model;
+        model.SetText(c.text);
+        model.SetCaret(c.caret);
+        EXPECT_EQ(model.SearchText(c.find, c.replace, c.options), c.found) << c.name;
+        EXPECT_EQ(model.Text(), c.after) << c.name;
+        EXPECT_EQ(model.Anchor(), c.anchorAfter) << c.name;
+        EXPECT_EQ(model.Caret(), c.caretAfter) << c.name;
+        EXPECT_EQ(model.DirtyFlag(), c.found > 0 && (c.options & (soReplace | soReplaceAll)) != 0) << c.name;
+    }
+}
+
+TEST(EditorModelSearch, RepeatedFindsWalkToTheEndAndBackToTheStart)
+{
+    EditorModel model;
+    model.SetText("ab\nab ab");
+    int forwards = 0;
+    while (model.SearchText("ab", "", 0) == 1)
+        ++forwards;
+    EXPECT_EQ(forwards, 3);
+    int backwards = 0;
+    while (model.SearchText("ab", "", soBackwards) == 1)
+        ++backwards;
+    EXPECT_EQ(backwards, 3);
+    EXPECT_EQ(model.Caret(), (TextPos { 0, 0 }));
+}
+
+TEST(EditorModelSearch, ReplaceAllIsOneUndoStep)
+{
+    EditorModel model;
+    model.SetText("a b a\nb a");
+    ASSERT_EQ(model.SearchText("a", "xyz", soReplaceAll), 3);
+    EXPECT_EQ(model.Text(), "xyz b xyz\nb xyz");
+    model.UndoOne();
+    EXPECT_EQ(model.Text(), "a b a\nb a");
+    EXPECT_FALSE(model.UndoAvailable());
+    model.RedoOne();
+    EXPECT_EQ(model.Text(), "xyz b xyz\nb xyz");
+}
+
+TEST(EditorModelSearch, ReadOnlyFindsButReplacesNothing)
+{
+    EditorModel model;
+    model.SetText("a a");
+    model.SetReadOnly(true);
+    EXPECT_EQ(model.SearchText("a", "b", soReplaceAll), 0);
+    EXPECT_EQ(model.SearchText("a", "b", soReplace), 0);
+    EXPECT_EQ(model.SearchText("a", "", 0), 1);
+    EXPECT_EQ(model.Text(), "a a");
+}
+
+} // namespace
