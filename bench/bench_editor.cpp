@@ -9,6 +9,7 @@
 #include "EditorModel.h"
 #include "JavaSyn.h"
 #include "TextFile.h"
+#include "TextSearch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,17 +127,22 @@ void TypeCommentLine1(benchmark::State& state)
     }
 }
 
+// 10,000 lines of the file get a word of their own, which replace-all then
+// replaces; the undo of that one step is timed.
 void UndoReplaceAll(benchmark::State& state)
 {
     LoadedModel loaded;
     EditorModel& model = loaded.model;
     const int step = model.Lines().Count() / 10000;
+    model.BeginStep();
+    for (int i = 0; i < 10000; ++i)
+        model.ReplaceRange({ i * step, 0 }, { i * step, 0 }, "qzqzq");
+    model.EndStep();
     for (auto _ : state) {
         state.PauseTiming();
-        model.BeginStep();
-        for (int i = 0; i < 10000; ++i)
-            model.ReplaceRange({ i * step, 0 }, { i * step, 1 }, "zz");
-        model.EndStep();
+        model.SetCaret({ 0, 0 });
+        if (model.SearchText("qzqzq", "zz", soReplaceAll) != 10000)
+            state.SkipWithError("replace-all did not find 10,000 matches");
         state.ResumeTiming();
         model.UndoOne();
     }
