@@ -45,8 +45,7 @@ std::string makeBigFile(const std::string& dir)
 void loadInto(EditorModel& model, const std::string& path)
 {
     LoadedText text = loadTextFile(path);
-    static_assert(sizeof(LineSpan) == sizeof(LineBuffer::Span));
-    model.Adopt(std::move(text.bytes), std::span(reinterpret_cast<const LineBuffer::Span*>(text.lines.data()), text.lines.size()));
+    model.Adopt(std::move(text.bytes), text.lines);
 }
 
 double peakResidentBytes()

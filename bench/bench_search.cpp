@@ -33,7 +33,7 @@ bool loadDocument(const std::string& path, Document& document)
     if (!in)
         return false;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<LineBuffer::Span> spans;
+    std::vector<LineSpan> spans;
     auto storage = std::make_unique<char[]>(text.size() + 1);
     std::uint64_t used = 0;
     forEachLine(text, [&](std::string_view line) {

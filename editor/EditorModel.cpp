@@ -36,7 +36,7 @@ std::string EditorModel::Text() const
     return textBetween(lines_, { 0, 0 }, { lines_.Count() - 1, static_cast<int>(lines_.Line(lines_.Count() - 1).size()) });
 }
 
-void EditorModel::Adopt(std::unique_ptr<char[]> storage, std::span<const LineBuffer::Span> lines)
+void EditorModel::Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan> lines)
 {
     perform([&] {
         lines_.Adopt(std::move(storage), lines);
@@ -52,7 +52,7 @@ void EditorModel::SetText(std::string_view text)
 {
     const std::string normal = normalizeBreaks(text);
     std::unique_ptr<char[]> storage(new char[normal.size() + 1]);
-    std::vector<LineBuffer::Span> spans;
+    std::vector<LineSpan> spans;
     std::uint64_t start = 0;
     for (std::size_t i = 0; i <= normal.size(); ++i) {
         if (i == normal.size() || normal[i] == '\n') {

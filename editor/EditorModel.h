@@ -47,7 +47,7 @@ public:
     const LineBuffer& Lines() const { return lines_; }
     std::string Text() const; // the lines joined by "\n"
     // Loading: the history goes, DirtyFlag stays, the caret goes to 1:1.
-    void Adopt(std::unique_ptr<char[]> storage, std::span<const LineBuffer::Span> lines);
+    void Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan> lines);
     void SetText(std::string_view text); // split at CR LF, CR and LF
     void ClearWhole();
 

@@ -34,13 +34,13 @@ void LineBuffer::release(Entry& entry)
     entry.owned = false;
 }
 
-void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::span<const Span> lines)
+void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan> lines)
 {
     for (Entry& entry : lines_)
         release(entry);
     lines_.clear();
     lines_.reserve(std::max<std::size_t>(lines.size(), 1));
-    for (const Span& span : lines)
+    for (const LineSpan& span : lines)
         lines_.push_back({ storage.get() + span.offset, span.length, false, 0 });
     if (lines_.empty())
         lines_.push_back({ kEmptyLine, 0, false, 0 });

@@ -9,6 +9,7 @@
 // stopping at the first line whose stored state already equals the new one.
 
 #include "CustomHighlighter.h"
+#include "LineSpan.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,11 +25,7 @@ public:
     LineBuffer& operator=(const LineBuffer&) = delete;
 
     // Takes over `storage`, in which each span is a line followed by a NUL.
-    struct Span {
-        std::uint64_t offset;
-        std::uint32_t length;
-    };
-    void Adopt(std::unique_ptr<char[]> storage, std::span<const Span> lines);
+    void Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan> lines);
     void Clear(); // one empty line
 
     int Count() const { return static_cast<int>(lines_.size()); }

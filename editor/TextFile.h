@@ -3,6 +3,8 @@
 // save leaves the old file as it was. Every byte but the line breaks stays as
 // it is, NUL included; a line may break at CR LF, at a lone CR or at a lone LF.
 
+#include "LineSpan.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,11 +18,6 @@ enum class LineBreak : std::uint8_t { CrLf, Lf, Cr };
 // Lf on Linux and macOS, CrLf on Windows.
 LineBreak platformLineBreak();
 std::string_view lineBreakBytes(LineBreak lineBreak);
-
-struct LineSpan {
-    std::uint64_t offset;
-    std::uint32_t length;
-};
 
 // `bytes` holds every line, each followed by a NUL, so that a scanner can read
 // it in place. Each line stays where it was in the file, its first break byte

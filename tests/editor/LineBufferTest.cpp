@@ -66,11 +66,11 @@ std::vector<std::uintptr_t> states(const LineBuffer& b)
     return s;
 }
 
-void adopt(LineBuffer& b, const std::string& bytesWithNuls, std::initializer_list<LineBuffer::Span> spans)
+void adopt(LineBuffer& b, const std::string& bytesWithNuls, std::initializer_list<LineSpan> spans)
 {
     auto storage = std::make_unique<char[]>(bytesWithNuls.size());
     std::memcpy(storage.get(), bytesWithNuls.data(), bytesWithNuls.size());
-    b.Adopt(std::move(storage), std::vector<LineBuffer::Span>(spans));
+    b.Adopt(std::move(storage), std::vector<LineSpan>(spans));
 }
 
 TEST(LineBuffer, StartsWithOneEmptyLine)
