@@ -8,7 +8,6 @@
 
 #include "EditorModel.h"
 #include "JavaSyn.h"
-#include "TextFile.h"
 #include "TextSearch.h"
 
 #include <benchmark/benchmark.h>
@@ -42,12 +41,6 @@ std::string makeBigFile(const std::string& dir)
     return path;
 }
 
-void loadInto(EditorModel& model, const std::string& path)
-{
-    LoadedText text = loadTextFile(path);
-    model.Adopt(std::move(text.bytes), text.lines);
-}
-
 double peakResidentBytes()
 {
     rusage usage {};
@@ -61,7 +54,7 @@ void LoadAndStates(benchmark::State& state)
     for (auto _ : state) {
         auto model = std::make_unique<EditorModel>();
         model->SetHighLighter(&java);
-        loadInto(*model, bigFile);
+        model->LoadFromFile(bigFile);
         benchmark::DoNotOptimize(model->Lines().StartState(model->Lines().Count() - 1));
         state.PauseTiming(); // freeing the document is not part of loading
         model.reset();
@@ -78,7 +71,7 @@ struct LoadedModel {
     LoadedModel()
     {
         model.SetHighLighter(&java);
-        loadInto(model, bigFile);
+        model.LoadFromFile(bigFile);
     }
 };
 

@@ -19,6 +19,7 @@
 #include "EditorCommands.h"
 #include "LineBuffer.h"
 #include "Selection.h"
+#include "TextFile.h"
 #include "TextPos.h"
 #include "UndoHistory.h"
 
@@ -48,6 +49,15 @@ public:
     std::string Text() const; // the lines joined by "\n"
     // Loading: the history goes, DirtyFlag stays, the caret goes to 1:1.
     void Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan> lines);
+    // Replaces the text by the file's, as Adopt does, and keeps the file's line
+    // break for saving. Throws FileError ("Cannot open file ..."), the text
+    // staying as it was.
+    void LoadFromFile(const std::string& path);
+    // Writes every line followed by the loaded file's line break (the platform's
+    // for a new document). Throws FileError ("Cannot create file ..."), the file
+    // keeping its old bytes; DirtyFlag is its owner's to clear.
+    void SaveToFile(const std::string& path) const;
+    LineBreak LineBreakKind() const { return lineBreak_; }
     void SetText(std::string_view text); // split at CR LF, CR and LF
     void ClearWhole();
 
@@ -176,6 +186,7 @@ private:
 
     LineBuffer lines_;
     Selection selection_;
+    LineBreak lineBreak_ = platformLineBreak();
     int desiredColumn_ = 0;
     bool insertMode_ = true;
     bool readOnly_ = false;
