@@ -124,8 +124,6 @@ public:
     void GotoBookmark(int number);
     std::optional<int> BookmarkLine(int number) const; // 0-based
 
-    // Building one undo step from outside (the search's replace and replace all):
-    // every ReplaceRange between BeginStep and EndStep undoes as one.
     // Searches from the caret with the bits of TextSearch.h's SearchOption and
     // answers how many matches it found (and replaced). A match is selected with
     // the caret past it, or at its start when searching backwards; soReplace
@@ -133,6 +131,8 @@ public:
     // An empty find text finds nothing.
     int SearchText(std::string_view findText, std::string_view replaceText, int options);
 
+    // Building one undo step from outside (the search's replace and replace all):
+    // every ReplaceRange between BeginStep and EndStep undoes as one.
     void BeginStep();
     TextPos ReplaceRange(TextPos from, TextPos to, std::string_view text);
     void EndStep();
