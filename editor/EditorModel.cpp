@@ -25,6 +25,8 @@ void EditorModel::perform(const std::function<void()>& action)
         return;
     if (!holdStep_)
         endStep();
+    if (OnUpdate)
+        OnUpdate();
     if (std::exchange(changed_, false) && OnChange)
         OnChange();
     if (status() != before && OnStatusChange)

@@ -12,7 +12,8 @@
 //
 // Events: OnChange after every recorded edit, every undo or redo step and
 // ClearWhole; OnStatusChange when the caret moves, the top line changes or the
-// insert mode toggles. Each fires at most once per operation, after it.
+// insert mode toggles. Each fires at most once per operation, after it. OnUpdate
+// fires after every operation, whatever it changed.
 
 #include "Bookmarks.h"
 #include "Clipboard.h"
@@ -66,6 +67,7 @@ public:
     std::function<void()> OnChange;
     std::function<void()> OnStatusChange;
     std::function<void()> OnHighlighterChanged; // re-measure and repaint
+    std::function<void()> OnUpdate; // after every operation, before OnChange and OnStatusChange
 
     // Settings.
     bool ReadOnly() const { return readOnly_; }

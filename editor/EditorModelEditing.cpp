@@ -200,8 +200,8 @@ void EditorModel::moveSelectedText(TextPos target)
     const TextPos at = padTo(target);
     const TextPos end = change(at, at, text);
     change(from, to, "");
-    const auto mapped = [&](TextPos p) {
-        return p.line == to.line ? TextPos { from.line, from.byte + p.byte - to.byte } : TextPos { p.line - (to.line - from.line), p.byte };
+    const auto mapped = [cutFrom = from, cutTo = to](TextPos p) {
+        return p.line == cutTo.line ? TextPos { cutFrom.line, cutFrom.byte + p.byte - cutTo.byte } : TextPos { p.line - (cutTo.line - cutFrom.line), p.byte };
     };
     selection_.anchor = mapped(at);
     selection_.caret = mapped(end);

@@ -283,7 +283,8 @@ class SaveFault : public testing::TestWithParam<SaveFaultCase> { };
 // and the cause, and the folder holds what it held before.
 TEST_P(SaveFault, LeavesTheOldFileAndReportsTheCause)
 {
-    const auto [size, fault] = GetParam();
+    const std::size_t size = std::get<0>(GetParam());
+    const Fault fault = std::get<1>(GetParam());
     TempFolder base;
     const Scene scene = prepare(fault, base);
     const std::vector<std::string> lines = documentOf(size);

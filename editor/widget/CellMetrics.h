@@ -1,0 +1,30 @@
+#pragma once
+// The character cell of a fixed-pitch font on one paint device, and the font of
+// every style, spaced so that each character takes exactly one cell: bold or
+// italic text never shifts the columns.
+
+#include "Color.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include <array>
+
+class QPaintDevice;
+
+class CellMetrics {
+public:
+    // `forBold`: measure the cell for the bold face too (some attribute is bold).
+    CellMetrics(const QFont& font, bool forBold, QPaintDevice* device = nullptr);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Ascent() const { return ascent_; }
+    const QFont& Font(TFontStyles style) const { return fonts_[style.Bits()]; }
+
+private:
+    std::array<QFont, 16> fonts_;
+    int width_ = 1;
+    int height_ = 1;
+    int ascent_ = 0;
+};

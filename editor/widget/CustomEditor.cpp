@@ -1,0 +1,254 @@
+#include "CustomEditor.h"
+
+#include "Colors.h"
+#include "EditorPrinter.h"
+#include "Fonts.h"
+#include "QtClipboard.h"
+#include "Windows1252.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+TCustomEditor::TCustomEditor(QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , clipboard_(std::make_unique<QtClipboard>())
+    , keystrokes_(defaultKeystrokes())
+    , color_(clWindow)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAutoFillBackground(false);
+    setFont(fixedPitchFont(13));
+    model_.SetClipboard(clipboard_.get());
+    model_.OnUpdate = [this] { modelUpdated(); };
+    model_.OnChange = [this] {
+        if (OnChange)
+            OnChange();
+    };
+    model_.OnStatusChange = [this] { notifyStatus(); };
+    model_.OnHighlighterChanged = [this] { remeasure(); };
+    remeasure();
+}
+
+TCustomEditor::~TCustomEditor() = default;
+
+void TCustomEditor::SetColor(std::int32_t color)
+{
+    color_ = color;
+    viewport()->update();
+}
+
+void TCustomEditor::SetBookmarkImages(std::vector<QPixmap> images)
+{
+    bookmarkImages_ = std::move(images);
+    viewport()->update();
+}
+
+void TCustomEditor::PrintLines(const TPrintOptions& options, QPagedPaintDevice& device) const
+{
+    printLines(model_, font(), options, device);
+}
+
+int TCustomEditor::gutterWidth() const { return kPictureSize + 2 * kGutterPadding; }
+
+int TCustomEditor::visibleLines() const { return std::max(viewport()->height() / cells_->Height(), 1); }
+
+int TCustomEditor::visibleColumns() const
+{
+    return std::max((viewport()->width() - gutterWidth()) / cells_->Width(), 1);
+}
+
+QPoint TCustomEditor::CellOrigin(TextPos pos) const
+{
+    const int column = columnOf(model_.Lines().Line(pos.line), pos.byte, model_.TabWidth());
+    return { gutterWidth() + (column - leftColumn_) * cells_->Width(), (pos.line - model_.TopLine()) * cells_->Height() };
+}
+
+TextPos TCustomEditor::PosAt(QPoint point) const
+{
+    const int row = point.y() >= 0 ? point.y() / cells_->Height() : -1 - (-point.y() - 1) / cells_->Height();
+    const int line = std::clamp(model_.TopLine() + row, 0, model_.Lines().Count() - 1);
+    const int x = std::max(point.x() - gutterWidth(), 0);
+    const int column = leftColumn_ + (x + cells_->Width() / 2) / cells_->Width();
+    return { line, byteAtColumn(model_.Lines().Line(line), column, model_.TabWidth()) };
+}
+
+void TCustomEditor::remeasure()
+{
+    cells_ = std::make_unique<CellMetrics>(font(), model_.HighlighterHasBold());
+    model_.SetLinesInWindow(visibleLines());
+    syncScrollBars();
+    viewport()->update();
+}
+
+void TCustomEditor::modelUpdated()
+{
+    if (model_.Caret() != lastCaret_) {
+        lastCaret_ = model_.Caret();
+        keepCaretVisible();
+        restartCaretBlink();
+    }
+    syncScrollBars();
+    viewport()->update();
+}
+
+void TCustomEditor::keepCaretVisible()
+{
+    const int column = columnOf(model_.Lines().Line(model_.Caret().line), model_.Caret().byte, model_.TabWidth());
+    const int columns = visibleColumns();
+    int left = leftColumn_;
+    if (column < left)
+        left = column;
+    else if (column >= left + columns)
+        left = column - columns + 1;
+    if (left != leftColumn_) {
+        leftColumn_ = left;
+        notifyStatus();
+    }
+}
+
+// The horizontal extent covers the widest line on screen and the caret; with
+// scrolling past the end of a line, a screen more.
+void TCustomEditor::syncScrollBars()
+{
+    const int lines = visibleLines();
+    const int top = model_.TopLine();
+    const int last = std::min(top + lines, model_.Lines().Count()) - 1;
+    int widest = columnOf(model_.Lines().Line(model_.Caret().line), model_.Caret().byte, model_.TabWidth()) + 1;
+    for (int line = top; line <= last; ++line)
+        widest = std::max(widest, columnOf(model_.Lines().Line(line), static_cast<int>(model_.Lines().Line(line).size()), model_.TabWidth()) + 1);
+    const int columns = visibleColumns();
+    if (model_.Options() & eoScrollPastEol)
+        widest += columns;
+    syncing_ = true;
+    verticalScrollBar()->setRange(0, std::max(model_.Lines().Count() - lines, top));
+    verticalScrollBar()->setPageStep(lines);
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setRange(0, std::max(widest - columns, leftColumn_));
+    horizontalScrollBar()->setPageStep(columns);
+    horizontalScrollBar()->setValue(leftColumn_);
+    syncing_ = false;
+}
+
+void TCustomEditor::scrollContentsBy(int, int)
+{
+    if (syncing_)
+        return;
+    const int left = horizontalScrollBar()->value();
+    const bool sideways = left != leftColumn_;
+    leftColumn_ = left;
+    model_.SetTopLine(verticalScrollBar()->value()); // raises OnStatusChange when it moves
+    if (sideways)
+        notifyStatus();
+    viewport()->update();
+}
+
+void TCustomEditor::notifyStatus()
+{
+    if (OnStatusChange)
+        OnStatusChange();
+}
+
+void TCustomEditor::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    model_.SetLinesInWindow(visibleLines());
+    syncScrollBars();
+}
+
+void TCustomEditor::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange && cells_)
+        remeasure();
+    else if (event->type() == QEvent::PaletteChange)
+        viewport()->update();
+}
+
+bool TCustomEditor::event(QEvent* event)
+{
+    // Tab and Shift+Tab move the focus on unless the editor wants tabs.
+    if (event->type() == QEvent::KeyPress && model_.WantTabs()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void TCustomEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (const auto command = commandFor(keystrokes_, event->keyCombination())) {
+        model_.ExecuteCommand(*command);
+        event->accept();
+        return;
+    }
+    const QString text = event->key() == Qt::Key_Tab ? QStringLiteral("\t") : event->text();
+    const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (text.isEmpty() || commandKey || (text.front().isNonCharacter() || (text.front().category() == QChar::Other_Control && text.front() != u'\t'))) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    typeText(text);
+    event->accept();
+}
+
+void TCustomEditor::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty())
+        typeText(event->commitString());
+    event->accept();
+}
+
+// Characters with no 8-bit form are refused, never written as something else.
+void TCustomEditor::typeText(const QString& text)
+{
+    for (const char32_t character : text.toUcs4()) {
+        if (const std::optional<char> byte = byteOf(character))
+            model_.ExecuteCommand(TEditorCommand::ecChar, *byte);
+        else
+            QApplication::beep();
+    }
+}
+
+void TCustomEditor::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    restartCaretBlink();
+}
+
+void TCustomEditor::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    caretTimer_.stop();
+    viewport()->update();
+}
+
+// The caret shows at once after it moves, then blinks at the desktop's rate.
+void TCustomEditor::restartCaretBlink()
+{
+    caretShown_ = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        caretTimer_.start(flash / 2, this);
+    else
+        caretTimer_.stop();
+}
+
+void TCustomEditor::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == caretTimer_.timerId()) {
+        caretShown_ = !caretShown_;
+        viewport()->update(QRect(CellOrigin(model_.Caret()), QSize(cells_->Width(), cells_->Height())));
+    } else if (event->timerId() == autoScroll_.timerId()) {
+        autoScrollStep();
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The editor widget: shows an EditorModel in character cells of a fixed-pitch
+// font, with a gutter for bookmark pictures, and turns keys and mouse into the
+// model's commands. The model holds the text and everything that changes it;
+// the widget holds what is seen: font, colours, horizontal scrolling, caret.
+
+#include "CellMetrics.h"
+#include "EditorModel.h"
+#include "Keystrokes.h"
+#include "LinePainter.h"
+#include "LineTokens.h"
+#include "PrintOptions.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QPixmap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPagedPaintDevice;
+class QtClipboard;
+
+class TCustomEditor : public QAbstractScrollArea {
+public:
+    explicit TCustomEditor(QWidget* parent = nullptr);
+    ~TCustomEditor() override;
+
+    EditorModel& Model() { return model_; }
+    const EditorModel& Model() const { return model_; }
+
+    // The editor's own colours: its background (a colour value, clWindow by
+    // default) and the text of tokens that have no attribute.
+    std::int32_t Color() const { return color_; }
+    void SetColor(std::int32_t color);
+
+    const TKeystrokes& Keystrokes() const { return keystrokes_; }
+    void SetKeystrokes(TKeystrokes keystrokes) { keystrokes_ = std::move(keystrokes); }
+
+    // Bookmark pictures: entry i is drawn in the gutter beside bookmark i.
+    void SetBookmarkImages(std::vector<QPixmap> images);
+
+    // Prints on `device` (a QPrinter or a QPdfWriter) in the editor's font.
+    void PrintLines(const TPrintOptions& options, QPagedPaintDevice& device) const;
+
+    int LeftColumn() const { return leftColumn_; }
+    const CellMetrics& Cells() const { return *cells_; }
+    QPoint CellOrigin(TextPos pos) const; // viewport coordinates of the cell at pos
+    TextPos PosAt(QPoint point) const;    // the place nearest a viewport point
+
+    std::function<void()> OnChange;
+    std::function<void()> OnStatusChange; // also when the view scrolls
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    static constexpr int kPictureSize = 16; // bookmark pictures
+    static constexpr int kGutterPadding = 2;
+
+    void remeasure();
+    void modelUpdated();
+    void syncScrollBars();
+    void keepCaretVisible();
+    int visibleLines() const;
+    int visibleColumns() const;
+    int gutterWidth() const;
+    void typeText(const QString& text);
+    void restartCaretBlink();
+    void notifyStatus();
+
+    // Painting (EditorPaint.cpp).
+    LinePaintStyle paintStyle() const;
+    void paintGutter(QPainter& painter, int firstLine, int lastLine);
+    void paintCaret(QPainter& painter);
+    ColumnSpan selectedColumns(int line) const;
+
+    // Mouse (EditorMouse.cpp).
+    bool insideSelection(TextPos pos) const;
+    void autoScrollStep();
+
+    EditorModel model_;
+    std::unique_ptr<QtClipboard> clipboard_;
+    std::unique_ptr<CellMetrics> cells_;
+    LineTokens lineTokens_; // reused by every paint
+    TKeystrokes keystrokes_;
+    std::vector<QPixmap> bookmarkImages_;
+    std::int32_t color_;
+    int leftColumn_ = 0;
+    TextPos lastCaret_;
+    bool syncing_ = false;
+
+    QBasicTimer caretTimer_;
+    bool caretShown_ = true;
+
+    // Mouse: a press inside the selection may start dragging it.
+    enum class Drag { None, Selecting, Pending, Moving };
+    Drag drag_ = Drag::None;
+    QPoint pressPoint_;
+    std::optional<TextPos> dropPos_;
+    QBasicTimer autoScroll_;
+    QPoint lastMouse_;
+};

@@ -1,0 +1,120 @@
+// Painting of TCustomEditor: only the lines that the exposed rectangle crosses
+// are scanned and drawn.
+
+#include "CustomEditor.h"
+
+#include "Colors.h"
+#include "Selection.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int kWholeRow = INT_MAX / 4;
+
+} // namespace
+
+LinePaintStyle TCustomEditor::paintStyle() const
+{
+    return {
+        .text = palette().color(QPalette::Text),
+        .background = toQColor(color_),
+        .selectedText = palette().color(QPalette::HighlightedText),
+        .selectedBackground = palette().color(QPalette::Highlight),
+    };
+}
+
+void TCustomEditor::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QRect exposed = event->rect();
+    const LinePaintStyle style = paintStyle();
+    painter.fillRect(exposed, style.background);
+
+    const LineBuffer& lines = model_.Lines();
+    const int height = cells_->Height();
+    const int top = model_.TopLine();
+    const int firstLine = top + exposed.top() / height;
+    const int lastLine = std::min(top + exposed.bottom() / height, lines.Count() - 1);
+    const int firstColumn = leftColumn_ + std::max(exposed.left() - gutterWidth(), 0) / cells_->Width();
+    const int columns = (exposed.right() - gutterWidth()) / cells_->Width() + leftColumn_ + 1 - firstColumn;
+
+    painter.setClipRect(QRect(gutterWidth(), 0, viewport()->width() - gutterWidth(), viewport()->height()) & exposed);
+    for (int line = firstLine; line <= lastLine; ++line) {
+        lineTokens_.Scan(lines, line, model_.TabWidth());
+        const QPoint origin(gutterWidth() + (firstColumn - leftColumn_) * cells_->Width(), (line - top) * height);
+        paintLine(painter, *cells_, origin, lineTokens_, firstColumn, columns, style, selectedColumns(line));
+    }
+    paintCaret(painter);
+    painter.setClipping(false);
+    if (exposed.left() < gutterWidth())
+        paintGutter(painter, firstLine, lastLine);
+}
+
+void TCustomEditor::paintGutter(QPainter& painter, int firstLine, int lastLine)
+{
+    painter.fillRect(0, 0, gutterWidth(), viewport()->height(), palette().color(QPalette::Window));
+    const int height = cells_->Height();
+    for (int number = 0; number < static_cast<int>(bookmarkImages_.size()); ++number) {
+        const std::optional<int> line = model_.BookmarkLine(number);
+        if (!line || *line < firstLine || *line > lastLine)
+            continue;
+        const int y = (*line - model_.TopLine()) * height + (height - kPictureSize) / 2;
+        painter.drawPixmap(kGutterPadding, y, bookmarkImages_[static_cast<std::size_t>(number)]);
+    }
+}
+
+// A bar in insert mode, a block in overwrite mode; while a selection is being
+// dragged, a bar where it would drop.
+void TCustomEditor::paintCaret(QPainter& painter)
+{
+    const QColor color = palette().color(QPalette::Text);
+    if (dropPos_) {
+        painter.fillRect(QRect(CellOrigin(*dropPos_), QSize(2, cells_->Height())), color);
+        return;
+    }
+    if (!hasFocus() || !caretShown_)
+        return;
+    const QPoint origin = CellOrigin(model_.Caret());
+    if (model_.InsertMode()) {
+        painter.fillRect(QRect(origin, QSize(2, cells_->Height())), color);
+        return;
+    }
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.fillRect(QRect(origin, QSize(cells_->Width(), cells_->Height())), Qt::white);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// The display columns of `line` that the selection covers; one cell past the
+// end stands for a selected line break.
+ColumnSpan TCustomEditor::selectedColumns(int line) const
+{
+    if (!model_.SelectionPresent())
+        return {};
+    const LineBuffer& lines = model_.Lines();
+    const Selection selection { model_.Anchor(), model_.Caret(), model_.SelectionModeNow() };
+    const auto column = [&](TextPos pos) { return columnOf(lines.Line(pos.line), pos.byte, model_.TabWidth()); };
+    switch (selection.mode) {
+    case SelectionMode::Normal: {
+        const auto [from, to] = streamRange(lines, selection);
+        if (line < from.line || line > to.line)
+            return {};
+        const int end = line == to.line ? column(to) : column({ line, static_cast<int>(lines.Line(line).size()) }) + 1;
+        return { line == from.line ? column(from) : 0, end };
+    }
+    case SelectionMode::Line: {
+        const auto [first, last] = lineRange(selection);
+        return line < first || line > last ? ColumnSpan {} : ColumnSpan { 0, kWholeRow };
+    }
+    case SelectionMode::Column: {
+        const auto [first, last] = std::minmax(selection.anchor.line, selection.caret.line);
+        const auto [left, right] = std::minmax(column(selection.anchor), column(selection.caret));
+        return line < first || line > last ? ColumnSpan {} : ColumnSpan { left, right };
+    }
+    }
+    return {};
+}

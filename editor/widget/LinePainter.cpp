@@ -1,0 +1,62 @@
+#include "LinePainter.h"
+
+#include "Colors.h"
+#include "Windows1252.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+struct Run {
+    int from;
+    int to;
+    bool selected;
+};
+
+void paintRun(QPainter& painter, const CellMetrics& cells, QPoint origin, int firstColumn, std::string_view text,
+    const Run& run, const QFont& font, const QColor& foreground, const QColor& background)
+{
+    const QRect rect(origin.x() + (run.from - firstColumn) * cells.Width(), origin.y(), (run.to - run.from) * cells.Width(), cells.Height());
+    painter.fillRect(rect, background);
+    painter.setFont(font);
+    painter.setPen(foreground);
+    const auto from = static_cast<std::size_t>(run.from);
+    painter.drawText(QPoint(rect.left(), origin.y() + cells.Ascent()), bytesToQString(text.substr(from, static_cast<std::size_t>(run.to - run.from))));
+}
+
+} // namespace
+
+void paintLine(QPainter& painter, const CellMetrics& cells, QPoint origin, const LineTokens& line,
+    int firstColumn, int columns, const LinePaintStyle& style, ColumnSpan selected)
+{
+    const int lastColumn = firstColumn + columns;
+    const std::string_view text = line.Text();
+    for (const PaintToken& token : line.Tokens()) {
+        const int from = std::max(token.column, firstColumn);
+        const int to = std::min(token.column + token.length, lastColumn);
+        if (from >= to)
+            continue;
+        const THighlightAttributes* attribute = token.attribute;
+        const QFont& font = cells.Font(attribute && style.attributeStyles ? attribute->Style() : TFontStyles {});
+        const bool own = !attribute || !style.attributeColors;
+        const QColor foreground = own ? style.text : toQColor(attribute->Foreground());
+        const QColor background = own ? style.background : toQColor(attribute->Background());
+        // Up to three runs: before, inside and after the selection.
+        const int selFrom = std::clamp(selected.from, from, to);
+        const int selTo = std::clamp(selected.to, selFrom, to);
+        for (const Run run : { Run { from, selFrom, false }, Run { selFrom, selTo, true }, Run { selTo, to, false } }) {
+            if (run.from >= run.to)
+                continue;
+            if (run.selected)
+                paintRun(painter, cells, origin, firstColumn, text, run, font, style.selectedText, style.selectedBackground);
+            else
+                paintRun(painter, cells, origin, firstColumn, text, run, font, foreground, background);
+        }
+    }
+    const int pastEnd = std::max({ selected.from, static_cast<int>(text.size()), firstColumn });
+    const int selectedEnd = std::min(selected.to, lastColumn);
+    if (pastEnd < selectedEnd)
+        painter.fillRect(origin.x() + (pastEnd - firstColumn) * cells.Width(), origin.y(), (selectedEnd - pastEnd) * cells.Width(), cells.Height(), style.selectedBackground);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Paints one line of tokens in character cells, for the screen and the printer.
+
+#include "CellMetrics.h"
+#include "LineTokens.h"
+
+#include <QColor>
+#include <QPoint>
+
+class QPainter;
+
+struct LinePaintStyle {
+    QColor text;       // the editor's own colours, for tokens without an attribute
+    QColor background; // (and for every token when attributeColors is off)
+    QColor selectedText;
+    QColor selectedBackground;
+    bool attributeColors = true;
+    bool attributeStyles = true;
+};
+
+// Display columns [from, to); `to` may lie beyond the text (selected cells past
+// the end of the line).
+struct ColumnSpan {
+    int from = 0;
+    int to = 0;
+};
+
+// Paints columns [firstColumn, firstColumn + columns) of `line` with the cell of
+// firstColumn at `origin` (its top left). Cells past the end of the text are
+// left alone but for the selected ones.
+void paintLine(QPainter& painter, const CellMetrics& cells, QPoint origin, const LineTokens& line,
+    int firstColumn, int columns, const LinePaintStyle& style, ColumnSpan selected = {});

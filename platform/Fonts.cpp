@@ -1,0 +1,14 @@
+#include "Fonts.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+
+QFont fixedPitchFont(int pixelSize)
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    if (!QFontInfo(font).fixedPitch())
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(pixelSize);
+    return font;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The one mapping between a document's bytes and the characters of the screen,
+// the clipboard and the printer: Windows-1252, whose five unassigned bytes
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the code points of the same number.
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+QString bytesToQString(std::string_view bytes);
+// The byte that stands for `character`, or nothing when it has no 8-bit form.
+std::optional<char> byteOf(char32_t character);
+// Characters with no 8-bit form become '?'.
+std::string qstringToBytes(const QString& text);
