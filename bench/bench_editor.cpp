@@ -6,47 +6,21 @@
 //   UndoReplaceAll    undo one step of 10,000 replacements
 // Usage: bench_editor [CORPUS_DIR] [benchmark flags].
 
+#include "BenchFiles.h"
 #include "EditorModel.h"
 #include "JavaSyn.h"
 #include "TextSearch.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 namespace {
 
 std::string bigFile;
-
-// Writes the Java corpus twice into one temporary file, streaming, so that the
-// copy does not count in the peak memory.
-std::string makeBigFile(const std::string& dir)
-{
-    const std::string source = dir + "/java.java";
-    if (!std::filesystem::exists(source))
-        return {};
-    const std::string path = (std::filesystem::temp_directory_path() / "tintpad-bench-100mb.java").string();
-    std::ofstream out(path, std::ios::binary);
-    for (int copy = 0; copy < 2; ++copy) {
-        std::ifstream in(source, std::ios::binary);
-        out << in.rdbuf();
-    }
-    return path;
-}
-
-double peakResidentBytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) * 1024.0;
-}
 
 void LoadAndStates(benchmark::State& state)
 {
@@ -145,8 +119,7 @@ void UndoReplaceAll(benchmark::State& state)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    const char* fromEnvironment = std::getenv("TINTPAD_CORPUS_DIR");
-    bigFile = makeBigFile(argc > 1 ? argv[1] : fromEnvironment ? fromEnvironment : "corpus");
+    bigFile = makeBigFile(corpusDir(argc, argv));
     if (bigFile.empty()) {
         std::fprintf(stderr, "cannot read the Java corpus: run scripts/make-corpus corpus first\n");
         return 1;

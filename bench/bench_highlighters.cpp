@@ -5,6 +5,7 @@
 // Usage: bench_highlighters [CORPUS_DIR] [benchmark flags]; CORPUS_DIR defaults
 // to $TINTPAD_CORPUS_DIR, then ./corpus.
 
+#include "BenchFiles.h"
 #include "Languages.h"
 #include "LineSplit.h"
 
@@ -123,8 +124,7 @@ std::string corpusFile(std::string_view language)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    const char* fromEnvironment = std::getenv("TINTPAD_CORPUS_DIR");
-    const std::string dir = argc > 1 ? argv[1] : fromEnvironment ? fromEnvironment : "corpus";
+    const std::string dir = corpusDir(argc, argv);
     static std::vector<Corpus> corpora;
     corpora.reserve(kLanguageNames.size());
     for (std::string_view language : kLanguageNames) {

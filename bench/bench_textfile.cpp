@@ -8,39 +8,16 @@
 // $TINTPAD_CORPUS_DIR, then ./corpus.
 
 #include "AtomicFile.h"
+#include "BenchFiles.h"
 #include "TextFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <sys/resource.h>
-
 namespace {
-
-// Appends `from` to `to` `times` times through a small buffer, so that making
-// the file raises the peak memory by nothing.
-std::uintmax_t writeRepeated(const std::string& from, const std::string& to, int times)
-{
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    for (int i = 0; i < times; ++i) {
-        std::ifstream in(from, std::ios::binary);
-        out << in.rdbuf();
-    }
-    out.close();
-    return std::filesystem::file_size(to);
-}
-
-double peakResidentBytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) * 1024.0; // kilobytes on Linux
-}
 
 void setThroughput(benchmark::State& state, std::uintmax_t fileSize)
 {
@@ -76,15 +53,12 @@ void LoadTextFile(benchmark::State& state, const std::string& path, std::uintmax
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    const char* fromEnvironment = std::getenv("TINTPAD_CORPUS_DIR");
-    const std::string dir = argc > 1 ? argv[1] : fromEnvironment ? fromEnvironment : "corpus";
-    const std::string corpus = dir + "/java.java";
-    if (!std::filesystem::is_regular_file(corpus)) {
-        std::fprintf(stderr, "cannot read %s: run scripts/make-corpus %s first\n", corpus.c_str(), dir.c_str());
+    const std::string path = makeBigFile(corpusDir(argc, argv));
+    if (path.empty()) {
+        std::fprintf(stderr, "cannot read the Java corpus: run scripts/make-corpus corpus first\n");
         return 1;
     }
-    const std::string path = (std::filesystem::temp_directory_path() / ("tintpad-bench-" + std::to_string(::getpid()) + ".java")).string();
-    const std::uintmax_t fileSize = writeRepeated(corpus, path, 2);
+    const std::uintmax_t fileSize = std::filesystem::file_size(path);
     const double residentBefore = peakResidentBytes();
 
     benchmark::RegisterBenchmark("ReadBytes/java2x", ReadBytes, path, fileSize)->Unit(benchmark::kMillisecond);

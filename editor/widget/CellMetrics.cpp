@@ -1,6 +1,7 @@
 #include "CellMetrics.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -13,28 +14,35 @@ QFont styled(QFont font, TFontStyles style)
     return font;
 }
 
-QFontMetrics metricsOf(const QFont& font, QPaintDevice* device)
+QFontMetricsF metricsOf(const QFont& font, QPaintDevice* device)
 {
-    return device ? QFontMetrics(font, device) : QFontMetrics(font);
+    return device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+}
+
+// Advances are fractional: a cell is the advance rounded up, and each face is
+// spaced by what its own advance lacks, so that no run drifts off its cells.
+int cellWidthOf(const QFontMetricsF& metrics)
+{
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(QLatin1Char('M'))));
 }
 
 } // namespace
 
 CellMetrics::CellMetrics(const QFont& font, bool forBold, QPaintDevice* device)
 {
-    const QFontMetrics plain = metricsOf(font, device);
-    const QFontMetrics bold = metricsOf(styled(font, { fsBold }), device);
-    width_ = std::max(plain.horizontalAdvance(QLatin1Char('M')), 1);
-    height_ = std::max(plain.height(), 1);
-    ascent_ = plain.ascent();
+    const QFontMetricsF plain = metricsOf(font, device);
+    const QFontMetricsF bold = metricsOf(styled(font, { fsBold }), device);
+    width_ = std::max(cellWidthOf(plain), 1);
+    height_ = std::max(static_cast<int>(std::ceil(plain.height())), 1);
+    ascent_ = static_cast<int>(std::ceil(plain.ascent()));
     if (forBold) {
-        width_ = std::max(width_, bold.horizontalAdvance(QLatin1Char('M')));
-        height_ = std::max(height_, bold.height());
-        ascent_ = std::max(ascent_, bold.ascent());
+        width_ = std::max(width_, cellWidthOf(bold));
+        height_ = std::max(height_, static_cast<int>(std::ceil(bold.height())));
+        ascent_ = std::max(ascent_, static_cast<int>(std::ceil(bold.ascent())));
     }
     for (std::uint8_t bits = 0; bits < fonts_.size(); ++bits) {
         QFont face = styled(font, TFontStyles::FromBits(bits));
-        const int advance = metricsOf(face, device).horizontalAdvance(QLatin1Char('M'));
+        const qreal advance = metricsOf(face, device).horizontalAdvance(QLatin1Char('M'));
         face.setLetterSpacing(QFont::AbsoluteSpacing, width_ - advance);
         face.setKerning(false);
         fonts_[bits] = face;

@@ -58,14 +58,18 @@ void TCustomEditor::paintEvent(QPaintEvent* event)
 void TCustomEditor::paintGutter(QPainter& painter, int firstLine, int lastLine)
 {
     painter.fillRect(0, 0, gutterWidth(), viewport()->height(), palette().color(QPalette::Window));
+    painter.save();
     const int height = cells_->Height();
     for (int number = 0; number < static_cast<int>(bookmarkImages_.size()); ++number) {
         const std::optional<int> line = model_.BookmarkLine(number);
         if (!line || *line < firstLine || *line > lastLine)
             continue;
-        const int y = (*line - model_.TopLine()) * height + (height - kPictureSize) / 2;
-        painter.drawPixmap(kGutterPadding, y, bookmarkImages_[static_cast<std::size_t>(number)]);
+        // Centred on its row and cut to it when the row is lower than the picture.
+        const QRect row(0, (*line - model_.TopLine()) * height, gutterWidth(), height);
+        painter.setClipRect(row);
+        painter.drawPixmap(kGutterPadding, row.top() + (height - kPictureSize) / 2, bookmarkImages_[static_cast<std::size_t>(number)]);
     }
+    painter.restore();
 }
 
 // A bar in insert mode, a block in overwrite mode; while a selection is being
@@ -112,8 +116,9 @@ ColumnSpan TCustomEditor::selectedColumns(int line) const
     }
     case SelectionMode::Column: {
         const auto [first, last] = std::minmax(selection.anchor.line, selection.caret.line);
-        const auto [left, right] = std::minmax(column(selection.anchor), column(selection.caret));
-        return line < first || line > last ? ColumnSpan {} : ColumnSpan { left, right };
+        const int anchor = column(selection.anchor);
+        const int caret = column(selection.caret);
+        return line < first || line > last ? ColumnSpan {} : ColumnSpan { std::min(anchor, caret), std::max(anchor, caret) };
     }
     }
     return {};

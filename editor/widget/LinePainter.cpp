@@ -15,13 +15,17 @@ struct Run {
     bool selected;
 };
 
+// The cells are filled with the line's background already.
 void paintRun(QPainter& painter, const CellMetrics& cells, QPoint origin, int firstColumn, std::string_view text,
-    const Run& run, const QFont& font, const QColor& foreground, const QColor& background)
+    const Run& run, const QFont& font, const QColor& foreground, const QColor& background, const QColor& lineBackground)
 {
     const QRect rect(origin.x() + (run.from - firstColumn) * cells.Width(), origin.y(), (run.to - run.from) * cells.Width(), cells.Height());
-    painter.fillRect(rect, background);
-    painter.setFont(font);
-    painter.setPen(foreground);
+    if (background != lineBackground)
+        painter.fillRect(rect, background);
+    if (painter.font() != font)
+        painter.setFont(font);
+    if (painter.pen().color() != foreground)
+        painter.setPen(foreground);
     const auto from = static_cast<std::size_t>(run.from);
     painter.drawText(QPoint(rect.left(), origin.y() + cells.Ascent()), bytesToQString(text.substr(from, static_cast<std::size_t>(run.to - run.from))));
 }
@@ -50,9 +54,9 @@ void paintLine(QPainter& painter, const CellMetrics& cells, QPoint origin, const
             if (run.from >= run.to)
                 continue;
             if (run.selected)
-                paintRun(painter, cells, origin, firstColumn, text, run, font, style.selectedText, style.selectedBackground);
+                paintRun(painter, cells, origin, firstColumn, text, run, font, style.selectedText, style.selectedBackground, style.background);
             else
-                paintRun(painter, cells, origin, firstColumn, text, run, font, foreground, background);
+                paintRun(painter, cells, origin, firstColumn, text, run, font, foreground, background, style.background);
         }
     }
     const int pastEnd = std::max({ selected.from, static_cast<int>(text.size()), firstColumn });

@@ -19,3 +19,4 @@ ensure_packages() {
 # What building and testing needs.
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-liberation poppler-utils)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
+SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)

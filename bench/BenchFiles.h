@@ -1,0 +1,12 @@
+#pragma once
+// The benchmarks' inputs: the corpus folder and the 100 MB Java file of the
+// editor benchmarks (the Java corpus of scripts/make-corpus, twice over).
+
+#include <string>
+
+// The corpus folder: argv[1], else $TINTPAD_CORPUS_DIR, else "corpus".
+std::string corpusDir(int argc, char** argv);
+// Writes the file, streaming, so that the copy does not count in the peak
+// memory; empty when the corpus is missing.
+std::string makeBigFile(const std::string& dir);
+double peakResidentBytes();

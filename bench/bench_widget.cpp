@@ -1,0 +1,109 @@
+// The editor widget on the 100 MB Java file, offscreen:
+//   PaintWindow       paint a window of 60 lines by 160 columns, at 16 places in the file
+//   KeyToRepaint      a typed character on line 1, up to the end of its repaint
+//   EditorBottomPaint Ctrl+End from the top and the repaint of the last screen
+// Usage: bench_widget [CORPUS_DIR] [benchmark flags].
+
+#include "BenchFiles.h"
+#include "CustomEditor.h"
+#include "JavaSyn.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr int kLines = 60;
+constexpr int kColumns = 160;
+
+struct LoadedEditor {
+    TJavaSyn java;
+    TCustomEditor editor;
+
+    explicit LoadedEditor(const std::string& path)
+    {
+        editor.Model().SetHighLighter(&java);
+        editor.Model().LoadFromFile(path);
+        // A viewport of exactly kLines by kColumns cells besides the gutter.
+        const QSize cells(editor.Cells().Width() * kColumns, editor.Cells().Height() * kLines);
+        const QSize frame = editor.size() - editor.viewport()->size();
+        editor.resize(cells + frame + QSize(editor.CellOrigin({ 0, 0 }).x(), 0));
+        editor.show();
+        QTest::qWaitForWindowExposed(&editor);
+        editor.setFocus();
+        QApplication::processEvents();
+    }
+};
+
+std::string bigFile;
+
+void PaintWindow(benchmark::State& state)
+{
+    LoadedEditor loaded(bigFile);
+    TCustomEditor& editor = loaded.editor;
+    QImage image(editor.viewport()->size(), QImage::Format_RGB32);
+    const int count = editor.Model().Lines().Count();
+    int place = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.Model().SetTopLine(static_cast<int>(static_cast<long long>(count - kLines) * (place++ % 16) / 15));
+        state.ResumeTiming();
+        editor.viewport()->render(&image);
+    }
+    state.counters["lines"] = editor.viewport()->height() / editor.Cells().Height();
+}
+
+void KeyToRepaint(benchmark::State& state)
+{
+    LoadedEditor loaded(bigFile);
+    TCustomEditor& editor = loaded.editor;
+    for (auto _ : state) {
+        QTest::keyClick(&editor, Qt::Key_X);
+        editor.viewport()->repaint();
+        state.PauseTiming(); // line 1 as it was
+        editor.Model().ExecuteCommand(TEditorCommand::ecDeleteLastChar);
+        editor.viewport()->repaint();
+        state.ResumeTiming();
+    }
+}
+
+void EditorBottomPaint(benchmark::State& state)
+{
+    LoadedEditor loaded(bigFile);
+    TCustomEditor& editor = loaded.editor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.Model().ExecuteCommand(TEditorCommand::ecEditorTop);
+        editor.viewport()->repaint();
+        state.ResumeTiming();
+        QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+        editor.viewport()->repaint();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    bigFile = makeBigFile(corpusDir(argc, argv));
+    if (bigFile.empty()) {
+        std::fprintf(stderr, "cannot read the Java corpus: run scripts/make-corpus corpus first\n");
+        return 1;
+    }
+    benchmark::RegisterBenchmark("PaintWindow", PaintWindow)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("KeyToRepaint", KeyToRepaint)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("EditorBottomPaint", EditorBottomPaint)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove(bigFile);
+}

@@ -1,0 +1,166 @@
+// The editor paints each token's cells in its attribute's colours and style,
+// with tabs expanded, the selection in the palette's colours and bookmark
+// pictures in the gutter.
+
+#include "CustomEditor.h"
+#include "JavaSyn.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr TColor kYellow = 0x0000FFFF;
+constexpr TColor kRed = 0x000000FF;
+constexpr TColor kBlue = 0x00FF0000;
+
+class EditorPaint : public testing::Test {
+protected:
+    EditorPaint()
+    {
+        java.KeyAttri().SetForeground(kBlue);
+        java.KeyAttri().SetBackground(kYellow);
+        java.KeyAttri().SetStyle({ fsBold });
+        editor.Model().SetHighLighter(&java);
+        editor.SetColor(clWhite);
+        editor.resize(400, 200);
+    }
+
+    QImage render()
+    {
+        QImage image(editor.viewport()->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        editor.viewport()->render(&image);
+        return image;
+    }
+
+    // The colours found in the cell of display column `column` on `line`.
+    QSet<QRgb> cellColors(const QImage& image, int line, int column)
+    {
+        const CellMetrics& cells = editor.Cells();
+        const QPoint origin = editor.CellOrigin({ line, 0 }) + QPoint(column * cells.Width(), 0);
+        QSet<QRgb> colors;
+        for (int y = origin.y(); y < origin.y() + cells.Height(); ++y)
+            for (int x = origin.x(); x < origin.x() + cells.Width(); ++x)
+                colors.insert(image.pixel(x, y) & 0xFFFFFF);
+        return colors;
+    }
+
+    static QRgb rgb(TColor color) { return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF) & 0xFFFFFF; }
+
+    TJavaSyn java;
+    TCustomEditor editor;
+};
+
+TEST_F(EditorPaint, KeywordCellsCarryItsColoursAndTheNextCellDoesNot)
+{
+    editor.Model().SetText("int x;");
+    const QImage image = render();
+    for (int column = 0; column < 3; ++column) {
+        const QSet<QRgb> colors = cellColors(image, 0, column);
+        EXPECT_TRUE(colors.contains(rgb(kBlue))) << column;
+        EXPECT_TRUE(colors.contains(rgb(kYellow))) << column;
+        for (const QRgb c : colors) // blue on yellow and their antialiased blends, nothing else
+            EXPECT_NEAR(qRed(c) + qBlue(c), 255, 3) << column << " " << std::hex << c;
+    }
+    // The blank after the keyword is Space: the keyword's background stops at its cells.
+    EXPECT_FALSE(cellColors(image, 0, 3).contains(rgb(kYellow)));
+    EXPECT_FALSE(cellColors(image, 0, 3).contains(rgb(kBlue)));
+    // The identifier after it stands in its own cell, not shifted by the bold text.
+    EXPECT_GT(cellColors(image, 0, 4).size(), 1);
+    EXPECT_EQ(cellColors(image, 0, 6), QSet<QRgb> { rgb(clWhite) });
+}
+
+TEST_F(EditorPaint, TabIsExpandedBeforeTheKeyword)
+{
+    editor.Model().SetTabWidth(4);
+    editor.Model().SetText("\tint");
+    const QImage image = render();
+    for (int column = 0; column < 4; ++column)
+        EXPECT_FALSE(cellColors(image, 0, column).contains(rgb(kYellow))) << column;
+    for (int column = 4; column < 7; ++column)
+        EXPECT_TRUE(cellColors(image, 0, column).contains(rgb(kBlue))) << column;
+}
+
+TEST_F(EditorPaint, TextAfterNulIsPlain)
+{
+    editor.Model().SetText(std::string("x\0int", 5));
+    const QImage image = render();
+    for (int column = 2; column < 5; ++column) {
+        const QSet<QRgb> colors = cellColors(image, 0, column);
+        EXPECT_FALSE(colors.contains(rgb(kYellow))) << column;
+        // Ink of the palette's text colour (black here), antialiased on white.
+        EXPECT_TRUE(std::any_of(colors.begin(), colors.end(), [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) < 300 && qRed(c) == qBlue(c); })) << column;
+    }
+}
+
+TEST_F(EditorPaint, SelectionUsesThePaletteColoursInEveryMode)
+{
+    editor.Model().SetText("abcdef\nabcdef\nabcdef");
+    const QRgb highlight = editor.palette().color(QPalette::Highlight).rgb() & 0xFFFFFF;
+    struct Case {
+        SelectionMode mode;
+        std::vector<std::pair<int, int>> selectedCells; // line, column
+        std::vector<std::pair<int, int>> plainCells;
+    };
+    const Case cases[] = {
+        { SelectionMode::Normal, { { 0, 2 }, { 0, 5 }, { 1, 0 }, { 2, 3 } }, { { 0, 1 }, { 2, 4 } } },
+        { SelectionMode::Column, { { 0, 2 }, { 1, 2 }, { 2, 3 } }, { { 0, 1 }, { 1, 4 }, { 1, 0 } } },
+        { SelectionMode::Line, { { 0, 0 }, { 1, 5 }, { 2, 0 }, { 2, 5 } }, {} },
+    };
+    for (const Case& c : cases) {
+        editor.Model().SetSelectionMode(c.mode);
+        editor.Model().Select({ 0, 2 }, { 2, 4 });
+        const QImage image = render();
+        for (const auto [line, column] : c.selectedCells)
+            EXPECT_TRUE(cellColors(image, line, column).contains(highlight)) << int(c.mode) << " " << line << ":" << column;
+        for (const auto [line, column] : c.plainCells)
+            EXPECT_FALSE(cellColors(image, line, column).contains(highlight)) << int(c.mode) << " " << line << ":" << column;
+    }
+}
+
+TEST_F(EditorPaint, ChangedAttributeRepaints)
+{
+    editor.Model().SetText("int x;");
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    QApplication::processEvents();
+    java.KeyAttri().SetForeground(kRed);
+    // The repaint is scheduled: the next frame shows the new colour.
+    QTest::qWait(50);
+    const QImage image = editor.viewport()->grab().toImage();
+    EXPECT_TRUE(cellColors(image, 0, 0).contains(rgb(kRed)));
+    EXPECT_FALSE(cellColors(image, 0, 0).contains(rgb(kBlue)));
+}
+
+TEST_F(EditorPaint, GutterShowsThePictureOfABookmarkOnItsLine)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    std::vector<QPixmap> pictures(10, QPixmap());
+    pictures[3] = picture;
+    editor.SetBookmarkImages(pictures);
+    editor.Model().SetText("a\nb\nc");
+    editor.Model().SetCaret({ 1, 0 });
+    editor.Model().SetBookmark(3);
+    const QImage image = render();
+    const int rowHeight = editor.Cells().Height();
+    const auto redPixels = [&](int line) {
+        int count = 0;
+        for (int y = line * rowHeight; y < (line + 1) * rowHeight; ++y)
+            for (int x = 0; x < editor.CellOrigin({ 0, 0 }).x(); ++x)
+                count += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+        return count;
+    };
+    EXPECT_EQ(redPixels(0), 0);
+    EXPECT_GE(redPixels(1), 16 * std::min(16, rowHeight) - 16);
+    EXPECT_EQ(redPixels(2), 0);
+}
+
+} // namespace
