@@ -186,6 +186,11 @@ void TCustomEditor::keyPressEvent(QKeyEvent* event)
 {
     if (const auto command = commandFor(keystrokes_, event->keyCombination())) {
         model_.ExecuteCommand(*command);
+        // The model shows the caret's line; its column may have been scrolled
+        // away while the command left the caret where it was.
+        keepCaretVisible();
+        syncScrollBars();
+        viewport()->update();
         event->accept();
         return;
     }
