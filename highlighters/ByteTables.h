@@ -42,7 +42,7 @@ struct KeywordSlots {
 template <std::size_t SlotCount, std::size_t WordCount, class HashOf>
 constexpr KeywordSlots<SlotCount, WordCount> placeKeywords(HashOf hashOf)
 {
-    KeywordSlots<SlotCount, WordCount> slots{};
+    KeywordSlots<SlotCount, WordCount> placed{};
     std::array<std::uint16_t, SlotCount + 1> count{};
     for (std::size_t i = 0; i < WordCount; ++i) {
         const std::size_t slot = hashOf(i);
@@ -52,10 +52,10 @@ constexpr KeywordSlots<SlotCount, WordCount> placeKeywords(HashOf hashOf)
     }
     for (std::size_t s = 0; s < SlotCount; ++s)
         count[s + 1] = static_cast<std::uint16_t>(count[s + 1] + count[s]);
-    slots.first = count;
+    placed.first = count;
     for (std::size_t i = 0; i < WordCount; ++i)
-        slots.order[count[hashOf(i)]++] = static_cast<std::uint16_t>(i);
-    return slots;
+        placed.order[count[hashOf(i)]++] = static_cast<std::uint16_t>(i);
+    return placed;
 }
 
 // Codes first to last (inclusive) scanned by one routine.

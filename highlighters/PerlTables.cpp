@@ -70,14 +70,14 @@ constexpr std::array<PerlKeyword, perlKeywordCount> keywords = { {
     { "$SYSTEM_FD_MAX", Variable }, { "$UID", Variable }, { "$WARNING", Variable },
 } };
 
-constexpr PerlKeywordSlots slots = placeKeywords<perlKeywordSlotCount, perlKeywordCount>(
+constexpr PerlKeywordSlots kSlots = placeKeywords<perlKeywordSlotCount, perlKeywordCount>(
     [](std::size_t i) { return perlWordSum(keywords[i].word); });
 
 } // namespace
 
 std::span<const PerlKeyword, perlKeywordCount> perlKeywords() { return keywords; }
 
-const PerlKeywordSlots& perlKeywordSlots() { return slots; }
+const PerlKeywordSlots& perlKeywordSlots() { return kSlots; }
 
 PerlWord lookupPerlWord(const unsigned char* text)
 {
@@ -91,7 +91,7 @@ PerlWord lookupPerlWord(const unsigned char* text)
     if (sum >= perlKeywordSlotCount)
         return { length, Identifier };
     const std::string_view word(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
-    for (std::uint16_t i : slots.Slot(sum))
+    for (std::uint16_t i : kSlots.Slot(sum))
         if (keywords[i].word == word)
             return { length, keywords[i].kind };
     return { length, Identifier };
