@@ -195,13 +195,31 @@ void TCustomEditor::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString text = event->key() == Qt::Key_Tab ? QStringLiteral("\t") : event->text();
-    const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (text.isEmpty() || commandKey || (text.front().isNonCharacter() || (text.front().category() == QChar::Other_Control && text.front() != u'\t'))) {
+    if (!typesText(event->modifiers(), text)) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
     typeText(text);
     event->accept();
+}
+
+// Ctrl and Meta make a key a command, except Ctrl+Alt, which is AltGr on Windows.
+bool TCustomEditor::typesText(Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    const bool altGr = (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier);
+    if (text.isEmpty() || ((modifiers & (Qt::ControlModifier | Qt::MetaModifier)) && !altGr))
+        return false;
+    const QChar first = text.front();
+    return first == u'\t' || (first.category() != QChar::Other_Control && !first.isNonCharacter());
+}
+
+QVariant TCustomEditor::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImCursorRectangle)
+        return QRect(CellOrigin(model_.Caret()), QSize(2, cells_->Height()));
+    if (query == Qt::ImFont)
+        return font();
+    return QAbstractScrollArea::inputMethodQuery(query);
 }
 
 void TCustomEditor::inputMethodEvent(QInputMethodEvent* event)

@@ -61,6 +61,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -80,6 +81,7 @@ private:
     int visibleLines() const;
     int visibleColumns() const;
     int gutterWidth() const;
+    static bool typesText(Qt::KeyboardModifiers modifiers, const QString& text);
     void typeText(const QString& text);
     void restartCaretBlink();
     void notifyStatus();
