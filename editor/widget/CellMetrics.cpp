@@ -40,10 +40,17 @@ CellMetrics::CellMetrics(const QFont& font, bool forBold, QPaintDevice* device)
         height_ = std::max(height_, static_cast<int>(std::ceil(bold.height())));
         ascent_ = std::max(ascent_, static_cast<int>(std::ceil(bold.ascent())));
     }
+    // Qt scales an absolute letter spacing by the device's resolution over the
+    // screen's: measure what one unit gives, so the cells hold on a printer too.
+    QFont probe = font;
+    probe.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    const QString m = QStringLiteral("M"); // the QChar overload leaves the spacing out
+    const qreal unit = metricsOf(probe, device).horizontalAdvance(m) - plain.horizontalAdvance(m);
+    const qreal perUnit = unit > 0 ? 1 / unit : 1;
     for (std::uint8_t bits = 0; bits < fonts_.size(); ++bits) {
         QFont face = styled(font, TFontStyles::FromBits(bits));
         const qreal advance = metricsOf(face, device).horizontalAdvance(QLatin1Char('M'));
-        face.setLetterSpacing(QFont::AbsoluteSpacing, width_ - advance);
+        face.setLetterSpacing(QFont::AbsoluteSpacing, (width_ - advance) * perUnit);
         face.setKerning(false);
         fonts_[bits] = face;
     }

@@ -23,7 +23,8 @@ struct TPrintLine {
     TPrintAlignment Alignment = TPrintAlignment::Left;
 };
 
-// Lines, 1-based and inclusive; StartLine 0 (empty) prints the whole text.
+// Lines, 1-based and inclusive; StartLine 0 (empty) prints the whole text and
+// EndLine 0 runs to the last line.
 struct TPrintRange {
     int StartLine = 0;
     int EndLine = 0;
