@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 namespace {
 
@@ -36,7 +37,8 @@ struct LoadedEditor {
         const QSize frame = editor.size() - editor.viewport()->size();
         editor.resize(cells + frame + QSize(editor.CellOrigin({ 0, 0 }).x(), 0));
         editor.show();
-        QTest::qWaitForWindowExposed(&editor);
+        if (!QTest::qWaitForWindowExposed(&editor))
+            throw std::runtime_error("the editor window was never shown");
         editor.setFocus();
         QApplication::processEvents();
     }

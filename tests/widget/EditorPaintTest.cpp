@@ -118,9 +118,9 @@ TEST_F(EditorPaint, SelectionUsesThePaletteColoursInEveryMode)
         editor.Model().SetSelectionMode(c.mode);
         editor.Model().Select({ 0, 2 }, { 2, 4 });
         const QImage image = render();
-        for (const auto [line, column] : c.selectedCells)
+        for (const auto& [line, column] : c.selectedCells)
             EXPECT_TRUE(cellColors(image, line, column).contains(highlight)) << int(c.mode) << " " << line << ":" << column;
-        for (const auto [line, column] : c.plainCells)
+        for (const auto& [line, column] : c.plainCells)
             EXPECT_FALSE(cellColors(image, line, column).contains(highlight)) << int(c.mode) << " " << line << ":" << column;
     }
 }
