@@ -1,0 +1,46 @@
+#include "Dialogs.h"
+
+#include "QtDialogs.h"
+
+namespace {
+DialogService* installed = nullptr;
+}
+
+DialogService& dialogService()
+{
+    static QtDialogService qtDialogs;
+    return installed ? *installed : qtDialogs;
+}
+
+void setDialogService(DialogService* service)
+{
+    installed = service;
+}
+
+bool TFileDialog::take(const std::optional<FileChoice>& choice)
+{
+    if (!choice || choice->files.isEmpty())
+        return false;
+    Files = choice->files;
+    FileName = Files.first();
+    FilterIndex = choice->filterIndex;
+    return true;
+}
+
+bool TOpenDialog::Execute(QWidget* parent)
+{
+    return take(dialogService().ExecuteOpen(parent, *this));
+}
+
+bool TSaveDialog::Execute(QWidget* parent)
+{
+    return take(dialogService().ExecuteSave(parent, *this));
+}
+
+bool TPrintDialog::Execute(QWidget* parent, QPrinter& printer)
+{
+    const std::optional<int> copies = dialogService().ExecutePrint(parent, *this, printer);
+    if (copies)
+        Copies = *copies;
+    return copies.has_value();
+}

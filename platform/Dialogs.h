@@ -1,0 +1,75 @@
+#pragma once
+// Every message box, confirmation, file dialog and print dialog of the program
+// goes through one service: the Qt one by default, a scripted one in tests.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QPrinter;
+class QWidget;
+struct TOpenDialog;
+struct TSaveDialog;
+struct TPrintDialog;
+
+enum class ConfirmAnswer { Yes, No, Cancel };
+
+// What the user chose in a file dialog: full paths, and the 1-based filter.
+struct FileChoice {
+    QStringList files;
+    int filterIndex = 1;
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    virtual void ShowMessage(const QString& text) = 0;
+    // Closing the box counts as Cancel.
+    virtual ConfirmAnswer Confirm(const QString& text) = 0;
+    // The standard error box.
+    virtual void ShowError(const QString& text) = 0;
+    virtual void Beep() = 0;
+
+    // Empty when the user cancels.
+    virtual std::optional<FileChoice> ExecuteOpen(QWidget* parent, const TOpenDialog& dialog) = 0;
+    virtual std::optional<FileChoice> ExecuteSave(QWidget* parent, const TSaveDialog& dialog) = 0;
+    // The copies asked for, with `printer` set up as chosen; empty when cancelled.
+    virtual std::optional<int> ExecutePrint(QWidget* parent, const TPrintDialog& dialog, QPrinter& printer) = 0;
+};
+
+DialogService& dialogService();
+// Installs `service`, which the caller keeps alive; nullptr puts back the Qt dialogs.
+void setDialogService(DialogService* service);
+
+// What a file dialog keeps between uses. FileName and FilterIndex preset the
+// next use and take the user's choice when one is made.
+struct TFileDialog {
+    QString Filter;      // "HTML|*.html;*.htm|Java|*.java", see FileFilters.h
+    int FilterIndex = 1; // 1-based
+    QString FileName;    // full path; the first chosen file
+    QStringList Files;   // full paths of every chosen file
+    QString DefaultExt;  // without dot; added to a name typed without extension
+
+protected:
+    bool take(const std::optional<FileChoice>& choice);
+};
+
+struct TOpenDialog : TFileDialog {
+    bool AllowMultiSelect = false;
+
+    bool Execute(QWidget* parent);
+};
+
+struct TSaveDialog : TFileDialog {
+    bool OverwritePrompt = false; // asks before replacing an existing file
+
+    bool Execute(QWidget* parent);
+};
+
+struct TPrintDialog {
+    int Copies = 1;
+
+    bool Execute(QWidget* parent, QPrinter& printer);
+};
