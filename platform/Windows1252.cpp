@@ -47,3 +47,15 @@ std::string qstringToBytes(const QString& text)
         bytes.push_back(byteOf(character).value_or('?'));
     return bytes;
 }
+
+std::optional<std::string> exactBytesOf(const QString& text)
+{
+    std::string bytes;
+    for (const char32_t character : text.toUcs4()) {
+        const std::optional<char> byte = byteOf(character);
+        if (!byte)
+            return std::nullopt;
+        bytes.push_back(*byte);
+    }
+    return bytes;
+}

@@ -15,3 +15,5 @@ QString bytesToQString(std::string_view bytes);
 std::optional<char> byteOf(char32_t character);
 // Characters with no 8-bit form become '?'.
 std::string qstringToBytes(const QString& text);
+// Nothing when some character has no 8-bit form (a search text that cannot occur).
+std::optional<std::string> exactBytesOf(const QString& text);

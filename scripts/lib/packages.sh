@@ -19,4 +19,6 @@ ensure_packages() {
 # What building and testing needs.
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-liberation poppler-utils)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
+# What the tests run besides: the smoke test's virtual display and window manager.
+TEST_PACKAGES=(xvfb xauth openbox wmctrl)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)

@@ -1,0 +1,43 @@
+#pragma once
+// A document window: one editor filling it and a status bar of four panels
+// (caret place, modified mark, language, insert mode).
+
+#include <QMdiSubWindow>
+
+#include <array>
+
+class QLabel;
+class QStatusBar;
+class TCustomEditor;
+class TMainForm;
+
+class TEditForm : public QMdiSubWindow {
+public:
+    // Creates the window in `main`'s client area, shown and active.
+    explicit TEditForm(TMainForm& main);
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    TCustomEditor* edit_hl;
+    QStatusBar* StatusBar;
+    std::array<QLabel*, 4> Panels;
+
+    void edit_hlChange();
+    void edit_hlStatusChange();
+    void FormActivate();
+    // Whether the window may close: asks about unsaved changes and saves on Yes.
+    bool FormCloseQuery();
+    // Closes without asking: the close query has been answered already.
+    void CloseAnswered();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showInsertMode();
+    void showCaret();
+
+    TMainForm& main_;
+    bool answered_ = false;
+};

@@ -1,0 +1,401 @@
+#include "mainf.h"
+
+#include "Commands.h"
+#include "FindDialogs.h"
+#include "FlatButtons.h"
+#include "HelpWindow.h"
+#include "HtmlSyn.h"
+#include "Icons.h"
+#include "JavaSyn.h"
+#include "PerlSyn.h"
+#include "aboutf.h"
+#include "edf.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Tintpad");
+const QString kOpenFilter = QStringLiteral("HTML|*.html;*.htm|Java|*.java|Perl|*.pl;*.pm;*.cgi|"
+                                           "All formats|*.html;*.htm;*.java;*.pl;*.pm;*.cgi|All files|*.*");
+const QString kSaveFilter = QStringLiteral("HTML|*.html;*.htm|Java|*.java|Perl|*.pl;*.pm;*.cgi");
+constexpr QRect kDesignedPlacement(192, 107, 544, 375);
+constexpr int kToolBarHeight = 25;
+constexpr QSize kButtonSize(25, 25);
+
+using Handler = void (TMainForm::*)();
+
+struct MenuItem {
+    QAction* TMainForm::*item; // null for a separator
+    const char* caption;
+    QKeyCombination shortcut;
+    std::optional<IconId> icon;
+    Handler run;
+};
+
+struct Menu {
+    QMenu* TMainForm::*menu;
+    const char* caption;
+    Handler opened; // null when opening it runs nothing
+    std::vector<MenuItem> items;
+};
+
+constexpr MenuItem kSeparator = { nullptr, nullptr, {}, std::nullopt, nullptr };
+
+// The menu bar but for the Options menu, whose "Change style" is a submenu.
+const std::vector<Menu>& menus()
+{
+    using enum IconId;
+    static const std::vector<Menu> table = {
+        { &TMainForm::File1, "File", &TMainForm::File1Click, {
+            { &TMainForm::New1, "New", Qt::CTRL | Qt::Key_N, New, &TMainForm::New1Click },
+            { &TMainForm::Open1, "Open", Qt::CTRL | Qt::Key_O, Open, &TMainForm::Open1Click },
+            { &TMainForm::Save1, "Save", Qt::CTRL | Qt::Key_S, Save, &TMainForm::Save1Click },
+            { &TMainForm::SaveAs1, "Save As ...", {}, SaveAs, &TMainForm::SaveAs1Click },
+            kSeparator,
+            { &TMainForm::Print1, "Print page", Qt::CTRL | Qt::Key_P, Print, &TMainForm::Print1Click },
+            kSeparator,
+            { &TMainForm::Exit1, "Exit", {}, std::nullopt, &TMainForm::Exit1Click },
+        } },
+        { &TMainForm::Edit1, "Edit", &TMainForm::Edit1Click, {
+            { &TMainForm::Undo1, "Undo", Qt::CTRL | Qt::Key_Z, Undo, &TMainForm::Undo1Click },
+            { &TMainForm::Redo1, "Redo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Redo, &TMainForm::Redo1Click },
+            kSeparator,
+            { &TMainForm::Cut1, "Cut", Qt::CTRL | Qt::Key_X, Cut, &TMainForm::Cut1Click },
+            { &TMainForm::Copy1, "Copy", Qt::CTRL | Qt::Key_C, Copy, &TMainForm::Copy1Click },
+            { &TMainForm::Paste1, "Paste", Qt::CTRL | Qt::Key_V, Paste, &TMainForm::Paste1Click },
+            kSeparator,
+            { &TMainForm::SelectAll1, "Select All", Qt::CTRL | Qt::Key_A, std::nullopt, &TMainForm::SelectAll1Click },
+            { &TMainForm::ClearAll1, "Clear All", {}, std::nullopt, &TMainForm::ClearAll1Click },
+        } },
+        { &TMainForm::Find1, "Find", &TMainForm::Find1Click, {
+            { &TMainForm::Findonthispage1, "Find on this page", Qt::CTRL | Qt::Key_F, Find, &TMainForm::Findonthispage1Click },
+            { &TMainForm::Findandreplace1, "Find and replace", {}, std::nullopt, &TMainForm::Findandreplace1Click },
+            { &TMainForm::Findnext1, "Find next", QKeyCombination(Qt::Key_F3), std::nullopt, &TMainForm::Findnext1Click },
+        } },
+        { &TMainForm::Windows1, "Options", &TMainForm::Windows1Click, {} },
+        { &TMainForm::WindowMenu, "Window", &TMainForm::WindowMenuClick, {
+            { &TMainForm::Tile1, "Tile", Qt::SHIFT | Qt::Key_F4, Tile, &TMainForm::Tile1Click },
+            { &TMainForm::Cascade1, "Cascade", Qt::SHIFT | Qt::Key_F5, Cascade, &TMainForm::Cascade1Click },
+            kSeparator,
+            { &TMainForm::Close1, "Close", Qt::CTRL | Qt::Key_F4, Close, &TMainForm::Close1Click },
+            { &TMainForm::CloseAll1, "Close All", {}, std::nullopt, &TMainForm::CloseAll1Click },
+            { &TMainForm::MinimizeAll1, "Minimize All", {}, MinimizeAll, &TMainForm::MinimizeAll1Click },
+            kSeparator,
+            { &TMainForm::Next1, "Next", Qt::CTRL | Qt::Key_F6, std::nullopt, &TMainForm::Next1Click },
+        } },
+        { &TMainForm::Help1, "Help", nullptr, {
+            { &TMainForm::Help2, "Help", {}, Help, &TMainForm::Help2Click },
+            { &TMainForm::About1, "About", {}, About, &TMainForm::About1Click },
+        } },
+    };
+    return table;
+}
+
+const std::vector<MenuItem>& changeStyleItems()
+{
+    static const std::vector<MenuItem> table = {
+        { &TMainForm::html_hl, "HTML Syntax style", Qt::CTRL | Qt::ALT | Qt::Key_A, std::nullopt, &TMainForm::html_hlClick },
+        { &TMainForm::java_hl, "Java Syntax style", Qt::CTRL | Qt::ALT | Qt::Key_B, std::nullopt, &TMainForm::java_hlClick },
+        { &TMainForm::perl_hl, "Perl Syntax style", Qt::CTRL | Qt::ALT | Qt::Key_C, std::nullopt, &TMainForm::perl_hlClick },
+    };
+    return table;
+}
+
+struct ToolButton {
+    TFlatSpeedButton* TMainForm::*button;
+    IconId icon;
+    const char* hoverCaption;
+    Handler run;
+};
+
+const std::vector<ToolButton>& toolButtons()
+{
+    using enum IconId;
+    static const std::vector<ToolButton> table = {
+        { &TMainForm::new_doc_but, New, "New document", &TMainForm::New1Click },
+        { &TMainForm::open_doc_but, Open, "Open document(s)", &TMainForm::Open1Click },
+        { &TMainForm::save_doc_but, Save, "Save current document", &TMainForm::Save1Click },
+        { &TMainForm::pring_doc_but, Print, "Printing current document", &TMainForm::Print1Click },
+        { &TMainForm::cut_but, Cut, "Cut", &TMainForm::Cut1Click },
+        { &TMainForm::copy_but, Copy, "Copy", &TMainForm::Copy1Click },
+        { &TMainForm::paste_but, Paste, "Paste", &TMainForm::Paste1Click },
+        { &TMainForm::undo_but, Undo, "Undo", &TMainForm::Undo1Click },
+        { &TMainForm::redo_but, Redo, "Redo", &TMainForm::Redo1Click },
+        { &TMainForm::find_but, Find, "Find on this document", &TMainForm::Findonthispage1Click },
+        { &TMainForm::setcolor_but, SetColorStyle, "Change color style", &TMainForm::Setcolorstyle1Click },
+    };
+    return table;
+}
+
+QPixmap pictureOf(IconId icon, QIcon::Mode mode = QIcon::Normal) { return iconFor(icon).pixmap(16, 16, mode); }
+
+} // namespace
+
+TMainForm::TMainForm()
+    : htmlSyn_(std::make_unique<THtmlSyn>())
+    , javaSyn_(std::make_unique<TJavaSyn>())
+    , perlSyn_(std::make_unique<TPerlSyn>())
+{
+    html_syn = htmlSyn_.get();
+    java_syn = javaSyn_.get();
+    perl_syn = perlSyn_.get();
+    setWindowTitle(kCaption);
+    setWindowIcon(QIcon(QStringLiteral(":/tintpad.xpm")));
+    setGeometry(kDesignedPlacement);
+
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Panel1 = new QWidget(client);
+    Panel1->setFixedHeight(kToolBarHeight);
+    layout->addWidget(Panel1);
+    area_ = new QMdiArea(client);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(area_);
+    setCentralWidget(client);
+    connect(area_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
+        if (auto* document = dynamic_cast<TEditForm*>(window))
+            document->FormActivate();
+    });
+
+    createMenus();
+    createToolBar();
+    createDialogs();
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    // The documents go first: their editors still listen to the highlighters.
+    for (TEditForm* document : Documents())
+        delete document;
+}
+
+void TMainForm::createMenus()
+{
+    for (const Menu& spec : menus()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(spec.caption));
+        this->*spec.menu = menu;
+        if (spec.opened)
+            connect(menu, &QMenu::aboutToShow, this, spec.opened);
+        for (const MenuItem& item : spec.items) {
+            if (!item.item) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromLatin1(item.caption));
+            if (item.icon)
+                action->setIcon(iconFor(*item.icon));
+            connect(action, &QAction::triggered, this, [this, run = item.run] { runGuarded([&] { (this->*run)(); }); });
+            this->*item.item = action;
+            if (item.shortcut != QKeyCombination())
+                routeShortcut(action, item.shortcut, spec.opened);
+        }
+    }
+    // Options: the "Change style" radio items and "Set color style".
+    Changestyle1 = Windows1->addMenu(iconFor(IconId::ChangeStyle), QStringLiteral("Change style"));
+    auto* group = new QActionGroup(this);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const MenuItem& item : changeStyleItems()) {
+        QAction* action = Changestyle1->addAction(QString::fromLatin1(item.caption));
+        action->setCheckable(true);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, run = item.run] { runGuarded([&] { (this->*run)(); }); });
+        this->*item.item = action;
+        routeShortcut(action, item.shortcut, &TMainForm::Windows1Click);
+    }
+    html_hl->setChecked(true);
+    Setcolorstyle1 = Windows1->addAction(iconFor(IconId::SetColorStyle), QStringLiteral("Set color style"));
+    connect(Setcolorstyle1, &QAction::triggered, this, [this] { runGuarded([&] { Setcolorstyle1Click(); }); });
+}
+
+// A shortcut runs its menu's opening handler first, then the item when that
+// left it enabled; the key is taken either way, so it never reaches the editor.
+void TMainForm::routeShortcut(QAction* item, QKeyCombination key, Handler menuOpened)
+{
+    item->setShortcut(key);
+    item->setShortcutContext(Qt::WidgetShortcut); // shown in the menu; the QShortcut below acts
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, item, menuOpened] {
+        if (menuOpened)
+            (this->*menuOpened)();
+        if (item->isEnabled())
+            item->trigger();
+    });
+}
+
+void TMainForm::createToolBar()
+{
+    int left = 0;
+    for (const ToolButton& spec : toolButtons()) {
+        auto* button = new TFlatSpeedButton(Panel1, kButtonSize);
+        button->move(left, 0);
+        left += kButtonSize.width();
+        button->SetGlyph(pictureOf(spec.icon));
+        const QString hover = QString::fromLatin1(spec.hoverCaption);
+        button->OnClick = [this, run = spec.run] { runGuarded([&] { (this->*run)(); }); };
+        button->OnMouseEnter = [this, hover] { setWindowTitle(hover); };
+        button->OnMouseLeave = [this] { setWindowTitle(kCaption); };
+        this->*spec.button = button;
+    }
+    undo_but->SetGlyph(pictureOf(IconId::Undo), pictureOf(IconId::UndoDisabled));
+    redo_but->SetGlyph(pictureOf(IconId::Redo), pictureOf(IconId::RedoDisabled));
+}
+
+void TMainForm::createDialogs()
+{
+    OpenDlg1.Filter = kOpenFilter;
+    OpenDlg1.AllowMultiSelect = true;
+    SaveDlg1.Filter = kSaveFilter;
+    SaveDlg1.OverwritePrompt = true;
+    FindDlg1 = new TFindDialog(this);
+    FindDlg1->OnFind = [this] { runGuarded([&] { FindDlg1Find(*FindDlg1); }); };
+    ReplaceDlg1 = new TReplaceDialog(this);
+    ReplaceDlg1->OnFind = [this] { runGuarded([&] { FindDlg1Find(*ReplaceDlg1); }); };
+    ReplaceDlg1->OnReplace = [this] { runGuarded([&] { ReplaceDlg1Replace(); }); };
+}
+
+// The settings folder, then the stored styles, then the placement; an error in
+// one ends the creation work there.
+void TMainForm::FormCreate()
+{
+    WorkDir = QDir::currentPath();
+    if (!WorkDir.isEmpty() && !WorkDir.endsWith(QDir::separator()))
+        WorkDir += QDir::separator();
+    runGuarded([&] { readPlacement(); });
+}
+
+std::vector<TEditForm*> TMainForm::Documents() const
+{
+    std::vector<TEditForm*> documents;
+    for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* document = dynamic_cast<TEditForm*>(window))
+            documents.push_back(document);
+    return documents;
+}
+
+TEditForm* TMainForm::ActiveDocument() const { return dynamic_cast<TEditForm*>(area_->activeSubWindow()); }
+
+std::optional<DocumentLanguage> TMainForm::LanguageOf(const TCustomHighlighter* highlighter) const
+{
+    for (const LanguageFacts& facts : kLanguages)
+        if (highlighter && highlighter == HighlighterOf(facts.language))
+            return facts.language;
+    return std::nullopt;
+}
+
+TCustomHighlighter* TMainForm::HighlighterOf(DocumentLanguage language) const
+{
+    switch (language) {
+    case DocumentLanguage::Html: return html_syn;
+    case DocumentLanguage::Java: return java_syn;
+    case DocumentLanguage::Perl: return perl_syn;
+    }
+    return nullptr;
+}
+
+QAction* TMainForm::RadioItemOf(DocumentLanguage language) const
+{
+    switch (language) {
+    case DocumentLanguage::Html: return html_hl;
+    case DocumentLanguage::Java: return java_hl;
+    case DocumentLanguage::Perl: return perl_hl;
+    }
+    return nullptr;
+}
+
+// The stored styles come with the colour settings; until a language has one,
+// its documents keep the editor's own background.
+std::optional<TColor> TMainForm::StoredBackground(DocumentLanguage) const { return std::nullopt; }
+
+void TMainForm::File1Click()
+{
+    const bool any = !Documents().empty();
+    for (QAction* item : { Save1, SaveAs1, Print1 })
+        item->setEnabled(any);
+}
+
+void TMainForm::Edit1Click()
+{
+    const bool any = !Documents().empty();
+    for (QAction* item : { Undo1, Redo1, Cut1, Copy1, Paste1, SelectAll1, ClearAll1 })
+        item->setEnabled(any);
+}
+
+void TMainForm::Find1Click()
+{
+    const bool any = !Documents().empty();
+    for (QAction* item : { Findonthispage1, Findandreplace1, Findnext1 })
+        item->setEnabled(any);
+}
+
+void TMainForm::Windows1Click() { Changestyle1->setEnabled(!Documents().empty()); }
+
+// Also lists the open documents at the menu's end, the active one checked.
+void TMainForm::WindowMenuClick()
+{
+    const std::vector<TEditForm*> documents = Documents();
+    for (QAction* item : { Close1, CloseAll1, Tile1, Cascade1, MinimizeAll1 })
+        item->setEnabled(!documents.empty());
+    Next1->setEnabled(documents.size() > 1);
+
+    for (QAction* entry : windowList_)
+        delete entry;
+    windowList_.clear();
+    if (!documents.empty())
+        windowList_.push_back(WindowMenu->addSeparator());
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        TEditForm* document = documents[i];
+        QAction* entry = WindowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(document->Caption()));
+        entry->setCheckable(true);
+        entry->setChecked(document == ActiveDocument());
+        connect(entry, &QAction::triggered, this, [this, document] { area_->setActiveSubWindow(document); });
+        windowList_.push_back(entry);
+    }
+}
+
+// The colour dialog comes with the colour styles.
+void TMainForm::Setcolorstyle1Click() { }
+
+void TMainForm::Exit1Click() { QApplication::exit(0); }
+
+void TMainForm::Help2Click() { THelpWindow::Show(); }
+
+void TMainForm::About1Click()
+{
+    if (about_)
+        about_->exec();
+}
+
+// Every document is asked in turn; the first that refuses stops the closing.
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    const std::vector<TEditForm*> documents = Documents();
+    for (TEditForm* document : documents) {
+        if (!document->FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    for (TEditForm* document : documents)
+        document->CloseAnswered();
+    event->accept();
+}
+
+bool TMainForm::FormCloseQuery() { return true; }

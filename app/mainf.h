@@ -1,0 +1,151 @@
+#pragma once
+// The main frame window: the menu bar, the tool bar, the document windows in
+// its client area, the objects all documents share (the three highlighters)
+// and the window placement kept in the per-user settings.
+
+#include "Dialogs.h"
+#include "DocumentLanguage.h"
+
+#include "Color.h"
+#include "CustomHighlighter.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMdiArea;
+class QMenu;
+class TAboutForm;
+class TEditForm;
+class TFindDialog;
+class TFindDialogBase;
+class TFlatSpeedButton;
+class THtmlSyn;
+class TJavaSyn;
+class TPerlSyn;
+class TReplaceDialog;
+
+class TMainForm : public QMainWindow {
+public:
+    TMainForm();
+    ~TMainForm() override;
+
+    // The dialogs created after the main window.
+    void SetAboutForm(TAboutForm* about) { about_ = about; }
+
+    // Menus and their items, named as the commands they run.
+    QMenu *File1, *Edit1, *Find1, *Windows1, *WindowMenu, *Help1, *Changestyle1;
+    QAction *New1, *Open1, *Save1, *SaveAs1, *Print1, *Exit1;
+    QAction *Undo1, *Redo1, *Cut1, *Copy1, *Paste1, *SelectAll1, *ClearAll1;
+    QAction *Findonthispage1, *Findandreplace1, *Findnext1;
+    QAction *html_hl, *java_hl, *perl_hl, *Setcolorstyle1;
+    QAction *Tile1, *Cascade1, *Close1, *CloseAll1, *MinimizeAll1, *Next1;
+    QAction *Help2, *About1;
+
+    QWidget* Panel1;
+    TFlatSpeedButton *new_doc_but, *open_doc_but, *save_doc_but, *pring_doc_but, *cut_but, *copy_but,
+        *paste_but, *undo_but, *redo_but, *find_but, *setcolor_but;
+
+    TOpenDialog OpenDlg1;
+    TSaveDialog SaveDlg1;
+    TPrintDialog PrnDlg;
+    TFindDialog* FindDlg1;
+    TReplaceDialog* ReplaceDlg1;
+
+    // The highlighter each language's documents get.
+    TCustomHighlighter* html_syn;
+    TCustomHighlighter* java_syn;
+    TCustomHighlighter* perl_syn;
+    QString WorkDir;
+
+    // Documents, in the order they were created; the active one or none.
+    std::vector<TEditForm*> Documents() const;
+    TEditForm* ActiveDocument() const;
+    QMdiArea& Area() const { return *area_; }
+
+    std::optional<DocumentLanguage> LanguageOf(const TCustomHighlighter* highlighter) const;
+    TCustomHighlighter* HighlighterOf(DocumentLanguage language) const;
+    QAction* RadioItemOf(DocumentLanguage language) const;
+    // The stored document background of a language, when its style holds one.
+    std::optional<TColor> StoredBackground(DocumentLanguage language) const;
+
+    // Enabling, run when a menu opens and before a shortcut's item.
+    void File1Click();
+    void Edit1Click();
+    void Find1Click();
+    void Windows1Click();
+    void WindowMenuClick();
+
+    // File commands (mainf_file.cpp).
+    void New1Click();
+    void Open1Click();
+    // Opens each file as Open does with the filter given (1-based).
+    void OpenFiles(const QStringList& paths, int filterIndex);
+    void Save1Click();
+    void SaveAs1Click();
+    // Saves `document` as Save does; true when its file was written.
+    bool SaveDocument(TEditForm& document);
+    void Print1Click();
+    void html_hlClick();
+    void java_hlClick();
+    void perl_hlClick();
+
+    // Edit, search and window commands (mainf_edit.cpp).
+    void Undo1Click();
+    void Redo1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void SelectAll1Click();
+    void ClearAll1Click();
+    void Findonthispage1Click();
+    void Findandreplace1Click();
+    void FindDlg1Find(TFindDialogBase& dialog);
+    void ReplaceDlg1Replace();
+    void Findnext1Click();
+    void Tile1Click();
+    void Cascade1Click();
+    void Close1Click();
+    void CloseAll1Click();
+    void MinimizeAll1Click();
+    void Next1Click();
+
+    void Setcolorstyle1Click();
+    void Exit1Click();
+    void Help2Click();
+    void About1Click();
+
+    // The per-user settings (mainf_placement.cpp).
+    void WriteRegValue(const QString& value, const QString& keyPath, const QString& name);
+    QString ReadRegValue(const QString& keyPath, const QString& name) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    bool FormCloseQuery();
+    void FormClose();
+    void readPlacement();
+
+    // Building the window (mainf.cpp).
+    void createMenus();
+    void createToolBar();
+    void createDialogs();
+    void routeShortcut(QAction* item, QKeyCombination key, void (TMainForm::*menuOpened)());
+    void setLanguage(DocumentLanguage language);
+    void applyLanguage(TEditForm& document, DocumentLanguage language);
+    TEditForm& createDocument(const QString& caption);
+    void preselectSaveDialog(const TEditForm& document);
+    bool writeDocument(TEditForm& document, const QString& path);
+
+    QMdiArea* area_;
+    std::unique_ptr<THtmlSyn> htmlSyn_;
+    std::unique_ptr<TJavaSyn> javaSyn_;
+    std::unique_ptr<TPerlSyn> perlSyn_;
+    TAboutForm* about_ = nullptr;
+    std::vector<QAction*> windowList_; // the Window menu's entries for the documents
+};

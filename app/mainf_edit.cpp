@@ -1,0 +1,149 @@
+// The edit, search and window commands of the main window.
+
+#include "mainf.h"
+
+#include "CustomEditor.h"
+#include "FindDialogs.h"
+#include "TextSearch.h"
+#include "Windows1252.h"
+#include "edf.h"
+
+#include <QMdiArea>
+
+namespace {
+
+const QString kEmptyFind = QStringLiteral("Can't search for empty text!");
+const QString kEmptyReplace = QStringLiteral("Can't replace an empty text!");
+
+QString notFound(const QString& text) { return QStringLiteral("Search string '%1' not found!").arg(text); }
+QString notReplaced(const QString& text) { return QStringLiteral("Search string '%1' could not be replaced!").arg(text); }
+
+int caseAndWordOptions(TFindOptions options)
+{
+    return (options & frMatchCase ? soMatchCase : 0) | (options & frWholeWord ? soWholeWord : 0);
+}
+
+// A text with a character no document byte stands for occurs nowhere.
+int search(EditorModel& model, const QString& find, const QString& replace, int options)
+{
+    const std::optional<std::string> findBytes = exactBytesOf(find);
+    if (!findBytes)
+        return 0;
+    return model.SearchText(*findBytes, qstringToBytes(replace), options);
+}
+
+void report(const QString& message)
+{
+    dialogService().Beep();
+    dialogService().ShowMessage(message);
+}
+
+} // namespace
+
+void TMainForm::Undo1Click()
+{
+    if (TEditForm* document = ActiveDocument())
+        document->edit_hl->Model().UndoOne();
+}
+
+void TMainForm::Redo1Click()
+{
+    if (TEditForm* document = ActiveDocument())
+        document->edit_hl->Model().RedoOne();
+}
+
+void TMainForm::Cut1Click()
+{
+    if (TEditForm* document = ActiveDocument())
+        document->edit_hl->Model().CutSelected();
+}
+
+void TMainForm::Copy1Click()
+{
+    if (TEditForm* document = ActiveDocument())
+        document->edit_hl->Model().CopySelected();
+}
+
+void TMainForm::Paste1Click()
+{
+    if (TEditForm* document = ActiveDocument())
+        document->edit_hl->Model().PasteText();
+}
+
+void TMainForm::SelectAll1Click()
+{
+    if (TEditForm* document = ActiveDocument())
+        document->edit_hl->Model().SelectWhole();
+}
+
+void TMainForm::ClearAll1Click()
+{
+    if (TEditForm* document = ActiveDocument())
+        document->edit_hl->Model().ClearWhole();
+}
+
+void TMainForm::Findonthispage1Click() { FindDlg1->Execute(); }
+
+void TMainForm::Findandreplace1Click() { ReplaceDlg1->Execute(); }
+
+void TMainForm::FindDlg1Find(TFindDialogBase& dialog)
+{
+    TEditForm* document = ActiveDocument();
+    if (!document)
+        return;
+    if (dialog.FindText().isEmpty())
+        return report(kEmptyFind);
+    const TFindOptions options = dialog.Options();
+    const int searchOptions = (options & frDown ? 0 : soBackwards) | caseAndWordOptions(options);
+    if (search(document->edit_hl->Model(), dialog.FindText(), {}, searchOptions) == 0)
+        report(notFound(dialog.FindText()));
+}
+
+void TMainForm::ReplaceDlg1Replace()
+{
+    TEditForm* document = ActiveDocument();
+    if (!document)
+        return;
+    if (ReplaceDlg1->FindText().isEmpty())
+        return report(kEmptyReplace);
+    const TFindOptions options = ReplaceDlg1->Options();
+    const int searchOptions = soReplace | caseAndWordOptions(options) | (options & frReplaceAll ? soReplaceAll : 0);
+    if (search(document->edit_hl->Model(), ReplaceDlg1->FindText(), ReplaceDlg1->ReplaceText(), searchOptions) == 0)
+        report(notReplaced(ReplaceDlg1->FindText()));
+}
+
+void TMainForm::Findnext1Click()
+{
+    TEditForm* document = ActiveDocument();
+    if (!document)
+        return;
+    FindDlg1->SetDown(true);
+    FindDlg1Find(*FindDlg1);
+    document->edit_hl->setFocus();
+}
+
+void TMainForm::Tile1Click() { area_->tileSubWindows(); }
+
+void TMainForm::Cascade1Click() { area_->cascadeSubWindows(); }
+
+void TMainForm::Close1Click()
+{
+    if (TEditForm* document = ActiveDocument())
+        document->close();
+}
+
+// Each window is asked on its own; one that refuses stays and the rest go on.
+void TMainForm::CloseAll1Click()
+{
+    for (TEditForm* document : Documents())
+        document->close();
+}
+
+void TMainForm::MinimizeAll1Click()
+{
+    const std::vector<TEditForm*> documents = Documents();
+    for (auto it = documents.rbegin(); it != documents.rend(); ++it)
+        (*it)->showMinimized();
+}
+
+void TMainForm::Next1Click() { area_->activateNextSubWindow(); }

@@ -1,0 +1,73 @@
+// The main window's placement in the per-user settings, and the helpers that
+// read and write them.
+
+#include "mainf.h"
+
+#include "Conversions.h"
+#include "Dialogs.h"
+#include "Registry.h"
+
+namespace {
+
+const QString kKeyPath = QStringLiteral("software\\Zelko\\Tintpad");
+const QString kMissing = QStringLiteral("Either the key name or value is missing");
+const QString kCannotOpen = QStringLiteral("Error in Opening Created Key");
+const QString kMaximized = QStringLiteral("Maximized");
+const QString kNormal = QStringLiteral("Normal");
+
+} // namespace
+
+void TMainForm::WriteRegValue(const QString& value, const QString& keyPath, const QString& name)
+{
+    if (keyPath.isEmpty() || value.isEmpty()) {
+        dialogService().ShowMessage(kMissing);
+        return;
+    }
+    TRegistry registry;
+    if (registry.OpenKey(keyPath, false) && registry.WriteString(name, value))
+        return;
+    if (registry.OpenKey(keyPath, true) && registry.OpenKey(keyPath, false) && registry.WriteString(name, value))
+        return;
+    dialogService().ShowMessage(kCannotOpen);
+}
+
+QString TMainForm::ReadRegValue(const QString& keyPath, const QString& name) const
+{
+    TRegistry registry;
+    return registry.OpenKey(keyPath, false) ? registry.ReadString(name) : QString();
+}
+
+// A value that is not a whole number raises the conversion error, which ends
+// the reading there: the values after it stay as designed.
+void TMainForm::readPlacement()
+{
+    const QString state = ReadRegValue(kKeyPath, QStringLiteral("WindowState"));
+    if (state == kMaximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    if (state != kNormal)
+        return;
+    const QString left = ReadRegValue(kKeyPath, QStringLiteral("Left"));
+    const QString top = ReadRegValue(kKeyPath, QStringLiteral("Top"));
+    const QString width = ReadRegValue(kKeyPath, QStringLiteral("Width"));
+    const QString height = ReadRegValue(kKeyPath, QStringLiteral("Height"));
+    if (!left.isEmpty())
+        move(StrToInt(left), y());
+    if (!top.isEmpty())
+        move(x(), StrToInt(top));
+    if (!width.isEmpty())
+        resize(StrToInt(width), this->height());
+    if (!height.isEmpty())
+        resize(this->width(), StrToInt(height));
+}
+
+void TMainForm::FormClose()
+{
+    WriteRegValue(isMaximized() ? kMaximized : kNormal, kKeyPath, QStringLiteral("WindowState"));
+    // The frame's place and the window's size, as move() and resize() take them back.
+    WriteRegValue(IntToStr(x()), kKeyPath, QStringLiteral("Left"));
+    WriteRegValue(IntToStr(y()), kKeyPath, QStringLiteral("Top"));
+    WriteRegValue(IntToStr(width()), kKeyPath, QStringLiteral("Width"));
+    WriteRegValue(IntToStr(height()), kKeyPath, QStringLiteral("Height"));
+}
