@@ -223,8 +223,9 @@ void TMainForm::createMenus()
 // left it enabled; the key is taken either way, so it never reaches the editor.
 void TMainForm::routeShortcut(QAction* item, QKeyCombination key, Handler menuOpened)
 {
-    item->setShortcut(key);
-    item->setShortcutContext(Qt::WidgetShortcut); // shown in the menu; the QShortcut below acts
+    // The menu shows the key after a tab; a shortcut of the action itself would
+    // compete with the one below, and a disabled one would let the key through.
+    item->setText(item->text() + u'\t' + QKeySequence(key).toString(QKeySequence::NativeText));
     auto* shortcut = new QShortcut(QKeySequence(key), this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, item, menuOpened] {

@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "edf.h"
 
+#include <QFileInfo>
 #include <QPrinter>
 
 namespace {
@@ -89,7 +90,8 @@ void TMainForm::Open1Click()
 // A file that cannot be read keeps its empty window and ends the command.
 void TMainForm::OpenFiles(const QStringList& paths, int filterIndex)
 {
-    for (const QString& path : paths) {
+    for (const QString& given : paths) {
+        const QString path = QFileInfo(given).absoluteFilePath();
         TEditForm& document = createDocument(path);
         try {
             document.edit_hl->Model().LoadFromFile(path.toStdString());
