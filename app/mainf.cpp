@@ -288,7 +288,7 @@ std::vector<TEditForm*> TMainForm::Documents() const
 
 TEditForm* TMainForm::ActiveDocument() const { return dynamic_cast<TEditForm*>(area_->activeSubWindow()); }
 
-std::optional<DocumentLanguage> TMainForm::LanguageOf(const TCustomHighlighter* highlighter) const
+std::optional<Language> TMainForm::LanguageOf(const TCustomHighlighter* highlighter) const
 {
     for (const LanguageFacts& facts : kLanguages)
         if (highlighter && highlighter == HighlighterOf(facts.language))
@@ -296,29 +296,29 @@ std::optional<DocumentLanguage> TMainForm::LanguageOf(const TCustomHighlighter* 
     return std::nullopt;
 }
 
-TCustomHighlighter* TMainForm::HighlighterOf(DocumentLanguage language) const
+TCustomHighlighter* TMainForm::HighlighterOf(Language language) const
 {
     switch (language) {
-    case DocumentLanguage::Html: return html_syn;
-    case DocumentLanguage::Java: return java_syn;
-    case DocumentLanguage::Perl: return perl_syn;
+    case Language::Html: return html_syn;
+    case Language::Java: return java_syn;
+    case Language::Perl: return perl_syn;
     }
     return nullptr;
 }
 
-QAction* TMainForm::RadioItemOf(DocumentLanguage language) const
+QAction* TMainForm::RadioItemOf(Language language) const
 {
     switch (language) {
-    case DocumentLanguage::Html: return html_hl;
-    case DocumentLanguage::Java: return java_hl;
-    case DocumentLanguage::Perl: return perl_hl;
+    case Language::Html: return html_hl;
+    case Language::Java: return java_hl;
+    case Language::Perl: return perl_hl;
     }
     return nullptr;
 }
 
 // The stored styles come with the colour settings; until a language has one,
 // its documents keep the editor's own background.
-std::optional<TColor> TMainForm::StoredBackground(DocumentLanguage) const { return std::nullopt; }
+std::optional<TColor> TMainForm::StoredBackground(Language) const { return std::nullopt; }
 
 void TMainForm::File1Click()
 {

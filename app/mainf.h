@@ -4,7 +4,7 @@
 // and the window placement kept in the per-user settings.
 
 #include "Dialogs.h"
-#include "DocumentLanguage.h"
+#include "LanguageFacts.h"
 
 #include "Color.h"
 #include "CustomHighlighter.h"
@@ -66,11 +66,11 @@ public:
     TEditForm* ActiveDocument() const;
     QMdiArea& Area() const { return *area_; }
 
-    std::optional<DocumentLanguage> LanguageOf(const TCustomHighlighter* highlighter) const;
-    TCustomHighlighter* HighlighterOf(DocumentLanguage language) const;
-    QAction* RadioItemOf(DocumentLanguage language) const;
+    std::optional<Language> LanguageOf(const TCustomHighlighter* highlighter) const;
+    TCustomHighlighter* HighlighterOf(Language language) const;
+    QAction* RadioItemOf(Language language) const;
     // The stored document background of a language, when its style holds one.
-    std::optional<TColor> StoredBackground(DocumentLanguage language) const;
+    std::optional<TColor> StoredBackground(Language language) const;
 
     // Enabling, run when a menu opens and before a shortcut's item.
     void File1Click();
@@ -136,8 +136,8 @@ private:
     void createToolBar();
     void createDialogs();
     void routeShortcut(QAction* item, QKeyCombination key, void (TMainForm::*menuOpened)());
-    void setLanguage(DocumentLanguage language);
-    void applyLanguage(TEditForm& document, DocumentLanguage language);
+    void setLanguage(Language language);
+    void applyLanguage(TEditForm& document, Language language);
     TEditForm& createDocument(const QString& caption);
     void preselectSaveDialog(const TEditForm& document);
     bool writeDocument(TEditForm& document, const QString& path);

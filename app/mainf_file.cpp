@@ -17,26 +17,26 @@ const QString kUntitled = QStringLiteral("Untitled");
 
 // Filter 4 ("All formats") chooses by the text after the last dot of the path,
 // compared exactly; the three tests are independent, in this order.
-std::optional<DocumentLanguage> languageByExtension(const QString& path)
+std::optional<Language> languageByExtension(const QString& path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
     const QString extension = dot < 0 ? QString() : path.mid(dot + 1);
-    std::optional<DocumentLanguage> chosen;
+    std::optional<Language> chosen;
     if (extension == u"htm" || extension == u"html")
-        chosen = DocumentLanguage::Html;
+        chosen = Language::Html;
     if (extension == u"pl" || extension == u"pm" || extension == u"cgi")
-        chosen = DocumentLanguage::Perl;
+        chosen = Language::Perl;
     if (extension == u"java")
-        chosen = DocumentLanguage::Java;
+        chosen = Language::Java;
     return chosen;
 }
 
-std::optional<DocumentLanguage> languageByFilter(int filterIndex, const QString& path)
+std::optional<Language> languageByFilter(int filterIndex, const QString& path)
 {
     switch (filterIndex) {
-    case 1: return DocumentLanguage::Html;
-    case 2: return DocumentLanguage::Java;
-    case 3: return DocumentLanguage::Perl;
+    case 1: return Language::Html;
+    case 2: return Language::Java;
+    case 3: return Language::Perl;
     case 4: return languageByExtension(path);
     default: return std::nullopt;
     }
@@ -67,7 +67,7 @@ TEditForm& TMainForm::createDocument(const QString& caption)
     return *document;
 }
 
-void TMainForm::applyLanguage(TEditForm& document, DocumentLanguage language)
+void TMainForm::applyLanguage(TEditForm& document, Language language)
 {
     if (const auto background = StoredBackground(language))
         document.edit_hl->SetColor(*background);
@@ -77,7 +77,7 @@ void TMainForm::applyLanguage(TEditForm& document, DocumentLanguage language)
 void TMainForm::New1Click()
 {
     TEditForm& document = createDocument(kUntitled);
-    applyLanguage(document, DocumentLanguage::Html);
+    applyLanguage(document, Language::Html);
     html_hl->setChecked(true);
 }
 
@@ -99,10 +99,10 @@ void TMainForm::OpenFiles(const QStringList& paths, int filterIndex)
             dialogService().ShowError(QString::fromStdString(error.what()));
             return;
         }
-        const std::optional<DocumentLanguage> language = languageByFilter(filterIndex, path);
+        const std::optional<Language> language = languageByFilter(filterIndex, path);
         if (language)
             applyLanguage(document, *language);
-        RadioItemOf(language.value_or(DocumentLanguage::Html))->setChecked(true);
+        RadioItemOf(language.value_or(Language::Html))->setChecked(true);
         document.edit_hlChange();
     }
 }
@@ -164,7 +164,7 @@ void TMainForm::Print1Click()
     document->edit_hl->PrintLines(printOptionsFor(*document, PrnDlg.Copies), printer);
 }
 
-void TMainForm::setLanguage(DocumentLanguage language)
+void TMainForm::setLanguage(Language language)
 {
     RadioItemOf(language)->setChecked(true);
     if (TEditForm* document = ActiveDocument()) {
@@ -173,6 +173,6 @@ void TMainForm::setLanguage(DocumentLanguage language)
     }
 }
 
-void TMainForm::html_hlClick() { setLanguage(DocumentLanguage::Html); }
-void TMainForm::java_hlClick() { setLanguage(DocumentLanguage::Java); }
-void TMainForm::perl_hlClick() { setLanguage(DocumentLanguage::Perl); }
+void TMainForm::html_hlClick() { setLanguage(Language::Html); }
+void TMainForm::java_hlClick() { setLanguage(Language::Java); }
+void TMainForm::perl_hlClick() { setLanguage(Language::Perl); }
