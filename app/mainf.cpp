@@ -149,7 +149,9 @@ TMainForm::TMainForm()
     perl_syn = perlSyn_.get();
     setWindowTitle(kCaption);
     setWindowIcon(QIcon(QStringLiteral(":/tintpad.xpm")));
-    setGeometry(kDesignedPlacement);
+    // The frame's place, as the stored Left and Top are read and written.
+    move(kDesignedPlacement.topLeft());
+    resize(kDesignedPlacement.size());
 
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);

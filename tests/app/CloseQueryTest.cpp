@@ -1,0 +1,103 @@
+// Closing modified documents, one at a time and with the main window: what
+// each answer to "Save?" does, and that nothing the user asked to keep is lost.
+
+#include "MainWindowFixture.h"
+
+namespace {
+
+using CloseQueryTest = MainWindowTest;
+
+QString question(const QString& caption) { return QStringLiteral("Document \"%1\" has be changed! Save?").arg(caption); }
+
+TEST_F(CloseQueryTest, CancelStopsTheShutDown)
+{
+    type(newDocument(), "keep");
+    dialogs.answerConfirm(ConfirmAnswer::Cancel);
+    EXPECT_FALSE(form->close());
+    settle();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Documents().size(), 1u);
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+TEST_F(CloseQueryTest, ShutDownAsksInCreationOrderAndSavesOnYes)
+{
+    TEditForm& untitled = newDocument();
+    type(untitled, "dropped");
+    const QString path = writeFile("kept.html", "<p>");
+    form->OpenFiles({ path }, 1);
+    TEditForm& opened = *form->ActiveDocument();
+    QTest::keyClick(opened.edit_hl, Qt::Key_End);
+    type(opened, "saved");
+
+    dialogs.answerConfirm(ConfirmAnswer::No);
+    dialogs.answerConfirm(ConfirmAnswer::Yes);
+    EXPECT_TRUE(form->close());
+    settle();
+
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0], (ShownDialog { .kind = Shown::Confirm, .text = question("Untitled") }));
+    EXPECT_EQ(dialogs.shown()[1], (ShownDialog { .kind = Shown::Confirm, .text = question(path) }));
+    EXPECT_EQ(readBytes(path), "<p>saved\n");
+    EXPECT_TRUE(form->Documents().empty());
+    EXPECT_TRUE(QFile::exists(settingsFile()));
+}
+
+TEST_F(CloseQueryTest, YesWithACancelledSaveDialogKeepsTheWindow)
+{
+    const struct {
+        const char* name;
+        void (*close)(TMainForm&);
+    } ways[] = {
+        { "the document's Close", [](TMainForm& form) { form.Close1Click(); } },
+        { "the main window's close", [](TMainForm& form) { form.close(); } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        type(newDocument(), "x");
+        dialogs.answerConfirm(ConfirmAnswer::Yes);
+        dialogs.cancelFiles();
+        way.close(*form);
+        settle();
+        EXPECT_TRUE(form->isVisible());
+        ASSERT_EQ(form->Documents().size(), 1u);
+        TEditForm& document = *form->Documents()[0];
+        EXPECT_EQ(document.Caption(), "Untitled");
+        EXPECT_EQ(document.Panels[1]->text(), "Modified");
+        EXPECT_FALSE(QFile::exists(settingsFile()));
+
+        document.edit_hl->Model().SetDirtyFlag(false);
+        document.close();
+        settle();
+    }
+}
+
+TEST_F(CloseQueryTest, YesWithAFailedWriteShowsTheErrorAndKeepsTheWindowModified)
+{
+    TEditForm& document = newDocument();
+    type(document, "x");
+    const QString path = pathOf("no such folder/page.html");
+    dialogs.answerConfirm(ConfirmAnswer::Yes);
+    dialogs.answerFiles({ path }, 1);
+    form->Close1Click();
+    settle();
+
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_EQ(dialogs.shown()[1].kind, Shown::Save);
+    EXPECT_EQ(dialogs.shown()[2].kind, Shown::Error);
+    EXPECT_TRUE(dialogs.shown()[2].text.startsWith("Cannot create file " + path)) << dialogs.shown()[2].text.toStdString();
+    ASSERT_EQ(form->Documents().size(), 1u);
+    EXPECT_EQ(document.Caption(), "Untitled");
+    EXPECT_EQ(document.Panels[1]->text(), "Modified");
+}
+
+TEST_F(CloseQueryTest, AnUnmodifiedDocumentClosesWithoutAQuestion)
+{
+    newDocument();
+    form->Close1Click();
+    settle();
+    EXPECT_TRUE(form->Documents().empty());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+} // namespace

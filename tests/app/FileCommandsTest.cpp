@@ -1,0 +1,308 @@
+// Open, Save, Save As and Print of the main window, through the scripted
+// dialogs and real files; printing goes to PDF, read back with pdftotext.
+
+#include "MainWindowFixture.h"
+
+#include "LanguageFacts.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <vector>
+
+namespace {
+
+using FileCommandsTest = MainWindowTest;
+
+const QString kOpenFilter = QStringLiteral("HTML|*.html;*.htm|Java|*.java|Perl|*.pl;*.pm;*.cgi|"
+                                           "All formats|*.html;*.htm;*.java;*.pl;*.pm;*.cgi|All files|*.*");
+const QString kSaveFilter = QStringLiteral("HTML|*.html;*.htm|Java|*.java|Perl|*.pl;*.pm;*.cgi");
+
+const char* nameOf(Language language) { return factsOf(language).statusText; }
+
+// The language the window shows for `document`: highlighter, panel, radio item.
+void expectLanguage(const TMainForm& form, const TEditForm& document, Language language)
+{
+    EXPECT_EQ(document.edit_hl->Model().HighLighter(), form.HighlighterOf(language)) << nameOf(language);
+    EXPECT_EQ(document.Panels[2]->text(), nameOf(language));
+    for (const LanguageFacts& facts : kLanguages)
+        EXPECT_EQ(form.RadioItemOf(facts.language)->isChecked(), facts.language == language) << facts.statusText;
+}
+
+TEST_F(FileCommandsTest, OpenChoosesTheLanguageByFilterOrExtension)
+{
+    using enum Language;
+    const struct {
+        const char* file;
+        int filter;
+        Language language;
+    } cases[] = {
+        { "page.html", 1, Html },
+        { "Main.java", 2, Java },
+        { "tool.pl", 3, Perl },
+        { "notes.txt", 2, Java }, // a chosen language wins over the name
+        { "lib.pm", 1, Html },
+        { "App.java", 4, Java },
+        { "index.htm", 4, Html },
+        { "run.cgi", 4, Perl },
+        { "page.HTM", 4, Html },       // the case counts: nothing applied, HTML kept
+        { "tool.PL", 4, Html },
+        { "Other.java", 5, Html },     // All files applies nothing
+        { "my.site/README", 4, Html }, // the last dot is in the folder's name
+        { "Mod.pm", 4, Perl },
+        { "archive.java.bak", 4, Html },
+    };
+    const int defaultBackground = TCustomEditor().Color();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " with filter " << c.filter);
+        const QString path = writeFile(c.file, "first\nsecond");
+        dialogs.answerFiles({ path }, c.filter);
+        form->Open1Click();
+        TEditForm* document = form->ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->Caption(), path);
+        EXPECT_EQ(textOf(*document), "first\nsecond");
+        EXPECT_EQ(document->Panels[1]->text(), "");
+        EXPECT_EQ(document->edit_hl->Color(), defaultBackground);
+        expectLanguage(*form, *document, c.language);
+    }
+    EXPECT_EQ(dialogs.shown()[0].filter, kOpenFilter);
+}
+
+TEST_F(FileCommandsTest, OpenTakesSeveralFilesAndActivatesTheLast)
+{
+    const QStringList paths = { writeFile("a.html", "a"), writeFile("B.java", "b"), writeFile("c.pl", "c") };
+    dialogs.answerFiles(paths, 4);
+    form->Open1Click();
+
+    const std::vector<TEditForm*> documents = form->Documents();
+    ASSERT_EQ(documents.size(), 3u);
+    const Language languages[] = { Language::Html, Language::Java, Language::Perl };
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        EXPECT_EQ(documents[i]->Caption(), paths[i]);
+        EXPECT_EQ(documents[i]->edit_hl->Model().HighLighter(), form->HighlighterOf(languages[i]));
+    }
+    EXPECT_EQ(form->ActiveDocument(), documents[2]);
+    expectLanguage(*form, *documents[2], Language::Perl);
+}
+
+TEST_F(FileCommandsTest, ARelativeNameIsOpenedAndSavedUnderItsFullPath)
+{
+    // The current folder is the test program's own.
+    const QString full = QDir::current().absoluteFilePath("relative.html");
+    QFile file(full);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    form->OpenFiles({ "relative.html" }, 4);
+    TEditForm& document = *form->ActiveDocument();
+    EXPECT_EQ(document.Caption(), full);
+
+    // Saved from another current folder, it still goes to the file it came from.
+    struct Restore {
+        QString folder = QDir::currentPath();
+        ~Restore() { QDir::setCurrent(folder); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    type(document, "new ");
+    form->Save1Click();
+    EXPECT_EQ(readBytes(full), "new old\n");
+    EXPECT_FALSE(QFile::exists(pathOf("relative.html")));
+    QFile::remove(full);
+}
+
+TEST_F(FileCommandsTest, AFileThatCannotBeReadKeepsItsEmptyWindowAndEndsTheOpen)
+{
+    const QString missing = pathOf("missing.html");
+    dialogs.answerFiles({ writeFile("first.html", "one"), missing, writeFile("later.html", "two") }, 1);
+    form->Open1Click();
+
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[1].kind, Shown::Error);
+    EXPECT_TRUE(dialogs.shown()[1].text.startsWith("Cannot open file " + missing)) << dialogs.shown()[1].text.toStdString();
+    const std::vector<TEditForm*> documents = form->Documents();
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(textOf(*documents[0]), "one");
+    EXPECT_EQ(documents[1]->Caption(), missing);
+    EXPECT_EQ(textOf(*documents[1]), "");
+    EXPECT_EQ(form->ActiveDocument(), documents[1]);
+}
+
+TEST_F(FileCommandsTest, SavingAnUntitledDocumentAsksOnceThenWritesToItsFile)
+{
+    TEditForm& document = newDocument();
+    form->perl_hl->trigger();
+    type(document, "print 1;");
+    const QString path = pathOf("script.pl");
+    dialogs.answerFiles({ path }, 3);
+    form->Save1Click();
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const ShownDialog& asked = dialogs.shown()[0];
+    EXPECT_EQ(asked.kind, Shown::Save);
+    EXPECT_EQ(asked.filter, kSaveFilter);
+    EXPECT_EQ(asked.filterIndex, 3);
+    EXPECT_EQ(asked.defaultExt, "pl");
+    EXPECT_EQ(readBytes(path), "print 1;\n");
+    EXPECT_EQ(document.Caption(), path);
+    EXPECT_EQ(document.Panels[1]->text(), "");
+
+    type(document, " exit;");
+    EXPECT_EQ(document.Panels[1]->text(), "Modified");
+    form->Save1Click();
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(readBytes(path), "print 1; exit;\n");
+    EXPECT_EQ(document.Panels[1]->text(), "");
+}
+
+TEST_F(FileCommandsTest, ACancelledSaveDialogKeepsUntitledAndModified)
+{
+    for (const LanguageFacts& facts : kLanguages) {
+        SCOPED_TRACE(facts.statusText);
+        TEditForm& document = newDocument();
+        form->RadioItemOf(facts.language)->trigger();
+        type(document, "text");
+        dialogs.cancelFiles();
+        form->Save1Click();
+
+        const ShownDialog& asked = dialogs.shown().back();
+        EXPECT_EQ(asked.kind, Shown::Save);
+        EXPECT_EQ(asked.filterIndex, facts.saveFilterIndex);
+        EXPECT_EQ(asked.defaultExt, facts.defaultExt);
+        EXPECT_EQ(document.Caption(), "Untitled");
+        EXPECT_EQ(document.Panels[1]->text(), "Modified");
+    }
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST_F(FileCommandsTest, SaveAsWritesTheNewFileAndLeavesTheOldOne)
+{
+    const QString oldPath = writeFile("old.html", "old");
+    form->OpenFiles({ oldPath }, 1);
+    TEditForm& document = *form->ActiveDocument();
+    type(document, "new ");
+    const QString newPath = pathOf("new.html");
+    dialogs.answerFiles({ newPath }, 1);
+    form->SaveAs1Click();
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, Shown::Save);
+    EXPECT_EQ(readBytes(oldPath), "old");
+    EXPECT_EQ(readBytes(newPath), "new old\n");
+    EXPECT_EQ(document.Caption(), newPath);
+    EXPECT_EQ(document.Panels[1]->text(), "");
+}
+
+TEST_F(FileCommandsTest, AFailedSaveShowsTheErrorAndKeepsCaptionAndModified)
+{
+    // An untitled document through the dialog, and one whose folder went away.
+    const QString gone = writeFile("gone/page.html", "page");
+    form->OpenFiles({ gone }, 1);
+    ASSERT_TRUE(QDir(pathOf("gone")).removeRecursively());
+    const struct {
+        const char* name;
+        bool untitled;
+        QString target;
+    } cases[] = {
+        { "untitled", true, pathOf("no such folder/page.html") },
+        { "with a file", false, gone },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEditForm& document = c.untitled ? newDocument() : *form->Documents()[0];
+        form->Area().setActiveSubWindow(&document);
+        const QString caption = document.Caption();
+        type(document, "x");
+        if (c.untitled)
+            dialogs.answerFiles({ c.target }, 1);
+        form->Save1Click();
+
+        const ShownDialog& error = dialogs.shown().back();
+        EXPECT_EQ(error.kind, Shown::Error);
+        EXPECT_TRUE(error.text.startsWith("Cannot create file " + c.target)) << error.text.toStdString();
+        EXPECT_EQ(document.Caption(), caption);
+        EXPECT_EQ(document.Panels[1]->text(), "Modified");
+        EXPECT_FALSE(QFile::exists(c.target));
+    }
+}
+
+class PrintTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        MainWindowTest::SetUp();
+    }
+
+    // The rows of the printed text as laid out, empty rows left out.
+    static QStringList printedRows(const QString& pdf)
+    {
+        QProcess process;
+        process.start("pdftotext", { "-layout", pdf, "-" });
+        if (!process.waitForFinished(30000) || process.exitCode() != 0)
+            return { "<pdftotext failed>" };
+        QStringList rows;
+        for (const QString& row : QString::fromUtf8(process.readAllStandardOutput()).split('\n'))
+            if (!row.trimmed().isEmpty())
+                rows << row;
+        return rows;
+    }
+
+    TEditForm& openNotes()
+    {
+        form->OpenFiles({ writeFile("notes.html", "alpha\nbeta\ngamma") }, 1);
+        return *form->ActiveDocument();
+    }
+};
+
+QStringList trimmed(const QStringList& rows)
+{
+    QStringList result;
+    for (const QString& row : rows)
+        result << row.trimmed();
+    return result;
+}
+
+TEST_F(PrintTest, PrintsTheDocumentUnderItsCaptionCentred)
+{
+    TEditForm& document = openNotes();
+    const QString pdf = pathOf("out.pdf");
+    dialogs.answerPrint(1, pdf);
+    form->Print1Click();
+
+    const QStringList rows = printedRows(pdf);
+    EXPECT_EQ(trimmed(rows), (QStringList { document.Caption(), "alpha", "beta", "gamma" }));
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_GT(rows[0].indexOf(document.Caption()), rows[1].indexOf("alpha")) << "the title is centred";
+}
+
+TEST_F(PrintTest, WithASelectionOnlyTheSelectedTextIsPrinted)
+{
+    TEditForm& document = openNotes();
+    document.edit_hl->Model().Select({ 1, 0 }, { 1, 4 });
+    const QString pdf = pathOf("out.pdf");
+    dialogs.answerPrint(1, pdf);
+    form->Print1Click();
+    EXPECT_EQ(trimmed(printedRows(pdf)), (QStringList { document.Caption(), "beta" }));
+}
+
+TEST_F(PrintTest, EveryCopyAskedForIsPrinted)
+{
+    TEditForm& document = openNotes();
+    const QString pdf = pathOf("out.pdf");
+    dialogs.answerPrint(2, pdf);
+    form->Print1Click();
+    EXPECT_EQ(trimmed(printedRows(pdf)).count(document.Caption()), 2);
+}
+
+TEST_F(PrintTest, ACancelledPrintDialogPrintsNothing)
+{
+    openNotes();
+    dialogs.cancelPrint();
+    form->Print1Click();
+    EXPECT_FALSE(QFile::exists(pathOf("out.pdf")));
+    EXPECT_EQ(dialogs.shown().back().kind, Shown::Print);
+}
+
+} // namespace

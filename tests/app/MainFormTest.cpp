@@ -1,0 +1,309 @@
+// The main window as a user meets it: which menu items are enabled, which keys
+// go to the menu rather than to the editor, the tool buttons, the status panels
+// of a document and the Window menu's commands.
+
+#include "MainWindowFixture.h"
+
+#include "FlatButtons.h"
+
+#include <QMenu>
+
+#include <vector>
+
+namespace {
+
+using MainFormTest = MainWindowTest;
+
+// Counts the presses of one key that reach a widget.
+class KeyPressCounter : public QObject {
+public:
+    KeyPressCounter(QObject& target, Qt::Key key)
+        : key_(key)
+    {
+        target.installEventFilter(this);
+    }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key_)
+            ++presses;
+        return false;
+    }
+
+private:
+    Qt::Key key_;
+};
+
+TEST_F(MainFormTest, MenuItemsFollowTheNumberOfDocuments)
+{
+    // Down again as well, so that an item enabled once must be disabled again.
+    for (const int count : { 0, 1, 2, 1, 0 }) {
+        SCOPED_TRACE(testing::Message() << count << " documents");
+        while (static_cast<int>(form->Documents().size()) < count)
+            newDocument();
+        while (static_cast<int>(form->Documents().size()) > count) {
+            form->Documents().back()->close();
+            settle();
+        }
+        form->File1Click();
+        form->Edit1Click();
+        form->Find1Click();
+        form->Windows1Click();
+        form->WindowMenuClick();
+
+        const bool any = count > 0;
+        const struct {
+            const char* name;
+            QAction* item;
+            bool enabled;
+        } items[] = {
+            { "New", form->New1, true }, { "Open", form->Open1, true }, { "Save", form->Save1, any },
+            { "Save As", form->SaveAs1, any }, { "Print", form->Print1, any }, { "Exit", form->Exit1, true },
+            { "Undo", form->Undo1, any }, { "Redo", form->Redo1, any }, { "Cut", form->Cut1, any },
+            { "Copy", form->Copy1, any }, { "Paste", form->Paste1, any }, { "Select All", form->SelectAll1, any },
+            { "Clear All", form->ClearAll1, any }, { "Find on this page", form->Findonthispage1, any },
+            { "Find and replace", form->Findandreplace1, any }, { "Find next", form->Findnext1, any },
+            { "Change style", form->Changestyle1->menuAction(), any }, { "Set color style", form->Setcolorstyle1, true },
+            { "Tile", form->Tile1, any }, { "Cascade", form->Cascade1, any }, { "Close", form->Close1, any },
+            { "Close All", form->CloseAll1, any }, { "Minimize All", form->MinimizeAll1, any },
+            { "Next", form->Next1, count > 1 },
+        };
+        for (const auto& item : items)
+            EXPECT_EQ(item.item->isEnabled(), item.enabled) << item.name;
+    }
+}
+
+TEST_F(MainFormTest, WindowMenuListsTheDocumentsOnceWithTheActiveOneChecked)
+{
+    TEditForm& first = newDocument();
+    TEditForm& second = newDocument();
+    second.SetCaption(QStringLiteral("second"));
+    const auto entries = [&] {
+        std::vector<std::pair<QString, bool>> found;
+        for (QAction* action : form->WindowMenu->actions())
+            if (action->isCheckable())
+                found.emplace_back(action->text(), action->isChecked());
+        return found;
+    };
+    form->WindowMenuClick();
+    form->WindowMenuClick(); // opened twice: the list is rebuilt, not added to
+    const std::vector<std::pair<QString, bool>> expected = { { "&1 Untitled", false }, { "&2 second", true } };
+    EXPECT_EQ(entries(), expected);
+
+    const QList<QAction*> actions = form->WindowMenu->actions();
+    actions[actions.size() - 2]->trigger();
+    EXPECT_EQ(form->ActiveDocument(), &first);
+}
+
+TEST_F(MainFormTest, CtrlNInAnEditorMakesADocumentAndInsertsNoLine)
+{
+    TEditForm& first = newDocument();
+    type(first, "abc");
+    ASSERT_TRUE(first.edit_hl->hasFocus());
+    QTest::keyClick(first.edit_hl, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(form->Documents().size(), 2u);
+    EXPECT_NE(form->ActiveDocument(), &first);
+    EXPECT_EQ(first.edit_hl->Model().Lines().Count(), 1);
+    EXPECT_EQ(textOf(first), "abc");
+}
+
+TEST_F(MainFormTest, CtrlSWithoutADocumentDoesNothingAndLeavesSaveDisabled)
+{
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(form->Save1->isEnabled());
+    EXPECT_TRUE(form->Documents().empty());
+}
+
+TEST_F(MainFormTest, TheKeyOfADisabledItemIsTakenAnyway)
+{
+    const struct {
+        const char* name;
+        int documents;
+        Qt::Key key;
+        QAction* TMainForm::*item;
+    } cases[] = {
+        { "Close without a document", 0, Qt::Key_F4, &TMainForm::Close1 },
+        { "Next with one document", 1, Qt::Key_F6, &TMainForm::Next1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.documents > 0)
+            newDocument();
+        QWidget* target = c.documents > 0 ? static_cast<QWidget*>(form->ActiveDocument()->edit_hl) : form.get();
+        const std::string before = c.documents > 0 ? textOf(*form->ActiveDocument()) : std::string();
+        KeyPressCounter counter(*target, c.key);
+        QTest::keyClick(target, c.key, Qt::ControlModifier);
+        EXPECT_EQ(counter.presses, 0);
+        EXPECT_FALSE((form.get()->*c.item)->isEnabled());
+        EXPECT_EQ(static_cast<int>(form->Documents().size()), c.documents);
+        if (c.documents > 0) {
+            EXPECT_EQ(textOf(*form->ActiveDocument()), before);
+        }
+    }
+}
+
+TEST_F(MainFormTest, CtrlASelectsAllThroughTheMenuItem)
+{
+    TEditForm& document = newDocument();
+    type(document, "one");
+    QTest::keyClick(document.edit_hl, Qt::Key_Return);
+    type(document, "two");
+    int triggered = 0;
+    QObject::connect(form->SelectAll1, &QAction::triggered, [&] { ++triggered; });
+
+    QTest::keyClick(document.edit_hl, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1);
+    const EditorModel& model = document.edit_hl->Model();
+    EXPECT_EQ(model.Anchor(), (TextPos { 0, 0 }));
+    EXPECT_EQ(model.Caret(), (TextPos { 1, 3 }));
+}
+
+TEST_F(MainFormTest, ToolButtonsShowTheirCaptionWhileTheMouseIsOverThem)
+{
+    const struct {
+        TFlatSpeedButton* TMainForm::*button;
+        const char* caption;
+    } buttons[] = {
+        { &TMainForm::new_doc_but, "New document" },
+        { &TMainForm::open_doc_but, "Open document(s)" },
+        { &TMainForm::save_doc_but, "Save current document" },
+        { &TMainForm::pring_doc_but, "Printing current document" },
+        { &TMainForm::cut_but, "Cut" },
+        { &TMainForm::copy_but, "Copy" },
+        { &TMainForm::paste_but, "Paste" },
+        { &TMainForm::undo_but, "Undo" },
+        { &TMainForm::redo_but, "Redo" },
+        { &TMainForm::find_but, "Find on this document" },
+        { &TMainForm::setcolor_but, "Change color style" },
+    };
+    // From one button straight onto the next: the next caption wins.
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.caption);
+        TFlatSpeedButton* button = form.get()->*b.button;
+        QTest::mouseMove(button, button->rect().center());
+        EXPECT_EQ(form->windowTitle(), b.caption);
+    }
+    QTest::mouseMove(&form->Area(), form->Area().rect().center());
+    EXPECT_EQ(form->windowTitle(), "Tintpad");
+}
+
+TEST_F(MainFormTest, AToolButtonRunsItsCommandWhileTheMenuItemIsDisabled)
+{
+    form->File1Click();
+    ASSERT_FALSE(form->Save1->isEnabled());
+    QTest::mouseClick(form->new_doc_but, Qt::LeftButton);
+    ASSERT_EQ(form->Documents().size(), 1u);
+    ASSERT_FALSE(form->Save1->isEnabled()); // until the File menu opens again
+
+    dialogs.cancelFiles();
+    QTest::mouseClick(form->save_doc_but, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, Shown::Save);
+}
+
+TEST_F(MainFormTest, StatusPanelsShowCaretModifiedLanguageAndInsertMode)
+{
+    TEditForm& document = newDocument();
+    EXPECT_EQ(panelTexts(document), (QStringList { "1:1", "", "HTML Syntax style", "Insert" }));
+    EXPECT_FALSE(form->Undo1->isEnabled());
+    EXPECT_FALSE(form->undo_but->isEnabled());
+
+    type(document, "ab");
+    EXPECT_EQ(panelTexts(document), (QStringList { "1:3", "Modified", "HTML Syntax style", "Insert" }));
+    EXPECT_TRUE(form->Undo1->isEnabled());
+    EXPECT_TRUE(form->undo_but->isEnabled());
+    EXPECT_FALSE(form->Redo1->isEnabled());
+
+    QTest::keyClick(document.edit_hl, Qt::Key_Insert);
+    EXPECT_EQ(document.Panels[3]->text(), "Overwrite");
+
+    form->Undo1Click();
+    EXPECT_EQ(textOf(document), "");
+    EXPECT_TRUE(form->Redo1->isEnabled());
+    EXPECT_TRUE(form->redo_but->isEnabled());
+}
+
+TEST_F(MainFormTest, UndoAndRedoFollowTheActiveDocument)
+{
+    TEditForm& typed = newDocument();
+    type(typed, "x");
+    TEditForm& fresh = newDocument();
+    const struct {
+        TEditForm* activated;
+        bool undo;
+    } steps[] = { { &typed, true }, { &fresh, false }, { &typed, true } };
+    for (const auto& step : steps) {
+        form->Area().setActiveSubWindow(step.activated);
+        EXPECT_EQ(form->Undo1->isEnabled(), step.undo);
+        EXPECT_EQ(form->undo_but->isEnabled(), step.undo);
+        EXPECT_FALSE(form->Redo1->isEnabled());
+    }
+}
+
+TEST_F(MainFormTest, TheLanguageItemsFollowTheActiveDocument)
+{
+    TEditForm& javaDocument = newDocument();
+    form->java_hl->trigger();
+    EXPECT_EQ(javaDocument.Panels[2]->text(), "Java Syntax style");
+    EXPECT_EQ(javaDocument.edit_hl->Model().HighLighter(), form->java_syn);
+    EXPECT_TRUE(form->java_hl->isChecked());
+
+    TEditForm& htmlDocument = newDocument();
+    EXPECT_TRUE(form->html_hl->isChecked());
+    EXPECT_FALSE(form->java_hl->isChecked());
+
+    form->Area().setActiveSubWindow(&javaDocument);
+    EXPECT_TRUE(form->java_hl->isChecked());
+    EXPECT_FALSE(form->html_hl->isChecked());
+    form->Area().setActiveSubWindow(&htmlDocument);
+    EXPECT_TRUE(form->html_hl->isChecked());
+    EXPECT_EQ(htmlDocument.Panels[2]->text(), "HTML Syntax style");
+}
+
+TEST_F(MainFormTest, CloseAllClosesWhatMayCloseAndKeepsWhatRefuses)
+{
+    for (const char* caption : { "first", "second", "third" }) {
+        TEditForm& document = newDocument();
+        document.SetCaption(caption);
+        type(document, "x");
+    }
+    dialogs.answerConfirm(ConfirmAnswer::No);
+    dialogs.answerConfirm(ConfirmAnswer::Cancel);
+    dialogs.answerConfirm(ConfirmAnswer::No);
+    form->CloseAll1Click();
+    settle();
+
+    std::vector<QString> asked;
+    for (const ShownDialog& shown : dialogs.shown())
+        asked.push_back(shown.text);
+    EXPECT_EQ(asked, (std::vector<QString> { "Document \"first\" has be changed! Save?", "Document \"second\" has be changed! Save?",
+                                             "Document \"third\" has be changed! Save?" }));
+    ASSERT_EQ(form->Documents().size(), 1u);
+    EXPECT_EQ(form->Documents()[0]->Caption(), "second");
+}
+
+TEST_F(MainFormTest, MinimizeAllMinimizesEveryDocument)
+{
+    for (int i = 0; i < 3; ++i)
+        newDocument();
+    form->MinimizeAll1Click();
+    for (const TEditForm* document : form->Documents())
+        EXPECT_TRUE(document->isMinimized());
+}
+
+TEST_F(MainFormTest, NextCyclesThroughTheDocuments)
+{
+    std::vector<TEditForm*> documents;
+    for (int i = 0; i < 3; ++i)
+        documents.push_back(&newDocument());
+    ASSERT_EQ(form->ActiveDocument(), documents[2]);
+    for (TEditForm* expected : { documents[0], documents[1], documents[2], documents[0] }) {
+        form->Next1Click();
+        EXPECT_EQ(form->ActiveDocument(), expected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#pragma once
+// A shown, active main window with scripted dialogs, a folder for the files a
+// test reads and writes, and no stored placement when the window is made.
+
+#include "CustomEditor.h"
+#include "ScriptedDialogs.h"
+#include "edf.h"
+#include "mainf.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+inline void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height();
+}
+
+// The settings file that QSettings keeps the key software\Zelko\Tintpad in.
+inline QString settingsFile()
+{
+    return QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Zelko/Tintpad.ini");
+}
+
+inline std::string readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll().toStdString();
+}
+
+inline QStringList panelTexts(const TEditForm& document)
+{
+    QStringList texts;
+    for (const QLabel* panel : document.Panels)
+        texts << panel->text();
+    return texts;
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        QFile::remove(settingsFile());
+        createForm();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void createForm()
+    {
+        form = std::make_unique<TMainForm>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    TEditForm& newDocument()
+    {
+        form->New1Click();
+        return *form->ActiveDocument();
+    }
+
+    // Typed into the editor, so that the document is modified as a user does it.
+    static void type(TEditForm& document, const QString& text) { QTest::keyClicks(document.edit_hl, text); }
+    static std::string textOf(const TEditForm& document) { return document.edit_hl->Model().Text(); }
+
+    QString pathOf(const QString& name) const { return folder.filePath(name); }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = pathOf(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            ADD_FAILURE() << "cannot write " << path.toStdString();
+        return path;
+    }
+
+    // Closed windows leave the area at once and are deleted by the event loop.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // The dialogs shown since the last call.
+    std::vector<ShownDialog> newlyShown()
+    {
+        const std::vector<ShownDialog>& all = dialogs.shown();
+        std::vector<ShownDialog> fresh(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end());
+        seen_ = all.size();
+        return fresh;
+    }
+
+    ScriptedDialogs dialogs; // outlives the window
+    QTemporaryDir folder;
+    std::unique_ptr<TMainForm> form;
+
+private:
+    std::size_t seen_ = 0;
+};

@@ -1,0 +1,213 @@
+// Find, Find next, Replace and Replace All of the main window, through the
+// find and replace dialogs' own buttons; what is selected, what is replaced,
+// and the beep and message when nothing is.
+
+#include "MainWindowFixture.h"
+
+#include "FindDialogs.h"
+#include "TextSearch.h"
+
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+
+class SearchCommandsTest : public MainWindowTest {
+protected:
+    EditorModel& documentWith(const char* text, TextPos caret)
+    {
+        EditorModel& model = newDocument().edit_hl->Model();
+        model.SetText(text);
+        model.SetCaret(caret);
+        return model;
+    }
+
+    static void press(QWidget& dialog, const QString& caption)
+    {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == caption) {
+                ASSERT_TRUE(button->isEnabled()) << caption.toStdString();
+                button->click();
+                return;
+            }
+        FAIL() << "no button " << caption.toStdString();
+    }
+
+    void find(const QString& text, TFindOptions options)
+    {
+        form->FindDlg1->SetFindText(text);
+        form->FindDlg1->SetOptions(options);
+        press(*form->FindDlg1, "Find Next");
+    }
+
+    void replace(const QString& text, const QString& by, const char* button)
+    {
+        form->ReplaceDlg1->SetFindText(text);
+        form->ReplaceDlg1->SetReplaceText(by);
+        press(*form->ReplaceDlg1, button);
+    }
+
+    // The beep, then the message.
+    static std::vector<ShownDialog> complaint(const QString& message)
+    {
+        return { { .kind = Shown::Beep }, { .kind = Shown::Message, .text = message } };
+    }
+};
+
+struct Selected {
+    TextPos anchor, caret;
+    bool operator==(const Selected&) const = default;
+};
+
+void PrintTo(const Selected& s, std::ostream* out)
+{
+    *out << s.anchor.line << ':' << s.anchor.byte << ".." << s.caret.line << ':' << s.caret.byte;
+}
+
+Selected selectionOf(const EditorModel& model) { return { model.Anchor(), model.Caret() }; }
+
+TEST_F(SearchCommandsTest, FindWalksTheMatchesEitherWayThenReportsNotFound)
+{
+    const struct {
+        const char* name;
+        TFindOptions options;
+        TextPos start;
+        std::vector<Selected> matches;
+    } cases[] = {
+        { "down", frDown, { 0, 0 }, { { { 0, 4 }, { 0, 7 } }, { { 0, 12 }, { 0, 15 } }, { { 1, 0 }, { 1, 3 } } } },
+        // Upwards the caret stands at the match's start.
+        { "up", 0, { 1, 4 }, { { { 1, 3 }, { 1, 0 } }, { { 0, 15 }, { 0, 12 } }, { { 0, 7 }, { 0, 4 } } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel& model = documentWith("one two one two\ntwo!", c.start);
+        for (const Selected& expected : c.matches) {
+            find("two", c.options);
+            EXPECT_EQ(selectionOf(model), expected);
+        }
+        EXPECT_TRUE(newlyShown().empty());
+        find("two", c.options);
+        EXPECT_EQ(newlyShown(), complaint("Search string 'two' not found!"));
+        EXPECT_EQ(selectionOf(model), c.matches.back());
+    }
+}
+
+TEST_F(SearchCommandsTest, MatchCaseAndWholeWordReachTheSearch)
+{
+    const struct {
+        const char* name;
+        TFindOptions options;
+        const char* text;
+        Selected first;
+    } cases[] = {
+        { "any case", frDown, "One one", { { 0, 0 }, { 0, 3 } } },
+        { "match case", frDown | frMatchCase, "One one", { { 0, 4 }, { 0, 7 } } },
+        { "part of a word", frDown, "bones one", { { 0, 1 }, { 0, 4 } } },
+        { "whole word", frDown | frWholeWord, "bones one", { { 0, 6 }, { 0, 9 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel& model = documentWith(c.text, { 0, 0 });
+        find("one", c.options);
+        EXPECT_EQ(selectionOf(model), c.first);
+    }
+    EXPECT_TRUE(newlyShown().empty());
+}
+
+TEST_F(SearchCommandsTest, FindNextSearchesDownwardsWhateverTheDialogSaid)
+{
+    EditorModel& model = documentWith("two one two", { 0, 4 });
+    TCustomEditor* editor = form->ActiveDocument()->edit_hl;
+    form->FindDlg1->SetFindText("two");
+    form->FindDlg1->SetOptions(0); // up
+    QTest::keyClick(editor, Qt::Key_F3);
+    EXPECT_EQ(selectionOf(model), (Selected { { 0, 8 }, { 0, 11 } }));
+    EXPECT_TRUE(form->FindDlg1->Options() & frDown);
+
+    // From the menu, with the focus elsewhere: it comes back to the editor.
+    editor->clearFocus();
+    ASSERT_NE(form->focusWidget(), editor);
+    form->Findnext1Click();
+    EXPECT_EQ(newlyShown(), complaint("Search string 'two' not found!"));
+    EXPECT_EQ(form->focusWidget(), editor);
+}
+
+TEST_F(SearchCommandsTest, ATextNoDocumentByteStandsForIsNotFound)
+{
+    documentWith("a?b", { 0, 0 });
+    find(QString::fromUtf8("\u0101"), frDown); // no Windows-1252 form
+    EXPECT_EQ(newlyShown(), complaint(QString::fromUtf8("Search string '\u0101' not found!")));
+}
+
+TEST_F(SearchCommandsTest, ReplaceChangesTheNextMatchOnly)
+{
+    EditorModel& model = documentWith("a cat and a cat", { 0, 0 });
+    replace("cat", "dog", "Replace");
+    EXPECT_EQ(model.Text(), "a dog and a cat");
+    EXPECT_TRUE(newlyShown().empty());
+}
+
+TEST_F(SearchCommandsTest, ReplaceAllChangesEveryMatchAfterTheCaret)
+{
+    EditorModel& model = documentWith("cat cat\ncat cat", { 0, 3 });
+    replace("cat", "dog", "Replace All");
+    EXPECT_EQ(model.Text(), "cat dog\ndog dog");
+    EXPECT_TRUE(newlyShown().empty());
+    form->Undo1Click();
+    EXPECT_EQ(model.Text(), "cat cat\ncat cat") << "one undo step";
+}
+
+TEST_F(SearchCommandsTest, ReplacingWhatOnlyStandsBeforeTheCaretReportsIt)
+{
+    for (const char* button : { "Replace", "Replace All" }) {
+        SCOPED_TRACE(button);
+        EditorModel& model = documentWith("cat and more", { 0, 12 });
+        replace("cat", "dog", button);
+        EXPECT_EQ(model.Text(), "cat and more");
+        EXPECT_EQ(newlyShown(), complaint("Search string 'cat' could not be replaced!"));
+    }
+}
+
+TEST_F(SearchCommandsTest, TheReplaceDialogsFindNextOnlySelects)
+{
+    EditorModel& model = documentWith("cat cat", { 0, 1 });
+    replace("cat", "dog", "Find Next");
+    EXPECT_EQ(model.Text(), "cat cat");
+    EXPECT_EQ(selectionOf(model), (Selected { { 0, 4 }, { 0, 7 } }));
+}
+
+TEST_F(SearchCommandsTest, EmptyTextsAreRefused)
+{
+    EditorModel& model = documentWith("text", { 0, 0 });
+    const struct {
+        const char* name;
+        void (*run)(TMainForm&);
+        const char* message;
+    } cases[] = {
+        { "find", [](TMainForm& f) { f.FindDlg1Find(*f.FindDlg1); }, "Can't search for empty text!" },
+        { "the replace dialog's find", [](TMainForm& f) { f.FindDlg1Find(*f.ReplaceDlg1); }, "Can't search for empty text!" },
+        { "replace", [](TMainForm& f) { f.ReplaceDlg1Replace(); }, "Can't replace an empty text!" },
+    };
+    form->FindDlg1->SetFindText("");
+    form->ReplaceDlg1->SetFindText("");
+    form->ReplaceDlg1->SetReplaceText("x");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run(*form);
+        EXPECT_EQ(newlyShown(), complaint(c.message));
+        EXPECT_EQ(model.Text(), "text");
+    }
+}
+
+TEST_F(SearchCommandsTest, WithoutADocumentNothingIsSearched)
+{
+    form->FindDlg1->SetFindText("x");
+    form->ReplaceDlg1->SetFindText("");
+    form->FindDlg1Find(*form->FindDlg1);
+    form->ReplaceDlg1Replace();
+    form->Findnext1Click();
+    EXPECT_TRUE(newlyShown().empty());
+}
+
+} // namespace
