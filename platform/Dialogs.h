@@ -30,6 +30,8 @@ public:
     virtual ConfirmAnswer Confirm(const QString& text) = 0;
     // The standard error box.
     virtual void ShowError(const QString& text) = 0;
+    // An error box (error icon, OK) under a caption of its own.
+    virtual void ShowErrorBox(const QString& caption, const QString& text) = 0;
     virtual void Beep() = 0;
 
     // Empty when the user cancels.

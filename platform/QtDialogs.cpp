@@ -116,6 +116,13 @@ void QtDialogService::ShowError(const QString& text)
     showBox(BoxKind::Error, text);
 }
 
+void QtDialogService::ShowErrorBox(const QString& caption, const QString& text)
+{
+    const auto box = makeMessageBox(BoxKind::Error, text, QApplication::activeWindow());
+    box->setWindowTitle(caption);
+    box->exec();
+}
+
 void QtDialogService::Beep()
 {
     QApplication::beep();

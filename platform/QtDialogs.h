@@ -15,6 +15,7 @@ public:
     void ShowMessage(const QString& text) override;
     ConfirmAnswer Confirm(const QString& text) override;
     void ShowError(const QString& text) override;
+    void ShowErrorBox(const QString& caption, const QString& text) override;
     void Beep() override;
     std::optional<FileChoice> ExecuteOpen(QWidget* parent, const TOpenDialog& dialog) override;
     std::optional<FileChoice> ExecuteSave(QWidget* parent, const TSaveDialog& dialog) override;

@@ -33,6 +33,8 @@ std::optional<Answer> next(std::deque<Answer>& queue, const ShownDialog& shown)
 void PrintTo(const ShownDialog& shown, std::ostream* out)
 {
     *out << nameOf(shown.kind);
+    if (!shown.caption.isEmpty())
+        *out << " [" << shown.caption.toStdString() << ']';
     if (!shown.text.isEmpty())
         *out << " \"" << shown.text.toStdString() << '"';
     if (!shown.filter.isEmpty() || !shown.defaultExt.isEmpty() || !shown.fileName.isEmpty())
@@ -92,6 +94,11 @@ ConfirmAnswer ScriptedDialogs::Confirm(const QString& text)
 void ScriptedDialogs::ShowError(const QString& text)
 {
     shown_.push_back({.kind = Shown::Error, .text = text});
+}
+
+void ScriptedDialogs::ShowErrorBox(const QString& caption, const QString& text)
+{
+    shown_.push_back({.kind = Shown::Error, .text = text, .caption = caption});
 }
 
 void ScriptedDialogs::Beep()

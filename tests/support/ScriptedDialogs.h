@@ -18,6 +18,7 @@ enum class Shown { Message, Confirm, Error, Beep, Open, Save, Print };
 struct ShownDialog {
     Shown kind;
     QString text{};        // messages, confirmations and errors
+    QString caption{};     // error boxes with a caption of their own
     QString filter{};      // file dialogs, as preset
     int filterIndex = 0; // file dialogs, as preset
     QString defaultExt{};  // file dialogs, as preset
@@ -48,6 +49,7 @@ public:
     void ShowMessage(const QString& text) override;
     ConfirmAnswer Confirm(const QString& text) override;
     void ShowError(const QString& text) override;
+    void ShowErrorBox(const QString& caption, const QString& text) override;
     void Beep() override;
     std::optional<FileChoice> ExecuteOpen(QWidget* parent, const TOpenDialog& dialog) override;
     std::optional<FileChoice> ExecuteSave(QWidget* parent, const TSaveDialog& dialog) override;
