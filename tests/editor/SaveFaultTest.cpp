@@ -4,6 +4,7 @@
 // or switch to an unprivileged user, and reports what it found back through a pipe.
 
 #include "AtomicFile.h"
+#include "ChildFaults.h"
 #include "TempFolder.h"
 #include "TextFile.h"
 
@@ -13,19 +14,15 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include <fcntl.h>
 #include <grp.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -49,40 +46,6 @@ const char* nameOf(Fault fault)
 
 void PrintTo(Fault fault, std::ostream* os) { *os << nameOf(fault); }
 
-// Thrown in the child when this machine cannot set the fault up.
-struct CannotSetUp {
-    std::string reason;
-};
-
-std::string because(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
-void writeProcFile(const char* path, const std::string& text)
-{
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (fd >= 0)
-        ::close(fd);
-    if (!written)
-        throw CannotSetUp { because(path) };
-}
-
-// Makes the child root of its own mount namespace, through a user namespace of
-// its own where it has one, so that it may mount without changing the machine's mounts.
-void enterOwnMountNamespace()
-{
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
-        writeProcFile("/proc/self/setgroups", "deny");
-        writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
-        writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
-    } else if (::unshare(CLONE_NEWNS) != 0) {
-        throw CannotSetUp { because("unshare of user and mount namespaces") };
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        throw CannotSetUp { because("making mounts private") };
-}
-
 // Root passes every permission check, so the child becomes nobody (65534).
 void becomeUnprivileged()
 {
@@ -90,20 +53,6 @@ void becomeUnprivileged()
         return;
     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
         throw CannotSetUp { because("switching to user 65534") };
-}
-
-// Writes until the file system has no room left.
-void fill(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    const std::string chunk(4096, 'f');
-    while (fd >= 0 && ::write(fd, chunk.data(), chunk.size()) > 0) {
-    }
-    const int error = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (error != ENOSPC)
-        throw CannotSetUp { "filling the small disk ended with " + std::string(std::strerror(error)) };
 }
 
 const std::string kOldBytes = "the old text\r\n";
@@ -155,9 +104,7 @@ void enter(Fault fault, const TempFolder& base)
 {
     switch (fault) {
     case Fault::FullDisk:
-        enterOwnMountNamespace();
-        if (::mount("tintpad-test", (base / "disk").c_str(), "tmpfs", 0, "size=64k") != 0)
-            throw CannotSetUp { because("mounting a small tmpfs") };
+        mountSmallDisk(base / "disk");
         writeBytes(base / "disk/doc.txt", kOldBytes);
         fill(base / "disk/filler");
         return;
@@ -239,41 +186,6 @@ std::string joined(std::vector<std::string> names)
 std::string report(const std::string& outcome, const std::string& target, const std::string& names)
 {
     return "save: " + outcome + "\nfile: " + target + "\nfolder: " + names;
-}
-
-// Runs `body` in a forked child and returns its report, or "skip: REASON".
-std::string inChild(const std::function<std::string()>& body)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "skip: " + because("pipe");
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return "skip: " + because("fork");
-    if (pid == 0) {
-        ::close(fds[0]);
-        std::string text;
-        try {
-            text = body();
-        } catch (const CannotSetUp& e) {
-            text = "skip: " + e.reason;
-        } catch (const std::exception& e) {
-            text = std::string("unexpected error: ") + e.what();
-        }
-        const bool sent = ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char chunk[4096];
-    for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;)
-        text.append(chunk, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        text += "\nchild ended with status " + std::to_string(status);
-    return text;
 }
 
 using SaveFaultCase = std::tuple<std::size_t, Fault>;

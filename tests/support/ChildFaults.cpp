@@ -1,0 +1,96 @@
+#include "ChildFaults.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+void writeProcFile(const char* path, const std::string& text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0)
+        ::close(fd);
+    if (!written)
+        throw CannotSetUp { because(path) };
+}
+
+} // namespace
+
+std::string because(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+void enterOwnMountNamespace()
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+        writeProcFile("/proc/self/setgroups", "deny");
+        writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+        writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        throw CannotSetUp { because("unshare of user and mount namespaces") };
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        throw CannotSetUp { because("making mounts private") };
+}
+
+void mountSmallDisk(const std::string& folder)
+{
+    enterOwnMountNamespace();
+    if (::mount("tintpad-test", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+        throw CannotSetUp { because("mounting a small tmpfs") };
+}
+
+void fill(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const std::string chunk(4096, 'f');
+    while (fd >= 0 && ::write(fd, chunk.data(), chunk.size()) > 0) {
+    }
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (error != ENOSPC)
+        throw CannotSetUp { "filling the small disk ended with " + std::string(std::strerror(error)) };
+}
+
+std::string inChild(const std::function<std::string()>& body)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "skip: " + because("pipe");
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return "skip: " + because("fork");
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string text;
+        try {
+            text = body();
+        } catch (const CannotSetUp& e) {
+            text = "skip: " + e.reason;
+        } catch (const std::exception& e) {
+            text = std::string("unexpected error: ") + e.what();
+        }
+        const bool sent = ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        text += "\nchild ended with status " + std::to_string(status);
+    return text;
+}
