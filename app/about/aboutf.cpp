@@ -31,7 +31,6 @@ const QString kMailScheme = QStringLiteral("mailto:");
 const QString kOk = QStringLiteral("OK");
 
 constexpr TColor kBackground = 10118707; // 0x009A6633: a slate blue
-constexpr TColor clSilver = 0x00C0C0C0;
 constexpr TColor clMenuText = static_cast<TColor>(0x80000007u);
 
 constexpr QSize kClientSize(305, 219);

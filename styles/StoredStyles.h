@@ -1,0 +1,27 @@
+#pragma once
+// A colour style as the settings folder keeps it, applied to a highlighter.
+
+#include "Color.h"
+#include "Languages.h"
+#include "StyleRows.h"
+
+#include <QString>
+
+#include <optional>
+
+class TCustomHighlighter;
+class TSmartListView;
+
+// Gives `highlighter` (of `language`'s class) the styles and colours of `rows`,
+// row by row in the order of StyleMap.h, through the attributes' setters. Rows
+// and sub-items that `rows` lacks change nothing but an absent style flag,
+// which counts as not set. A colour text that is no integer throws
+// EConvertError; the rows before it stay applied.
+void applyStyle(const StyleRows& rows, Language language, TCustomHighlighter& highlighter);
+
+// The document background the list holds (row 0); none when it has no rows.
+// Throws EConvertError when that text is no integer.
+std::optional<TColor> storedBackground(const TSmartListView& list);
+
+// The name, in the settings folder, of the file that keeps `language`'s style.
+QString styleFileName(Language language);
