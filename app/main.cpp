@@ -2,6 +2,7 @@
 // named on the command line, opened as "All formats" opens them.
 
 #include "aboutf.h"
+#include "colorf.h"
 #include "mainf.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tintpad"));
     QApplication::setOrganizationName(QStringLiteral("Zelko"));
     TMainForm mainForm;
+    TColorForm colorForm(&mainForm);
+    mainForm.SetColorForm(&colorForm);
     TAboutForm aboutForm(&mainForm);
     mainForm.SetAboutForm(&aboutForm);
     mainForm.show();

@@ -173,6 +173,7 @@ TMainForm::TMainForm()
     createMenus();
     createToolBar();
     createDialogs();
+    createStyleLists();
     FormCreate();
 }
 
@@ -276,7 +277,10 @@ void TMainForm::FormCreate()
     WorkDir = QDir::currentPath();
     if (!WorkDir.isEmpty() && !WorkDir.endsWith(QDir::separator()))
         WorkDir += QDir::separator();
-    runGuarded([&] { readPlacement(); });
+    runGuarded([&] {
+        readStoredStyles();
+        readPlacement();
+    });
 }
 
 std::vector<TEditForm*> TMainForm::Documents() const
@@ -317,10 +321,6 @@ QAction* TMainForm::RadioItemOf(Language language) const
     }
     return nullptr;
 }
-
-// The stored styles come with the colour settings; until a language has one,
-// its documents keep the editor's own background.
-std::optional<TColor> TMainForm::StoredBackground(Language) const { return std::nullopt; }
 
 void TMainForm::File1Click()
 {
@@ -367,9 +367,6 @@ void TMainForm::WindowMenuClick()
         windowList_.push_back(entry);
     }
 }
-
-// The colour dialog comes with the colour styles.
-void TMainForm::Setcolorstyle1Click() { }
 
 void TMainForm::Exit1Click() { QApplication::exit(0); }
 

@@ -19,6 +19,7 @@
 class QMdiArea;
 class QMenu;
 class TAboutForm;
+class TColorForm;
 class TEditForm;
 class TFindDialog;
 class TFindDialogBase;
@@ -27,6 +28,7 @@ class THtmlSyn;
 class TJavaSyn;
 class TPerlSyn;
 class TReplaceDialog;
+class TSmartListView;
 
 class TMainForm : public QMainWindow {
 public:
@@ -35,6 +37,7 @@ public:
 
     // The dialogs created after the main window.
     void SetAboutForm(TAboutForm* about) { about_ = about; }
+    void SetColorForm(TColorForm* colors) { colors_ = colors; }
 
     // Menus and their items, named as the commands they run.
     QMenu *File1, *Edit1, *Find1, *Windows1, *WindowMenu, *Help1, *Changestyle1;
@@ -60,6 +63,8 @@ public:
     TCustomHighlighter* java_syn;
     TCustomHighlighter* perl_syn;
     QString WorkDir;
+    // The styles stored in WorkDir, as read at start (hidden).
+    TSmartListView *html_l, *java_l, *perl_l;
 
     // Documents, in the order they were created; the active one or none.
     std::vector<TEditForm*> Documents() const;
@@ -113,6 +118,10 @@ public:
     void MinimizeAll1Click();
     void Next1Click();
 
+    // The colour styles (mainf_styles.cpp).
+    void ApplyHtmlStyle();
+    void ApplyJavaStyle();
+    void ApplyPerlStyle();
     void Setcolorstyle1Click();
     void Exit1Click();
     void Help2Click();
@@ -131,6 +140,14 @@ private:
     void FormClose();
     void readPlacement();
 
+    // The colour styles (mainf_styles.cpp).
+    void createStyleLists();
+    void readStoredStyles();
+    void applyStoredStyle(Language language);
+    void loadDialogStyles();
+    void saveDialogStyles();
+    void shareDialogSpace();
+
     // Building the window (mainf.cpp).
     void createMenus();
     void createToolBar();
@@ -147,5 +164,6 @@ private:
     std::unique_ptr<TJavaSyn> javaSyn_;
     std::unique_ptr<TPerlSyn> perlSyn_;
     TAboutForm* about_ = nullptr;
+    TColorForm* colors_ = nullptr;
     std::vector<QAction*> windowList_; // the Window menu's entries for the documents
 };

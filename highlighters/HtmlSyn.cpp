@@ -119,6 +119,12 @@ THtmlSyn::THtmlSyn()
     SetDefaultFilter(HtmlFilter);
 }
 
+void THtmlSyn::SetSpaceAttri(THighlightAttributes& shared)
+{
+    space_ = &shared;
+    attributeOf_[static_cast<std::size_t>(Kind::Space)] = &shared;
+}
+
 TCharSet THtmlSyn::IdentChars() const
 {
     TCharSet chars;

@@ -56,6 +56,9 @@ public:
     THighlightAttributes& UndefKeyAttri() const { return *undefKey_; }
     THighlightAttributes& ValueAttri() const { return *value_; }
     THighlightAttributes& AndAttri() const { return *and_; }
+    // Space tokens are drawn with `shared`, which another highlighter owns and
+    // which must outlive this one's use of it; the attribute list keeps the own.
+    void SetSpaceAttri(THighlightAttributes& shared);
 
     TCharSet IdentChars() const override;
     std::string LanguageName() const override;

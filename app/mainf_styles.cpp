@@ -1,0 +1,150 @@
+// The colour styles of the main window: the styles stored in the settings
+// folder, read at start, and the colour dialog that edits and saves them.
+
+#include "mainf.h"
+
+#include "CustomEditor.h"
+#include "HtmlSyn.h"
+#include "JavaSyn.h"
+#include "PerlSyn.h"
+#include "SmartListView.h"
+#include "StoredStyles.h"
+#include "StyleMap.h"
+#include "colorf.h"
+#include "edf.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+#include <array>
+
+namespace {
+
+// What goes with a language's style in the main window and in the colour dialog.
+struct StyleSlot {
+    Language language;
+    TSmartListView* TMainForm::*stored;
+    void (TMainForm::*apply)();
+    TCustomHighlighter* TMainForm::*shared;
+    TSmartListView* TColorForm::*list;
+    TCustomHighlighter* (*sample)(const TColorForm&);
+    TCustomEditor* TColorForm::*sampleEditor;
+};
+
+const std::array<StyleSlot, 3> kSlots = { {
+    { Language::Html, &TMainForm::html_l, &TMainForm::ApplyHtmlStyle, &TMainForm::html_syn, &TColorForm::html_list,
+        [](const TColorForm& f) -> TCustomHighlighter* { return f.h_c; }, &TColorForm::html_color },
+    { Language::Java, &TMainForm::java_l, &TMainForm::ApplyJavaStyle, &TMainForm::java_syn, &TColorForm::java_list,
+        [](const TColorForm& f) -> TCustomHighlighter* { return f.j_c; }, &TColorForm::java_color },
+    { Language::Perl, &TMainForm::perl_l, &TMainForm::ApplyPerlStyle, &TMainForm::perl_syn, &TColorForm::perl_list,
+        [](const TColorForm& f) -> TCustomHighlighter* { return f.p_c; }, &TColorForm::perl_color },
+} };
+
+const StyleSlot& slotOf(Language language) { return kSlots[static_cast<std::size_t>(language)]; }
+
+// The status panel that names a document's language.
+constexpr std::size_t kLanguagePanel = 2;
+
+// The language's style file in `folder`, when there is one (a folder of that
+// name is none).
+std::optional<QString> storedFile(const QString& folder, Language language)
+{
+    const QString path = folder + styleFileName(language);
+    return QFileInfo(path).isFile() ? std::optional(path) : std::nullopt;
+}
+
+} // namespace
+
+// The main window's own highlighters start from the default values; the
+// stored styles are read into lists that are never shown.
+void TMainForm::createStyleLists()
+{
+    for (const StyleSlot& slot : kSlots) {
+        setDefaultAttributes(slot.language, *(this->*slot.shared));
+        auto* list = new TSmartListView(this);
+        list->setColumnCount(0);
+        list->setFixedSize(1, 1);
+        list->hide();
+        this->*slot.stored = list;
+    }
+}
+
+// A file that cannot be read or holds a bad colour ends the reading there.
+void TMainForm::readStoredStyles()
+{
+    for (const StyleSlot& slot : kSlots) {
+        if (const auto path = storedFile(WorkDir, slot.language)) {
+            (this->*slot.stored)->LoadItems(*path);
+            (this->*slot.apply)();
+        }
+    }
+}
+
+void TMainForm::applyStoredStyle(Language language)
+{
+    applyStyle((this->*slotOf(language).stored)->Rows(), language, *HighlighterOf(language));
+}
+
+void TMainForm::ApplyHtmlStyle() { applyStoredStyle(Language::Html); }
+void TMainForm::ApplyJavaStyle() { applyStoredStyle(Language::Java); }
+void TMainForm::ApplyPerlStyle() { applyStoredStyle(Language::Perl); }
+
+std::optional<TColor> TMainForm::StoredBackground(Language language) const
+{
+    return storedBackground(*(this->*slotOf(language).stored));
+}
+
+void TMainForm::Setcolorstyle1Click()
+{
+    if (!colors_)
+        return;
+    loadDialogStyles();
+    if (colors_->exec() == QDialog::Accepted)
+        saveDialogStyles();
+    else
+        shareDialogSpace();
+}
+
+// The dialog shows what is stored now; a language without a file keeps what
+// the dialog has.
+void TMainForm::loadDialogStyles()
+{
+    for (const StyleSlot& slot : kSlots) {
+        const auto path = storedFile(WorkDir, slot.language);
+        if (!path)
+            continue;
+        TSmartListView& list = *(colors_->*slot.list);
+        list.Clear();
+        list.LoadItems(*path);
+        applyStyle(list.Rows(), slot.language, *slot.sample(*colors_));
+        if (const auto background = storedBackground(list))
+            (colors_->*slot.sampleEditor)->SetColor(*background);
+    }
+}
+
+// From now on the documents share the dialog's highlighters; the main
+// window's own stay alive, unused.
+void TMainForm::saveDialogStyles()
+{
+    for (const StyleSlot& slot : kSlots)
+        (colors_->*slot.list)->SaveItems(WorkDir + styleFileName(slot.language));
+    for (const StyleSlot& slot : kSlots)
+        this->*slot.shared = slot.sample(*colors_);
+    for (TEditForm* document : Documents()) {
+        const QString shown = document->Panels[kLanguagePanel]->text();
+        for (const LanguageFacts& facts : kLanguages)
+            if (shown == QString::fromLatin1(facts.statusText))
+                document->edit_hl->Model().SetHighLighter(HighlighterOf(facts.language));
+    }
+}
+
+// A cancelled dialog still leaves its HTML Space background to the documents.
+// Changes of the shared attribute reach the dialog's listeners only, so the
+// documents are repainted here.
+void TMainForm::shareDialogSpace()
+{
+    // Sharing h_c's own attribute with h_c itself changes nothing.
+    dynamic_cast<THtmlSyn&>(*html_syn).SetSpaceAttri(colors_->h_c->SpaceAttri());
+    for (TEditForm* document : Documents())
+        document->edit_hl->viewport()->update();
+}

@@ -1,0 +1,304 @@
+// The colour styles in the main window: the stored styles read at start, and
+// "Set color style" saving them or, cancelled, sharing the HTML Space colour.
+// The colour dialog is modal: a zero timer acts on it once it is up.
+
+#include "MainWindowFixture.h"
+
+#include "HtmlSyn.h"
+#include "JavaSyn.h"
+#include "PerlSyn.h"
+#include "SmartListView.h"
+#include "StoredStyles.h"
+#include "StyleMap.h"
+#include "colorf.h"
+
+#include <QSettings>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+struct Values {
+    TColor background;
+    TColor foreground;
+    std::uint8_t style;
+    bool operator==(const Values&) const = default;
+};
+
+void PrintTo(const Values& v, std::ostream* out)
+{
+    *out << "{bg " << v.background << ", fg " << v.foreground << ", style " << int(v.style) << '}';
+}
+
+Values valuesOf(const THighlightAttributes& a) { return { a.Background(), a.Foreground(), a.Style().Bits() }; }
+
+std::vector<Values> valuesOf(const TCustomHighlighter& highlighter)
+{
+    std::vector<Values> values;
+    for (int i = 0; i < highlighter.AttributeCount(); ++i)
+        values.push_back(valuesOf(*highlighter.AttributeAt(i)));
+    return values;
+}
+
+// What each token of `line` is drawn with.
+std::vector<Values> drawnWith(TCustomHighlighter& highlighter, const char* line)
+{
+    std::vector<Values> drawn;
+    highlighter.ResetRangeState();
+    for (highlighter.BeginLine(line, 0); !highlighter.AtLineEnd(); highlighter.NextToken())
+        drawn.push_back(valuesOf(*highlighter.TokenAttributes()));
+    return drawn;
+}
+
+constexpr const char* kHtmlLine = "<p class=\"x\">Text &amp; more <!-- note -->";
+const QString kBadInteger = QStringLiteral("'bad' is not a valid integer value");
+
+TCustomHighlighter* highlighterOf(const TEditForm& document) { return document.edit_hl->Model().HighLighter(); }
+
+class StoredStylesAppTest : public MainWindowTest {
+protected:
+    // Each test makes the window after writing the files it reads.
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        QFile::remove(settingsFile());
+    }
+
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        QFile::remove(settingsFile());
+    }
+
+    // The window's settings folder is `folder`; the current folder moves on.
+    void startInFolder()
+    {
+        const QString current = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        createForm();
+        ASSERT_TRUE(QDir::setCurrent(current));
+        colors = new TColorForm(form.get()); // deleted with the window
+        form->SetColorForm(colors);
+    }
+
+    QString styleFile(Language language) const { return pathOf(styleFileName(language)); }
+
+    void writeStyle(Language language, const StyleRows& rows) const
+    {
+        TSmartListView list;
+        list.SetRows(rows);
+        list.SaveItems(styleFile(language));
+    }
+
+    static StyleRows rowsWith(Language language, int row, int subItem, const std::string& text)
+    {
+        StyleRows rows = defaultRows(language);
+        rows[static_cast<std::size_t>(row)].subItems[static_cast<std::size_t>(subItem)] = text;
+        return rows;
+    }
+
+    // Runs "Set color style" as its menu item does; `whileShown` runs with the
+    // dialog up, then the dialog is closed. False when it never came up.
+    bool setColorStyle(bool save, const std::function<void()>& whileShown = [] {})
+    {
+        bool shown = false;
+        QTimer timer; // dies with this call, so it never fires in a later test
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, colors, [&] {
+            shown = QApplication::activeModalWidget() == colors;
+            whileShown();
+            save ? colors->accept() : colors->reject();
+        });
+        timer.start(0);
+        form->Setcolorstyle1->trigger();
+        return shown;
+    }
+
+    TEditForm& newDocument(Language language)
+    {
+        TEditForm& document = MainWindowTest::newDocument();
+        if (language == Language::Java)
+            form->java_hlClick();
+        return document;
+    }
+
+    TColorForm* colors = nullptr;
+};
+
+TEST_F(StoredStylesAppTest, WithoutFilesNothingIsAppliedAndTheListsStayEmpty)
+{
+    startInFolder();
+    EXPECT_TRUE(dialogs.shown().empty());
+    for (const LanguageFacts& facts : kLanguages) {
+        auto fresh = makeHighlighter(kLanguageNames[static_cast<std::size_t>(facts.language)]);
+        setDefaultAttributes(facts.language, *fresh);
+        EXPECT_EQ(valuesOf(*form->HighlighterOf(facts.language)), valuesOf(*fresh)) << facts.statusText;
+        EXPECT_EQ(form->StoredBackground(facts.language), std::nullopt);
+    }
+    for (const TSmartListView* list : { form->html_l, form->java_l, form->perl_l }) {
+        EXPECT_EQ(list->RowCount(), 0);
+        EXPECT_FALSE(list->isVisible());
+    }
+}
+
+TEST_F(StoredStylesAppTest, StoredStylesReachTheHighlightersAndNewDocuments)
+{
+    writeStyle(Language::Html, rowsWith(Language::Html, 0, 4, "4444"));
+    writeStyle(Language::Java, rowsWith(Language::Java, 1, 5, "123"));
+    startInFolder();
+
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(form->html_l->Rows(), rowsWith(Language::Html, 0, 4, "4444"));
+    EXPECT_EQ(dynamic_cast<TJavaSyn&>(*form->java_syn).KeyAttri().Foreground(), 123);
+    EXPECT_EQ(form->perl_l->RowCount(), 0);
+    EXPECT_EQ(newDocument(Language::Html).edit_hl->Color(), 4444);
+}
+
+TEST_F(StoredStylesAppTest, ABadColourAtStartEndsTheStartWorkThere)
+{
+    StyleRows html = rowsWith(Language::Html, 1, 5, "77");
+    html[2].subItems[4] = "bad";
+    writeStyle(Language::Html, html);
+    writeStyle(Language::Java, rowsWith(Language::Java, 1, 5, "123"));
+    writeStyle(Language::Perl, defaultRows(Language::Perl));
+    {
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        settings.setValue("WindowState", "Normal");
+        settings.setValue("Left", "30");
+    }
+    startInFolder();
+
+    EXPECT_EQ(newlyShown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = kBadInteger } }));
+    auto& htmlSyn = dynamic_cast<THtmlSyn&>(*form->html_syn);
+    EXPECT_EQ(htmlSyn.KeyAttri().Foreground(), 77) << "rows before the bad one are applied";
+    EXPECT_EQ(htmlSyn.IdentifierAttri().Background(), clWindow);
+    EXPECT_EQ(dynamic_cast<TJavaSyn&>(*form->java_syn).KeyAttri().Foreground(), clBlue);
+    EXPECT_EQ(form->java_l->RowCount(), 0);
+    EXPECT_EQ(form->perl_l->RowCount(), 0);
+    EXPECT_EQ(form->x(), 192) << "the placement is not read";
+}
+
+TEST_F(StoredStylesAppTest, TheDialogShowsWhatIsStoredAndKeepsItsOwnElse)
+{
+    startInFolder();
+    StyleRows html = rowsWith(Language::Html, 1, 5, "123");
+    html[0].subItems[4] = "4444";
+    writeStyle(Language::Html, html);
+    writeStyle(Language::Perl, rowsWith(Language::Perl, 0, 4, "5555"));
+    const StyleRows java = colors->java_list->Rows();
+
+    ASSERT_TRUE(setColorStyle(false, [&] {
+        EXPECT_EQ(colors->html_list->Rows(), html);
+        EXPECT_EQ(colors->h_c->KeyAttri().Foreground(), 123);
+        EXPECT_EQ(colors->html_color->Color(), 4444);
+        EXPECT_EQ(colors->perl_color->Color(), 5555);
+        EXPECT_EQ(colors->java_list->Rows(), java);
+    }));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(StoredStylesAppTest, ABadStoredColourStopsTheCommandBeforeTheDialog)
+{
+    startInFolder();
+    writeStyle(Language::Java, rowsWith(Language::Java, 3, 5, "bad"));
+
+    EXPECT_FALSE(setColorStyle(true));
+    EXPECT_EQ(newlyShown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = kBadInteger } }));
+}
+
+TEST_F(StoredStylesAppTest, SaveWritesTheSettingsFolderAndHandsOverTheHighlighters)
+{
+    startInFolder();
+    TEditForm& html = newDocument(Language::Html);
+    TEditForm& java = newDocument(Language::Java);
+    TCustomHighlighter* ownPerl = form->perl_syn;
+
+    ASSERT_TRUE(setColorStyle(true));
+
+    const std::vector<std::pair<Language, TSmartListView*>> lists = { { Language::Html, colors->html_list },
+        { Language::Java, colors->java_list }, { Language::Perl, colors->perl_list } };
+    for (const auto& [language, list] : lists) {
+        TSmartListView written;
+        written.LoadItems(styleFile(language));
+        EXPECT_EQ(written.Rows(), list->Rows());
+        EXPECT_FALSE(QFile::exists(QDir::current().filePath(styleFileName(language)))) << "not the current folder";
+    }
+    EXPECT_EQ(form->html_syn, colors->h_c);
+    EXPECT_EQ(form->java_syn, colors->j_c);
+    EXPECT_EQ(form->perl_syn, colors->p_c);
+    EXPECT_NE(form->perl_syn, ownPerl);
+    EXPECT_EQ(highlighterOf(html), colors->h_c);
+    EXPECT_EQ(highlighterOf(java), colors->j_c);
+    EXPECT_EQ(panelTexts(java)[2], "Java Syntax style");
+
+    const std::string bytes = readBytes(styleFile(Language::Html));
+    ASSERT_TRUE(setColorStyle(true));
+    EXPECT_EQ(readBytes(styleFile(Language::Html)), bytes);
+    EXPECT_EQ(highlighterOf(html), colors->h_c);
+    EXPECT_EQ(highlighterOf(java), colors->j_c);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A file that cannot be written ends the saving: the later files and the
+// hand-over do not happen.
+TEST_F(StoredStylesAppTest, AFailedSaveStopsAtTheFileThatFailed)
+{
+    startInFolder();
+    TEditForm& html = newDocument(Language::Html);
+    TCustomHighlighter* own = form->html_syn;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(styleFileName(Language::Java)));
+
+    ASSERT_TRUE(setColorStyle(true));
+
+    const std::vector<ShownDialog> shown = newlyShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, Shown::Error);
+    EXPECT_TRUE(shown[0].text.startsWith("Cannot create file")) << shown[0].text.toStdString();
+    EXPECT_TRUE(QFile::exists(styleFile(Language::Html)));
+    EXPECT_FALSE(QFile::exists(styleFile(Language::Perl)));
+    EXPECT_EQ(form->html_syn, own);
+    EXPECT_EQ(highlighterOf(html), own);
+}
+
+TEST_F(StoredStylesAppTest, CancelHandsTheDialogsSpaceColourToHtmlDocuments)
+{
+    startInFolder();
+    TEditForm& html = newDocument(Language::Html);
+    TCustomHighlighter* own = form->html_syn;
+
+    ASSERT_TRUE(setColorStyle(false, [&] { colors->h_c->SpaceAttri().SetBackground(255); }));
+
+    for (Language language : { Language::Html, Language::Java, Language::Perl })
+        EXPECT_FALSE(QFile::exists(styleFile(language)));
+    EXPECT_EQ(form->html_syn, own);
+    EXPECT_EQ(highlighterOf(html), own);
+    own->ResetRangeState();
+    own->BeginLine("<p class>", 0);
+    own->NextToken();
+    own->NextToken();
+    ASSERT_EQ(own->TokenText(), " ");
+    EXPECT_EQ(own->TokenAttributes(), &colors->h_c->SpaceAttri());
+    EXPECT_EQ(own->TokenAttributes()->Background(), 255);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(StoredStylesAppTest, CancelLeavesTheOtherRowsToTheDialog)
+{
+    startInFolder();
+    TEditForm& html = newDocument(Language::Html);
+    TEditForm& java = newDocument(Language::Java);
+    const std::vector<Values> drawn = drawnWith(*highlighterOf(html), kHtmlLine);
+    const std::vector<Values> javaValues = valuesOf(*highlighterOf(java));
+
+    ASSERT_TRUE(setColorStyle(false, [&] {
+        colors->h_c->KeyAttri().SetForeground(1);
+        colors->h_c->TextAttri().SetStyle({ fsUnderline });
+        colors->j_c->KeyAttri().SetForeground(1);
+    }));
+
+    EXPECT_EQ(drawnWith(*highlighterOf(html), kHtmlLine), drawn);
+    EXPECT_EQ(valuesOf(*highlighterOf(java)), javaValues);
+}
+
+} // namespace
