@@ -12,3 +12,10 @@ QFont fixedPitchFont(int pixelSize)
     font.setPixelSize(pixelSize);
     return font;
 }
+
+QFont uiFont(int pixelSize)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(pixelSize);
+    return font;
+}

@@ -6,3 +6,6 @@
 // "Courier New" when the desktop has it (or a font metric-compatible with it),
 // else the system's fixed-pitch font; `pixelSize` high.
 QFont fixedPitchFont(int pixelSize);
+
+// The desktop's UI font, `pixelSize` high: it stands in for "MS Sans Serif".
+QFont uiFont(int pixelSize);

@@ -4,6 +4,7 @@
 #include "ChannelStrip.h"
 #include "Commands.h"
 #include "FlatButtons.h"
+#include "Fonts.h"
 #include "HtmlSyn.h"
 #include "Icons.h"
 #include "JavaSyn.h"
@@ -11,7 +12,6 @@
 #include "PerlSyn.h"
 #include "SmartListView.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,14 +48,6 @@ constexpr QRect kCancelButton(419, 5, 80, 25);
 constexpr int kFontPixels = 11; // "MS Sans Serif" at 8 points
 constexpr int kGlyphSize = 16;
 
-// The system's UI font stands in for "MS Sans Serif".
-QFont formFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(kFontPixels);
-    return font;
-}
-
 TFlatSpeedButton* addButton(QWidget& panel, const QRect& geometry, const QString& caption, const QPixmap& glyph)
 {
     auto* button = new TFlatSpeedButton(&panel, geometry.size());
@@ -80,7 +72,7 @@ TColorForm::TColorForm(QWidget* owner)
 {
     setWindowTitle(kCaption);
     setFixedSize(kClientSize);
-    setFont(formFont());
+    setFont(uiFont(kFontPixels));
     h_c = htmlSyn_.get();
     j_c = javaSyn_.get();
     p_c = perlSyn_.get();

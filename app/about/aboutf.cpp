@@ -2,13 +2,13 @@
 
 #include "Color.h"
 #include "Colors.h"
+#include "Fonts.h"
 #include "FlatButtons.h"
 #include "Icons.h"
 #include "LinkLabel.h"
 #include "ProductPicture.h"
 
 #include <QDesktopServices>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QTextEdit>
 #include <QUrl>
@@ -35,14 +35,6 @@ constexpr TColor clMenuText = static_cast<TColor>(0x80000007u);
 
 constexpr QSize kClientSize(305, 219);
 constexpr int kFontPixels = 11; // "MS Sans Serif" at 8 points
-
-// The system's UI font stands in for "MS Sans Serif".
-QFont formFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(kFontPixels);
-    return font;
-}
 
 void setTextColor(QWidget& widget, TColor color)
 {
@@ -102,7 +94,7 @@ TAboutForm::TAboutForm(QWidget* owner)
 {
     setWindowTitle(kCaption);
     setFixedSize(kClientSize);
-    setFont(formFont());
+    setFont(uiFont(kFontPixels));
     QPalette colors = palette();
     colors.setColor(QPalette::Window, toQColor(kBackground));
     setPalette(colors);
