@@ -15,7 +15,10 @@ void ColorPreview::SetColor(TColor color)
     update();
 }
 
+// Filled with the colour inside a thin black edge, so that white shows too.
 void ColorPreview::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), toQColor(color_));
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), toQColor(color_));
 }
