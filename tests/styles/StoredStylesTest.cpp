@@ -7,6 +7,7 @@
 #include "PerlSyn.h"
 #include "SmartListView.h"
 #include "StoredStyles.h"
+#include "StyleListCodec.h"
 #include "StyleMap.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,22 @@ TEST(StyleMap, DefaultRowsHaveTheirShapeAndSpaceRow)
     EXPECT_EQ(spaceRow(Language::Html), 4);
     EXPECT_EQ(spaceRow(Language::Java), 6);
     EXPECT_EQ(spaceRow(Language::Perl), 8);
+}
+
+// What "Save settings" writes before anything is changed: files of 457, 413 and
+// 499 bytes, each refused when cut anywhere short of its end.
+TEST(StyleMap, DefaultRowsMakeTheKnownFilesAndNoCutOfThemLoads)
+{
+    const std::vector<std::pair<Language, std::size_t>> sizes = { { Language::Html, 457 }, { Language::Java, 413 }, { Language::Perl, 499 } };
+    const std::string start("Zelko\x0A\x00\x06\x00\x00\x00\x00\x00\x11\x00" "BackGround window", 32);
+    for (const auto& [language, size] : sizes) {
+        const std::string file = encodeStyleList(defaultRows(language));
+        EXPECT_EQ(file.size(), size);
+        EXPECT_EQ(decodeStyleList(file), defaultRows(language));
+        for (std::size_t cut = 0; cut < file.size(); ++cut)
+            EXPECT_FALSE(decodeStyleList(std::string_view(file).substr(0, cut))) << size << " cut at " << cut;
+    }
+    EXPECT_EQ(encodeStyleList(defaultRows(Language::Html)).substr(0, start.size()), start);
 }
 
 // The default rows are the default values written out, the system colours
