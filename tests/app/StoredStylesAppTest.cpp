@@ -2,6 +2,7 @@
 // "Set color style" saving them or, cancelled, sharing the HTML Space colour.
 // The colour dialog is modal: a zero timer acts on it once it is up.
 
+#include "AttributeValues.h"
 #include "MainWindowFixture.h"
 
 #include "HtmlSyn.h"
@@ -18,20 +19,6 @@
 #include <functional>
 
 namespace {
-
-struct Values {
-    TColor background;
-    TColor foreground;
-    std::uint8_t style;
-    bool operator==(const Values&) const = default;
-};
-
-void PrintTo(const Values& v, std::ostream* out)
-{
-    *out << "{bg " << v.background << ", fg " << v.foreground << ", style " << int(v.style) << '}';
-}
-
-Values valuesOf(const THighlightAttributes& a) { return { a.Background(), a.Foreground(), a.Style().Bits() }; }
 
 std::vector<Values> valuesOf(const TCustomHighlighter& highlighter)
 {

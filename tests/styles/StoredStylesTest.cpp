@@ -1,6 +1,7 @@
 // Applying stored styles: which row drives which attribute, how sub-item texts
 // are read, where a bad text stops, and the rows and values a style starts with.
 
+#include "AttributeValues.h"
 #include "Conversions.h"
 #include "HtmlSyn.h"
 #include "JavaSyn.h"
@@ -18,20 +19,6 @@
 #include <vector>
 
 namespace {
-
-struct Values {
-    TColor background;
-    TColor foreground;
-    std::uint8_t style;
-    bool operator==(const Values&) const = default;
-};
-
-void PrintTo(const Values& v, std::ostream* out)
-{
-    *out << "{bg " << v.background << ", fg " << v.foreground << ", style " << int(v.style) << '}';
-}
-
-Values valuesOf(const THighlightAttributes& a) { return { a.Background(), a.Foreground(), a.Style().Bits() }; }
 
 using Pick = std::function<THighlightAttributes&(TCustomHighlighter&)>;
 
