@@ -184,6 +184,12 @@ TMainForm::~TMainForm()
         delete document;
 }
 
+// A command as menus and buttons run it: an error it raises is shown, and ends it.
+std::function<void()> TMainForm::guarded(void (TMainForm::*command)())
+{
+    return [this, command] { runGuarded([&] { (this->*command)(); }); };
+}
+
 void TMainForm::createMenus()
 {
     for (const Menu& spec : menus()) {
@@ -199,7 +205,7 @@ void TMainForm::createMenus()
             QAction* action = menu->addAction(QString::fromLatin1(item.caption));
             if (item.icon)
                 action->setIcon(iconFor(*item.icon));
-            connect(action, &QAction::triggered, this, [this, run = item.run] { runGuarded([&] { (this->*run)(); }); });
+            connect(action, &QAction::triggered, this, guarded(item.run));
             this->*item.item = action;
             if (item.shortcut != QKeyCombination())
                 routeShortcut(action, item.shortcut, spec.opened);
@@ -213,13 +219,13 @@ void TMainForm::createMenus()
         QAction* action = Changestyle1->addAction(QString::fromLatin1(item.caption));
         action->setCheckable(true);
         group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, run = item.run] { runGuarded([&] { (this->*run)(); }); });
+        connect(action, &QAction::triggered, this, guarded(item.run));
         this->*item.item = action;
         routeShortcut(action, item.shortcut, &TMainForm::Windows1Click);
     }
     html_hl->setChecked(true);
     Setcolorstyle1 = Windows1->addAction(iconFor(IconId::SetColorStyle), QStringLiteral("Set color style"));
-    connect(Setcolorstyle1, &QAction::triggered, this, [this] { runGuarded([&] { Setcolorstyle1Click(); }); });
+    connect(Setcolorstyle1, &QAction::triggered, this, guarded(&TMainForm::Setcolorstyle1Click));
 }
 
 // A shortcut runs its menu's opening handler first, then the item when that
@@ -248,7 +254,7 @@ void TMainForm::createToolBar()
         left += kButtonSize.width();
         button->SetGlyph(pictureOf(spec.icon));
         const QString hover = QString::fromLatin1(spec.hoverCaption);
-        button->OnClick = [this, run = spec.run] { runGuarded([&] { (this->*run)(); }); };
+        button->OnClick = guarded(spec.run);
         button->OnMouseEnter = [this, hover] { setWindowTitle(hover); };
         button->OnMouseLeave = [this] { setWindowTitle(kCaption); };
         this->*spec.button = button;

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -152,6 +153,7 @@ private:
     void createMenus();
     void createToolBar();
     void createDialogs();
+    std::function<void()> guarded(void (TMainForm::*command)());
     void routeShortcut(QAction* item, QKeyCombination key, void (TMainForm::*menuOpened)());
     void setLanguage(Language language);
     void applyLanguage(TEditForm& document, Language language);
