@@ -89,14 +89,15 @@ void TCustomEditor::modelUpdated()
 {
     if (model_.Caret() != lastCaret_) {
         lastCaret_ = model_.Caret();
-        keepCaretVisible();
+        keepCaretVisible(); // the model reports the caret's move, sideways scroll and all
         restartCaretBlink();
     }
     syncScrollBars();
     viewport()->update();
 }
 
-void TCustomEditor::keepCaretVisible()
+// True when the view scrolled sideways for it.
+bool TCustomEditor::keepCaretVisible()
 {
     const int column = columnOf(model_.Lines().Line(model_.Caret().line), model_.Caret().byte, model_.TabWidth());
     const int columns = visibleColumns();
@@ -105,10 +106,9 @@ void TCustomEditor::keepCaretVisible()
         left = column;
     else if (column >= left + columns)
         left = column - columns + 1;
-    if (left != leftColumn_) {
-        leftColumn_ = left;
-        notifyStatus();
-    }
+    const bool scrolled = left != leftColumn_;
+    leftColumn_ = left;
+    return scrolled;
 }
 
 // The horizontal extent covers the widest line on screen and the caret; with
@@ -188,7 +188,8 @@ void TCustomEditor::keyPressEvent(QKeyEvent* event)
         model_.ExecuteCommand(*command);
         // The model shows the caret's line; its column may have been scrolled
         // away while the command left the caret where it was.
-        keepCaretVisible();
+        if (keepCaretVisible())
+            notifyStatus();
         syncScrollBars();
         viewport()->update();
         event->accept();

@@ -78,7 +78,7 @@ private:
     void remeasure();
     void modelUpdated();
     void syncScrollBars();
-    void keepCaretVisible();
+    bool keepCaretVisible();
     int visibleLines() const;
     int visibleColumns() const;
     int gutterWidth() const;

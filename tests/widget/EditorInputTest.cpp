@@ -666,13 +666,18 @@ TEST_F(EditorInputView, CtrlEndShowsTheLastLineAndCtrlHomeTheFirst)
 
 TEST_F(EditorInputView, TypingOnALongLineScrollsSideways)
 {
+    int statusChanges = 0;
+    editor.OnStatusChange = [&] { ++statusChanges; };
     QTest::keyClicks(&editor, QString(200, 'w'));
     EXPECT_GT(editor.LeftColumn(), 0);
     EXPECT_TRUE(caretInView(editor));
     EXPECT_EQ(editor.horizontalScrollBar()->value(), editor.LeftColumn());
+    EXPECT_EQ(statusChanges, 200); // once a key, scrolling or not
+    statusChanges = 0;
     press(editor, Qt::Key_Home);
     EXPECT_EQ(editor.LeftColumn(), 0);
     EXPECT_TRUE(caretInView(editor));
+    EXPECT_EQ(statusChanges, 1);
 }
 
 // The view was scrolled away from the caret with the scroll bars; a key that
