@@ -42,7 +42,7 @@ struct MenuItem {
 
 struct Menu {
     QMenu* TMainForm::*menu;
-    const char* caption;
+    const char* caption; // "&" marks the letter that opens it with Alt
     Handler opened; // null when opening it runs nothing
     std::vector<MenuItem> items;
 };
@@ -54,7 +54,7 @@ const std::vector<Menu>& menus()
 {
     using enum IconId;
     static const std::vector<Menu> table = {
-        { &TMainForm::File1, "File", &TMainForm::File1Click, {
+        { &TMainForm::File1, "&File", &TMainForm::File1Click, {
             { &TMainForm::New1, "New", Qt::CTRL | Qt::Key_N, New, &TMainForm::New1Click },
             { &TMainForm::Open1, "Open", Qt::CTRL | Qt::Key_O, Open, &TMainForm::Open1Click },
             { &TMainForm::Save1, "Save", Qt::CTRL | Qt::Key_S, Save, &TMainForm::Save1Click },
@@ -64,7 +64,7 @@ const std::vector<Menu>& menus()
             kSeparator,
             { &TMainForm::Exit1, "Exit", {}, std::nullopt, &TMainForm::Exit1Click },
         } },
-        { &TMainForm::Edit1, "Edit", &TMainForm::Edit1Click, {
+        { &TMainForm::Edit1, "&Edit", &TMainForm::Edit1Click, {
             { &TMainForm::Undo1, "Undo", Qt::CTRL | Qt::Key_Z, Undo, &TMainForm::Undo1Click },
             { &TMainForm::Redo1, "Redo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Redo, &TMainForm::Redo1Click },
             kSeparator,
@@ -75,13 +75,13 @@ const std::vector<Menu>& menus()
             { &TMainForm::SelectAll1, "Select All", Qt::CTRL | Qt::Key_A, std::nullopt, &TMainForm::SelectAll1Click },
             { &TMainForm::ClearAll1, "Clear All", {}, std::nullopt, &TMainForm::ClearAll1Click },
         } },
-        { &TMainForm::Find1, "Find", &TMainForm::Find1Click, {
+        { &TMainForm::Find1, "F&ind", &TMainForm::Find1Click, {
             { &TMainForm::Findonthispage1, "Find on this page", Qt::CTRL | Qt::Key_F, Find, &TMainForm::Findonthispage1Click },
             { &TMainForm::Findandreplace1, "Find and replace", {}, std::nullopt, &TMainForm::Findandreplace1Click },
             { &TMainForm::Findnext1, "Find next", QKeyCombination(Qt::Key_F3), std::nullopt, &TMainForm::Findnext1Click },
         } },
-        { &TMainForm::Windows1, "Options", &TMainForm::Windows1Click, {} },
-        { &TMainForm::WindowMenu, "Window", &TMainForm::WindowMenuClick, {
+        { &TMainForm::Windows1, "&Options", &TMainForm::Windows1Click, {} },
+        { &TMainForm::WindowMenu, "&Window", &TMainForm::WindowMenuClick, {
             { &TMainForm::Tile1, "Tile", Qt::SHIFT | Qt::Key_F4, Tile, &TMainForm::Tile1Click },
             { &TMainForm::Cascade1, "Cascade", Qt::SHIFT | Qt::Key_F5, Cascade, &TMainForm::Cascade1Click },
             kSeparator,
@@ -91,7 +91,7 @@ const std::vector<Menu>& menus()
             kSeparator,
             { &TMainForm::Next1, "Next", Qt::CTRL | Qt::Key_F6, std::nullopt, &TMainForm::Next1Click },
         } },
-        { &TMainForm::Help1, "Help", nullptr, {
+        { &TMainForm::Help1, "&Help", nullptr, {
             { &TMainForm::Help2, "Help", {}, Help, &TMainForm::Help2Click },
             { &TMainForm::About1, "About", {}, About, &TMainForm::About1Click },
         } },
