@@ -7,12 +7,6 @@
 
 #include <QApplication>
 
-namespace {
-
-constexpr int kAllFormats = 4;
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -26,6 +20,6 @@ int main(int argc, char** argv)
     mainForm.show();
     const QStringList files = app.arguments().mid(1);
     if (!files.isEmpty())
-        mainForm.OpenFiles(files, kAllFormats);
+        mainForm.OpenFiles(files, TMainForm::kAllFormats);
     return app.exec();
 }

@@ -149,6 +149,7 @@ TMainForm::TMainForm()
     perl_syn = perlSyn_.get();
     setWindowTitle(kCaption);
     setWindowIcon(QIcon(QStringLiteral(":/tintpad.xpm")));
+    setAcceptDrops(true);
     // The frame's place, as the stored Left and Top are read and written.
     move(kDesignedPlacement.topLeft());
     resize(kDesignedPlacement.size());

@@ -90,6 +90,7 @@ public:
     void Open1Click();
     // Opens each file as Open does with the filter given (1-based).
     void OpenFiles(const QStringList& paths, int filterIndex);
+    static constexpr int kAllFormats = 4; // the filter that tells languages by extension
     void Save1Click();
     void SaveAs1Click();
     // Saves `document` as Save does; true when its file was written.
@@ -134,6 +135,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the window open as files named on the command line do.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();

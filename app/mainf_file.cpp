@@ -4,11 +4,14 @@
 #include "mainf.h"
 
 #include "AtomicFile.h"
+#include "Commands.h"
 #include "CustomEditor.h"
 #include "Dialogs.h"
 #include "edf.h"
 
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QPrinter>
 
 namespace {
@@ -105,6 +108,34 @@ void TMainForm::OpenFiles(const QStringList& paths, int filterIndex)
         RadioItemOf(language.value_or(Language::Html))->setChecked(true);
         document.edit_hlChange();
     }
+}
+
+namespace {
+
+QStringList localFilesOf(const QMimeData& data)
+{
+    QStringList files;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    return files;
+}
+
+} // namespace
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!localFilesOf(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    const QStringList files = localFilesOf(*event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    runGuarded([&] { OpenFiles(files, kAllFormats); });
 }
 
 void TMainForm::Save1Click()

@@ -5,7 +5,9 @@
 
 #include "LanguageFacts.h"
 
+#include <QMimeData>
 #include <QProcess>
+#include <QUrl>
 #include <QStandardPaths>
 
 #include <vector>
@@ -84,6 +86,32 @@ TEST_F(FileCommandsTest, OpenTakesSeveralFilesAndActivatesTheLast)
     }
     EXPECT_EQ(form->ActiveDocument(), documents[2]);
     expectLanguage(*form, *documents[2], Language::Perl);
+}
+
+// Files dropped on the window open as "All formats" opens them; other drops are refused.
+TEST_F(FileCommandsTest, DroppedFilesOpenByTheirExtensions)
+{
+    const QStringList paths = { writeFile("d.java", "d"), writeFile("e.pl", "e") };
+    QMimeData files;
+    files.setUrls({ QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[1]) });
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &drop);
+
+    const std::vector<TEditForm*> documents = form->Documents();
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0]->Caption(), paths[0]);
+    EXPECT_EQ(documents[0]->edit_hl->Model().HighLighter(), form->HighlighterOf(Language::Java));
+    EXPECT_EQ(documents[1]->edit_hl->Model().HighLighter(), form->HighlighterOf(Language::Perl));
+
+    QMimeData text;
+    text.setText(QStringLiteral("not a file"));
+    QDragEnterEvent refused(QPoint(50, 50), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    refused.ignore();
+    QCoreApplication::sendEvent(form.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
 }
 
 TEST_F(FileCommandsTest, ARelativeNameIsOpenedAndSavedUnderItsFullPath)
