@@ -193,12 +193,12 @@ std::function<void()> TMainForm::guarded(void (TMainForm::*command)())
 
 void TMainForm::createMenus()
 {
-    for (const Menu& spec : menus()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(spec.caption));
-        this->*spec.menu = menu;
-        if (spec.opened)
-            connect(menu, &QMenu::aboutToShow, this, spec.opened);
-        for (const MenuItem& item : spec.items) {
+    for (const Menu& entry : menus()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(entry.caption));
+        this->*entry.menu = menu;
+        if (entry.opened)
+            connect(menu, &QMenu::aboutToShow, this, entry.opened);
+        for (const MenuItem& item : entry.items) {
             if (!item.item) {
                 menu->addSeparator();
                 continue;
@@ -209,7 +209,7 @@ void TMainForm::createMenus()
             connect(action, &QAction::triggered, this, guarded(item.run));
             this->*item.item = action;
             if (item.shortcut != QKeyCombination())
-                routeShortcut(action, item.shortcut, spec.opened);
+                routeShortcut(action, item.shortcut, entry.opened);
         }
     }
     // Options: the "Change style" radio items and "Set color style".
@@ -249,16 +249,16 @@ void TMainForm::routeShortcut(QAction* item, QKeyCombination key, Handler menuOp
 void TMainForm::createToolBar()
 {
     int left = 0;
-    for (const ToolButton& spec : toolButtons()) {
+    for (const ToolButton& entry : toolButtons()) {
         auto* button = new TFlatSpeedButton(Panel1, kButtonSize);
         button->move(left, 0);
         left += kButtonSize.width();
-        button->SetGlyph(pictureOf(spec.icon));
-        const QString hover = QString::fromLatin1(spec.hoverCaption);
-        button->OnClick = guarded(spec.run);
+        button->SetGlyph(pictureOf(entry.icon));
+        const QString hover = QString::fromLatin1(entry.hoverCaption);
+        button->OnClick = guarded(entry.run);
         button->OnMouseEnter = [this, hover] { setWindowTitle(hover); };
         button->OnMouseLeave = [this] { setWindowTitle(kCaption); };
-        this->*spec.button = button;
+        this->*entry.button = button;
     }
     undo_but->SetGlyph(pictureOf(IconId::Undo), pictureOf(IconId::UndoDisabled));
     redo_but->SetGlyph(pictureOf(IconId::Redo), pictureOf(IconId::RedoDisabled));

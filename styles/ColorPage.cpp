@@ -129,15 +129,15 @@ void addStyleControls(QWidget& tab, const QString& prefix, ColorPage& page)
     page.Shape1 = named(new ColorPreview(&tab), QStringLiteral("Shape1"), kShape);
 }
 
-TCustomEditor* addSampleEditor(QWidget& tab, const PageSpec& spec, TCustomHighlighter& sample)
+TCustomEditor* addSampleEditor(QWidget& tab, const PageFacts& facts, TCustomHighlighter& sample)
 {
     auto* editor = new TCustomEditor(&tab);
-    editor->setObjectName(QLatin1String(spec.stem) + QStringLiteral("_color"));
+    editor->setObjectName(QLatin1String(facts.stem) + QStringLiteral("_color"));
     editor->setFont(fixedPitchFont(kSampleFontPixels));
     editor->setFixedHeight(kSampleHeight);
     EditorModel& model = editor->Model();
     model.SetHighLighter(&sample);
-    model.SetText(sampleText(spec.language));
+    model.SetText(sampleText(facts.language));
     model.SetReadOnly(true);
     // Along the bottom of the page, whatever height the tabs leave it.
     auto* layout = new QVBoxLayout(&tab);
@@ -149,20 +149,20 @@ TCustomEditor* addSampleEditor(QWidget& tab, const PageSpec& spec, TCustomHighli
 
 } // namespace
 
-ColorPage buildColorPage(QWidget& tab, const PageSpec& spec, TCustomHighlighter& sample)
+ColorPage buildColorPage(QWidget& tab, const PageFacts& facts, TCustomHighlighter& sample)
 {
-    const QString prefix = QLatin1String(spec.prefix);
+    const QString prefix = QLatin1String(facts.prefix);
     ColorPage page;
-    page.language = spec.language;
+    page.language = facts.language;
     page.sample = &sample;
-    page.targets = rowTargets(spec.language, sample);
-    page.list = named(new TSmartListView(&tab), QLatin1String(spec.stem) + QStringLiteral("_list"), kList);
-    page.list->SetRows(defaultRows(spec.language));
+    page.targets = rowTargets(facts.language, sample);
+    page.list = named(new TSmartListView(&tab), QLatin1String(facts.stem) + QStringLiteral("_list"), kList);
+    page.list->SetRows(defaultRows(facts.language));
     addStyleControls(tab, prefix, page);
     addChannels(tab, prefix, page);
     page.Panel2 = named(new QLabel(kEditSample, &tab), QStringLiteral("Panel2"), kPanel2);
     page.Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     page.Panel2->setAlignment(Qt::AlignCenter);
-    page.editor = addSampleEditor(tab, spec, sample);
+    page.editor = addSampleEditor(tab, facts, sample);
     return page;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One page of the colour dialog: a language's style rows, the controls that
 // edit the selected row, and a sample text in the page's colours. The three
-// pages differ only in what a PageSpec holds.
+// pages differ only in what a PageFacts holds.
 
 #include "Languages.h"
 #include "StyleMap.h"
@@ -20,7 +20,7 @@ class TFlatCheckBox;
 class TFlatRadioButton;
 class TSmartListView;
 
-struct PageSpec {
+struct PageFacts {
     Language language;
     const char* caption; // the tab's
     const char* stem;    // "html" names html_list and html_color
@@ -48,4 +48,4 @@ struct ColorPage {
 // Fills `tab` with the page's controls, each with its object name. The list
 // starts with the language's default rows; the editor shows the language's
 // sample text, read-only, coloured by `sample`.
-ColorPage buildColorPage(QWidget& tab, const PageSpec& spec, TCustomHighlighter& sample);
+ColorPage buildColorPage(QWidget& tab, const PageFacts& facts, TCustomHighlighter& sample);

@@ -26,7 +26,7 @@ const QString kSaveSettings = QStringLiteral("Save settings");
 const QString kCancel = QStringLiteral("Cancel");
 
 // In tab order, which is that of the Language values.
-constexpr std::array<PageSpec, 3> kPages = { {
+constexpr std::array<PageFacts, 3> kPages = { {
     { Language::Html, "HTML color", "html", "h_" },
     { Language::Java, "Java color", "java", "j_" },
     { Language::Perl, "Perl color", "perl", "p_" },
