@@ -19,6 +19,7 @@
 
 class QMdiArea;
 class QMenu;
+class EditorModel;
 class TAboutForm;
 class TColorForm;
 class TEditForm;
@@ -158,6 +159,7 @@ private:
     void createToolBar();
     void createDialogs();
     std::function<void()> guarded(void (TMainForm::*command)());
+    void runOnActiveDocument(void (EditorModel::*operation)());
     void routeShortcut(QAction* item, QKeyCombination key, void (TMainForm::*menuOpened)());
     void setLanguage(Language language);
     void applyLanguage(TEditForm& document, Language language);

@@ -40,47 +40,20 @@ void report(const QString& message)
 
 } // namespace
 
-void TMainForm::Undo1Click()
+// The edit commands act on the current document's editor, when there is one.
+void TMainForm::runOnActiveDocument(void (EditorModel::*operation)())
 {
     if (TEditForm* document = ActiveDocument())
-        document->edit_hl->Model().UndoOne();
+        (document->edit_hl->Model().*operation)();
 }
 
-void TMainForm::Redo1Click()
-{
-    if (TEditForm* document = ActiveDocument())
-        document->edit_hl->Model().RedoOne();
-}
-
-void TMainForm::Cut1Click()
-{
-    if (TEditForm* document = ActiveDocument())
-        document->edit_hl->Model().CutSelected();
-}
-
-void TMainForm::Copy1Click()
-{
-    if (TEditForm* document = ActiveDocument())
-        document->edit_hl->Model().CopySelected();
-}
-
-void TMainForm::Paste1Click()
-{
-    if (TEditForm* document = ActiveDocument())
-        document->edit_hl->Model().PasteText();
-}
-
-void TMainForm::SelectAll1Click()
-{
-    if (TEditForm* document = ActiveDocument())
-        document->edit_hl->Model().SelectWhole();
-}
-
-void TMainForm::ClearAll1Click()
-{
-    if (TEditForm* document = ActiveDocument())
-        document->edit_hl->Model().ClearWhole();
-}
+void TMainForm::Undo1Click() { runOnActiveDocument(&EditorModel::UndoOne); }
+void TMainForm::Redo1Click() { runOnActiveDocument(&EditorModel::RedoOne); }
+void TMainForm::Cut1Click() { runOnActiveDocument(&EditorModel::CutSelected); }
+void TMainForm::Copy1Click() { runOnActiveDocument(&EditorModel::CopySelected); }
+void TMainForm::Paste1Click() { runOnActiveDocument(&EditorModel::PasteText); }
+void TMainForm::SelectAll1Click() { runOnActiveDocument(&EditorModel::SelectWhole); }
+void TMainForm::ClearAll1Click() { runOnActiveDocument(&EditorModel::ClearWhole); }
 
 void TMainForm::Findonthispage1Click() { FindDlg1->Execute(); }
 
