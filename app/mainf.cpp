@@ -166,9 +166,14 @@ TMainForm::TMainForm()
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(area_);
     setCentralWidget(client);
-    connect(area_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
-        if (auto* document = dynamic_cast<TEditForm*>(window))
+    // Without an active document the undo buttons have nothing to act on.
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (auto* document = dynamic_cast<TEditForm*>(window)) {
             document->FormActivate();
+        } else {
+            undo_but->setEnabled(false);
+            redo_but->setEnabled(false);
+        }
     });
 
     createMenus();
@@ -262,6 +267,8 @@ void TMainForm::createToolBar()
     }
     undo_but->SetGlyph(pictureOf(IconId::Undo), pictureOf(IconId::UndoDisabled));
     redo_but->SetGlyph(pictureOf(IconId::Redo), pictureOf(IconId::RedoDisabled));
+    undo_but->setEnabled(false); // until a document has a step to undo
+    redo_but->setEnabled(false);
 }
 
 void TMainForm::createDialogs()
@@ -299,7 +306,8 @@ std::vector<TEditForm*> TMainForm::Documents() const
     return documents;
 }
 
-TEditForm* TMainForm::ActiveDocument() const { return dynamic_cast<TEditForm*>(area_->activeSubWindow()); }
+// The current one stays current while a dialog of ours (find, replace) is the active window.
+TEditForm* TMainForm::ActiveDocument() const { return dynamic_cast<TEditForm*>(area_->currentSubWindow()); }
 
 std::optional<Language> TMainForm::LanguageOf(const TCustomHighlighter* highlighter) const
 {

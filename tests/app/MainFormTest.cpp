@@ -2,6 +2,7 @@
 // go to the menu rather than to the editor, the tool buttons, the status panels
 // of a document and the Window menu's commands.
 
+#include "FindDialogs.h"
 #include "MainWindowFixture.h"
 
 #include "FlatButtons.h"
@@ -241,6 +242,37 @@ TEST_F(MainFormTest, UndoAndRedoFollowTheActiveDocument)
         EXPECT_EQ(form->undo_but->isEnabled(), step.undo);
         EXPECT_FALSE(form->Redo1->isEnabled());
     }
+}
+
+// With no document there is nothing to undo: at start, and once the last one closed.
+TEST_F(MainFormTest, UndoButtonsAreOffWithoutADocument)
+{
+    EXPECT_FALSE(form->undo_but->isEnabled());
+    EXPECT_FALSE(form->redo_but->isEnabled());
+    TEditForm& document = newDocument();
+    type(document, "x");
+    EXPECT_TRUE(form->undo_but->isEnabled());
+    document.edit_hl->Model().SetDirtyFlag(false);
+    document.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form->Documents().empty());
+    EXPECT_FALSE(form->undo_but->isEnabled());
+}
+
+// The find dialog is a window of its own; while it is the active one, the
+// document it searches is still the current document.
+TEST_F(MainFormTest, TheFindDialogSearchesTheDocumentWhileItIsActive)
+{
+    TEditForm& document = newDocument();
+    document.edit_hl->Model().SetText("one two");
+    form->FindDlg1->Execute();
+    form->FindDlg1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->FindDlg1));
+    form->FindDlg1->SetFindText("two");
+    form->FindDlg1->SetDown(true);
+    form->FindDlg1Find(*form->FindDlg1);
+    EXPECT_EQ(document.edit_hl->Model().SelectedText(), "two");
+    form->FindDlg1->CloseDialog();
 }
 
 TEST_F(MainFormTest, TheLanguageItemsFollowTheActiveDocument)
