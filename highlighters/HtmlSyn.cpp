@@ -201,18 +201,7 @@ bool THtmlSyn::skipForState()
         setRange(Range::InTag);
         return true;
     case Range::InTag:
-        if (is(c, WordStart))
-            pos_ = skipTo(line_, pos_ + 1, IdentifierStop);
-        else if (is(c, BlankRun))
-            pos_ = skipOver(line_, pos_ + 1, BlankRun);
-        else if (c == '"')
-            skipString();
-        else if (c == '=' || c == '>') {
-            ++pos_;
-            setRange(c == '=' ? Range::AfterEquals : Range::Text);
-        } else
-            return false;
-        return true;
+        return skipInTag();
     case Range::AfterEquals:
         if (is(c, WordStart))
             pos_ = skipTo(line_, pos_ + 1, ValueStop);
@@ -224,6 +213,39 @@ bool THtmlSyn::skipForState()
         return true;
     default:
         return false;
+    }
+}
+
+// The tokens of a tag up to its end, or up to one that next() must scan; a
+// value after "=" is stepped over on the way.
+bool THtmlSyn::skipInTag()
+{
+    for (;;) {
+        const unsigned char c = line_[pos_];
+        if (is(c, WordStart)) {
+            pos_ = skipTo(line_, pos_ + 1, IdentifierStop);
+        } else if (is(c, BlankRun)) {
+            pos_ = skipOver(line_, pos_ + 1, BlankRun);
+        } else if (c == '"') {
+            skipString();
+        } else if (c == '>') {
+            ++pos_;
+            setRange(Range::Text);
+            return true;
+        } else if (c == '=') {
+            ++pos_;
+            const unsigned char value = line_[pos_];
+            if (is(value, WordStart))
+                pos_ = skipTo(line_, pos_ + 1, ValueStop);
+            else if (value == '"')
+                skipString();
+            else {
+                setRange(Range::AfterEquals);
+                return true;
+            }
+        } else {
+            return false;
+        }
     }
 }
 

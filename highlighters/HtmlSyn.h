@@ -82,6 +82,7 @@ private:
 
     void next();
     bool skipForState();
+    bool skipInTag();
     void scanBlanks();
     void scanString();
     void skipString();
