@@ -21,11 +21,17 @@ std::pair<int, int> lineRange(const Selection& selection)
     return std::minmax(selection.anchor.line, selection.caret.line);
 }
 
-Block columnBlock(const LineBuffer& lines, const Selection& selection, int tabWidth)
+std::pair<int, int> blockColumns(const LineBuffer& lines, const Selection& selection, int tabWidth)
 {
     const int anchorColumn = columnOf(lines.Line(selection.anchor.line), selection.anchor.byte, tabWidth);
     const int caretColumn = columnOf(lines.Line(selection.caret.line), selection.caret.byte, tabWidth);
-    Block block { std::min(anchorColumn, caretColumn), std::max(anchorColumn, caretColumn), {} };
+    return std::minmax(anchorColumn, caretColumn);
+}
+
+Block columnBlock(const LineBuffer& lines, const Selection& selection, int tabWidth)
+{
+    const auto [left, right] = blockColumns(lines, selection, tabWidth);
+    Block block { left, right, {} };
     const auto [first, last] = lineRange(selection);
     for (int line = first; line <= last; ++line) {
         const std::string_view text = lines.Line(line);
@@ -45,8 +51,8 @@ bool selectionPresent(const LineBuffer& lines, const Selection& selection, int t
         return from != to;
     }
     case SelectionMode::Column: {
-        const Block block = columnBlock(lines, selection, tabWidth);
-        return block.left != block.right;
+        const auto [left, right] = blockColumns(lines, selection, tabWidth);
+        return left != right;
     }
     case SelectionMode::Line:
         return selection.anchor != selection.caret;

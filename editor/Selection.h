@@ -40,5 +40,7 @@ bool selectionPresent(const LineBuffer& lines, const Selection& selection, int t
 std::pair<TextPos, TextPos> streamRange(const LineBuffer& lines, const Selection& selection);
 // For Line mode: first and last line.
 std::pair<int, int> lineRange(const Selection& selection);
+// For Column mode: the rectangle's left and right display columns.
+std::pair<int, int> blockColumns(const LineBuffer& lines, const Selection& selection, int tabWidth);
 Block columnBlock(const LineBuffer& lines, const Selection& selection, int tabWidth);
 std::string selectedText(const LineBuffer& lines, const Selection& selection, int tabWidth);

@@ -188,10 +188,11 @@ void TCustomEditor::keyPressEvent(QKeyEvent* event)
         model_.ExecuteCommand(*command);
         // The model shows the caret's line; its column may have been scrolled
         // away while the command left the caret where it was.
-        if (keepCaretVisible())
+        if (keepCaretVisible()) {
             notifyStatus();
-        syncScrollBars();
-        viewport()->update();
+            syncScrollBars();
+            viewport()->update();
+        }
         event->accept();
         return;
     }

@@ -115,10 +115,9 @@ ColumnSpan TCustomEditor::selectedColumns(int line) const
         return line < first || line > last ? ColumnSpan {} : ColumnSpan { 0, kWholeRow };
     }
     case SelectionMode::Column: {
-        const auto [first, last] = std::minmax(selection.anchor.line, selection.caret.line);
-        const int anchor = column(selection.anchor);
-        const int caret = column(selection.caret);
-        return line < first || line > last ? ColumnSpan {} : ColumnSpan { std::min(anchor, caret), std::max(anchor, caret) };
+        const auto [first, last] = lineRange(selection);
+        const auto [left, right] = blockColumns(lines, selection, model_.TabWidth());
+        return line < first || line > last ? ColumnSpan {} : ColumnSpan { left, right };
     }
     }
     return {};
