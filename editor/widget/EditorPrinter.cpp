@@ -113,9 +113,10 @@ std::vector<Piece> piecesToPrint(const EditorModel& model, const TPrintOptions& 
             return pieces;
         }
         case SelectionMode::Column: {
-            const Block block = columnBlock(lines, selection, tabWidth);
-            for (const BlockPiece& piece : block.pieces)
-                pieces.push_back({ piece.line, block.left, block.right });
+            const auto [left, right] = blockColumns(lines, selection, tabWidth);
+            const auto [first, last] = lineRange(selection);
+            for (int line = first; line <= last; ++line)
+                pieces.push_back({ line, left, right });
             return pieces;
         }
         case SelectionMode::Line: {
