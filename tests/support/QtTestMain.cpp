@@ -1,7 +1,9 @@
-// Platform tests run on Qt's offscreen platform, with a QApplication for all of
-// them, and keep per-user settings in a folder of their own.
+// The test programs on Qt run on its offscreen platform, with one QApplication
+// for all their tests. Per-user settings and the current folder (where the main
+// window keeps its colour settings) are temporary folders of their own.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,7 +17,8 @@ int main(int argc, char** argv)
     // QSettings reads XDG_CONFIG_HOME once, at its first use (Qt's own file
     // dialog is one), so it is set before anything else.
     QTemporaryDir config;
-    if (!config.isValid())
+    QTemporaryDir work;
+    if (!config.isValid() || !work.isValid() || !QDir::setCurrent(work.path()))
         return 2;
     // Open to all: the read-only settings test runs a child as another user.
     QFile::setPermissions(config.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
