@@ -29,6 +29,7 @@ int cellWidthOf(const QFontMetricsF& metrics)
 } // namespace
 
 CellMetrics::CellMetrics(const QFont& font, bool forBold, QPaintDevice* device)
+    : forBold_(forBold)
 {
     const QFontMetricsF plain = metricsOf(font, device);
     const QFontMetricsF bold = metricsOf(styled(font, { fsBold }), device);

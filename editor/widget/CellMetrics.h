@@ -17,6 +17,7 @@ public:
     // `forBold`: measure the cell for the bold face too (some attribute is bold).
     CellMetrics(const QFont& font, bool forBold, QPaintDevice* device = nullptr);
 
+    bool ForBold() const { return forBold_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Ascent() const { return ascent_; }
@@ -24,6 +25,7 @@ public:
 
 private:
     std::array<QFont, 16> fonts_;
+    bool forBold_;
     int width_ = 1;
     int height_ = 1;
     int ascent_ = 0;

@@ -30,7 +30,7 @@ TCustomEditor::TCustomEditor(QWidget* parent)
             OnChange();
     };
     model_.OnStatusChange = [this] { notifyStatus(); };
-    model_.OnHighlighterChanged = [this] { remeasure(); };
+    model_.OnHighlighterChanged = [this] { highlighterChanged(); };
     remeasure();
 }
 
@@ -75,6 +75,15 @@ TextPos TCustomEditor::PosAt(QPoint point) const
     const int x = std::max(point.x() - gutterWidth(), 0);
     const int column = leftColumn_ + (x + cells_->Width() / 2) / cells_->Width();
     return { line, byteAtColumn(model_.Lines().Line(line), column, model_.TabWidth()) };
+}
+
+// The cells change only when bold comes or goes; every attribute change repaints.
+void TCustomEditor::highlighterChanged()
+{
+    if (model_.HighlighterHasBold() != cells_->ForBold())
+        remeasure();
+    else
+        viewport()->update();
 }
 
 void TCustomEditor::remeasure()

@@ -75,6 +75,7 @@ private:
     static constexpr int kPictureSize = 16; // bookmark pictures
     static constexpr int kGutterPadding = 2;
 
+    void highlighterChanged();
     void remeasure();
     void modelUpdated();
     void syncScrollBars();

@@ -139,6 +139,19 @@ TEST_F(EditorPaint, ChangedAttributeRepaints)
     EXPECT_FALSE(cellColors(image, 0, 0).contains(rgb(kBlue)));
 }
 
+// The cells are measured for the bold face exactly while some attribute is bold.
+TEST_F(EditorPaint, CellsFollowWhetherAnyAttributeIsBold)
+{
+    EXPECT_TRUE(editor.Cells().ForBold());
+    for (int i = 0; i < java.AttributeCount(); ++i)
+        java.AttributeAt(i)->SetStyle({});
+    EXPECT_FALSE(editor.Cells().ForBold());
+    java.CommentAttri().SetStyle({ fsBold, fsItalic });
+    EXPECT_TRUE(editor.Cells().ForBold());
+    editor.Model().SetHighLighter(nullptr);
+    EXPECT_FALSE(editor.Cells().ForBold());
+}
+
 TEST_F(EditorPaint, GutterShowsThePictureOfABookmarkOnItsLine)
 {
     QPixmap picture(16, 16);
