@@ -85,6 +85,12 @@ public:
         return kNone;
     }
 
+    bool MatchesAt(std::string_view line, std::size_t pos) const
+    {
+        const auto* text = reinterpret_cast<const unsigned char*>(line.data());
+        return pos + pattern_.size() <= line.size() && equalAt(text + pos, pattern_.size()) && isWholeWord(line, pos);
+    }
+
     // The last match in `line` that ends at or before `limit`.
     std::size_t Backward(std::string_view line, std::size_t limit) const
     {
@@ -213,6 +219,15 @@ std::optional<TextRange> findMatch(const LineBuffer& lines, TextPos from, std::s
             return rangeAt(line, pos, matcher.Length());
     }
     return std::nullopt;
+}
+
+bool isMatch(const LineBuffer& lines, TextRange range, std::string_view pattern, int options, const TCharSet& wordChars)
+{
+    const TextPos& start = range.start;
+    if (pattern.empty() || start.line != range.end.line || start.line < 0 || start.line >= lines.Count() || start.byte < 0
+        || range.end.byte - start.byte != static_cast<int>(pattern.size()))
+        return false;
+    return Matcher(pattern, options, wordChars).MatchesAt(lines.Line(start.line), static_cast<std::size_t>(start.byte));
 }
 
 std::vector<TextRange> findAllFrom(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,

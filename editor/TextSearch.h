@@ -43,6 +43,10 @@ struct TextRange {
 std::optional<TextRange> findMatch(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,
     const TCharSet& wordChars);
 
+// Whether `range` is exactly one match: a stretch of one line that the pattern
+// matches under the options.
+bool isMatch(const LineBuffer& lines, TextRange range, std::string_view pattern, int options, const TCharSet& wordChars);
+
 // Every match from `from` to the end of the text, in order and not overlapping
 // (each is looked for after the end of the one before), for replacing them all.
 // Always forwards: soBackwards is ignored.

@@ -207,6 +207,34 @@ TEST(TextSearch, FindAllTakesEveryMatchAfterTheCaretWithoutOverlap)
     EXPECT_TRUE(findAllFrom(buffer, { 3, 5 }, "foo", 0, words).empty());
 }
 
+TEST(TextSearch, IsMatchOnlyForExactlyOneMatch)
+{
+    LineBuffer buffer;
+    fill(buffer, { "foo Foo", "foobar" });
+    const TCharSet words = plainWordChars();
+    const struct {
+        const char* name;
+        TextRange range;
+        std::string pattern;
+        int options;
+        bool expected;
+    } cases[] = {
+        { "a match", on(0, 0, 3), "foo", 0, true },
+        { "in other case", on(0, 4, 7), "foo", 0, true },
+        { "in other case under match case", on(0, 4, 7), "foo", kCase, false },
+        { "part of a word", on(1, 0, 3), "foo", 0, true },
+        { "part of a word under whole word", on(1, 0, 3), "foo", kWord, false },
+        { "shorter than the pattern", on(0, 0, 2), "foo", 0, false },
+        { "longer than the pattern", on(0, 0, 4), "foo", 0, false },
+        { "over two lines", { { 0, 4 }, { 1, 0 } }, "foo", 0, false },
+        { "beyond the line's end", on(0, 7, 8), "o", 0, false },
+        { "beyond the last line", on(2, 0, 3), "foo", 0, false },
+        { "an empty pattern", on(0, 0, 0), "", 0, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isMatch(buffer, c.range, c.pattern, c.options, words), c.expected) << c.name;
+}
+
 // Every pair of bytes: a one-byte pattern finds a one-byte line exactly when
 // they are the same byte or the two cases of one Windows-1252 letter.
 TEST(TextSearch, LetterCasePairsOfWindows1252)
@@ -319,6 +347,11 @@ TEST(TextSearch, AgreesWithTryingEveryPlace)
         };
         ASSERT_EQ(findMatch(buffer, from, pattern, options, words), expected) << describe();
         ASSERT_EQ(findAllFrom(buffer, from, pattern, options, words), all) << describe();
+        const std::string& text = lines[static_cast<std::size_t>(line)];
+        const auto size = static_cast<int>(pattern.size());
+        ASSERT_EQ(isMatch(buffer, on(line, byte, byte + size), pattern, options, words),
+            byte <= static_cast<int>(text.size()) && matchesAt(text, static_cast<std::size_t>(byte), pattern, options))
+            << describe();
     }
 }
 
