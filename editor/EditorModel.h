@@ -127,10 +127,13 @@ public:
     std::optional<int> BookmarkLine(int number) const; // 0-based
 
     // Searches from the caret with the bits of TextSearch.h's SearchOption and
-    // answers how many matches it found (and replaced). A match is selected with
-    // the caret past it, or at its start when searching backwards; soReplace
-    // replaces it, soReplaceAll every match up to the end, as one undo step.
-    // An empty find text finds nothing.
+    // answers how many matches it found (and replaced). A selected match is
+    // stepped over, so that turning round does not find it again. A match is
+    // selected with the caret past it, or at its start when searching backwards.
+    // soReplace replaces a selected match and selects the next one, or else
+    // replaces the next match and selects the replacement; soReplaceAll replaces
+    // every match from the caret to the end, as one undo step. An empty find
+    // text finds nothing.
     int SearchText(std::string_view findText, std::string_view replaceText, int options);
 
     // Building one undo step from outside (the search's replace and replace all):

@@ -4,6 +4,23 @@
 #include "EditorModel.h"
 #include "TextSearch.h"
 
+namespace {
+
+// The selection when it is exactly one match of the find text: a search steps
+// over it rather than find it again, and Replace takes it.
+std::optional<TextRange> selectedMatch(const LineBuffer& lines, const Selection& selection, std::string_view findText,
+    int options, const TCharSet& wordChars)
+{
+    if (selection.mode != SelectionMode::Normal)
+        return std::nullopt;
+    const auto [start, end] = streamRange(lines, selection);
+    if (!isMatch(lines, { start, end }, findText, options, wordChars))
+        return std::nullopt;
+    return TextRange { start, end };
+}
+
+} // namespace
+
 int EditorModel::SearchText(std::string_view findText, std::string_view replaceText, int options)
 {
     int found = 0;
@@ -18,19 +35,38 @@ int EditorModel::SearchText(std::string_view findText, std::string_view replaceT
             found = replaceAll(findText, replacement, options);
             return;
         }
-        const std::optional<TextRange> match = findMatch(lines_, selection_.caret, findText, options, wordChars());
+        const bool backwards = (options & soBackwards) != 0;
+        const auto select = [&](TextRange range) {
+            selection_.mode = SelectionMode::Normal;
+            moveCaretTo(backwards ? range.end : range.start, false);
+            moveCaretTo(backwards ? range.start : range.end, true);
+        };
+        const std::optional<TextRange> selected = selectedMatch(lines_, selection_, findText, options, wordChars());
+        if (selected && (options & soReplace)) {
+            // The match the user sees goes; the next one is shown, or the caret
+            // stays beyond the replacement when there is none.
+            beginStep();
+            const TextRange replaced { selected->start, change(selected->start, selected->end, replacement) };
+            found = 1;
+            const TextPos beyond = backwards ? replaced.start : replaced.end;
+            select({ beyond, beyond });
+            if (const std::optional<TextRange> next = findMatch(lines_, beyond, findText, options, wordChars()))
+                select(*next);
+            return;
+        }
+        TextPos from = selection_.caret;
+        if (selected)
+            from = backwards ? selected->start : selected->end;
+        const std::optional<TextRange> match = findMatch(lines_, from, findText, options, wordChars());
         if (!match)
             return;
         found = 1;
-        TextPos end = match->end;
         if (options & soReplace) {
             beginStep();
-            end = change(match->start, match->end, replacement);
+            select({ match->start, change(match->start, match->end, replacement) });
+        } else {
+            select(*match);
         }
-        selection_.mode = SelectionMode::Normal;
-        const bool backwards = (options & soBackwards) != 0;
-        moveCaretTo(backwards ? end : match->start, false);
-        moveCaretTo(backwards ? match->start : end, true);
     });
     return found;
 }

@@ -7,6 +7,7 @@
 #include "FindDialogs.h"
 #include "TextSearch.h"
 
+#include <QFile>
 #include <QPushButton>
 
 #include <vector>
@@ -23,10 +24,11 @@ protected:
         return model;
     }
 
+    // By the caption as shown, without its access letter's marker.
     static void press(QWidget& dialog, const QString& caption)
     {
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
-            if (button->text() == caption) {
+            if (QString(button->text()).remove('&') == caption) {
                 ASSERT_TRUE(button->isEnabled()) << caption.toStdString();
                 button->click();
                 return;
@@ -41,9 +43,10 @@ protected:
         press(*form->FindDlg1, "Find Next");
     }
 
-    void replace(const QString& text, const QString& by, const char* button)
+    void replace(const QString& text, const QString& by, const char* button, TFindOptions options = 0)
     {
         form->ReplaceDlg1->SetFindText(text);
+        form->ReplaceDlg1->SetOptions(options);
         form->ReplaceDlg1->SetReplaceText(by);
         press(*form->ReplaceDlg1, button);
     }
@@ -133,6 +136,46 @@ TEST_F(SearchCommandsTest, FindNextSearchesDownwardsWhateverTheDialogSaid)
     EXPECT_EQ(form->focusWidget(), editor);
 }
 
+// A search right after a match never finds that match again, whichever way
+// either search went.
+TEST_F(SearchCommandsTest, TurningRoundAfterAMatchFindsTheOneBeyondIt)
+{
+    const struct {
+        const char* name;
+        TFindOptions first;
+        bool thenFindNext; // F3, else Find Next with the direction turned round
+        Selected second;
+    } cases[] = {
+        { "up after down", frDown, false, { { 0, 11 }, { 0, 8 } } },
+        { "F3 after up", 0, true, { { 0, 16 }, { 0, 19 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel& model = documentWith("two one two one two", { 0, 14 });
+        find("two", c.first);
+        ASSERT_EQ(model.SelectedText(), "two");
+        if (c.thenFindNext)
+            QTest::keyClick(form->ActiveDocument()->edit_hl, Qt::Key_F3);
+        else
+            find("two", c.first ^ frDown);
+        EXPECT_EQ(selectionOf(model), c.second);
+        EXPECT_TRUE(newlyShown().empty());
+    }
+}
+
+// F3's row of the Help page says what the test above shows.
+TEST_F(SearchCommandsTest, TheHelpPageSaysFindNextSearchesDown)
+{
+    QFile file(QStringLiteral(":/help/tintpad.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll()).simplified();
+    const qsizetype key = page.indexOf(QStringLiteral("<kbd>F3</kbd>"));
+    ASSERT_GE(key, 0);
+    const QString row = page.mid(key, page.indexOf(QStringLiteral("</tr>"), key) - key);
+    EXPECT_TRUE(row.contains(QStringLiteral("direction to Down"))) << row.toStdString();
+    EXPECT_FALSE(row.contains(QStringLiteral("same direction"))) << row.toStdString();
+}
+
 TEST_F(SearchCommandsTest, ATextNoDocumentByteStandsForIsNotFound)
 {
     documentWith("a?b", { 0, 0 });
@@ -146,6 +189,56 @@ TEST_F(SearchCommandsTest, ReplaceChangesTheNextMatchOnly)
     replace("cat", "dog", "Replace");
     EXPECT_EQ(model.Text(), "a dog and a cat");
     EXPECT_TRUE(newlyShown().empty());
+}
+
+// What Find Next selected is what Replace replaces; the next match is then
+// selected. A selection that is no match under the dialog's options leaves
+// Replace to the next match from the caret, whose replacement it selects.
+TEST_F(SearchCommandsTest, ReplaceTakesTheSelectedMatchThenSelectsTheNext)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        Selected before;
+        TFindOptions options;
+        const char* after;
+        Selected selected;
+    } cases[] = {
+        { "selected match", "a cat\nCat", { { 0, 2 }, { 0, 5 } }, 0, "a dog\nCat", { { 1, 0 }, { 1, 3 } } },
+        { "selected upwards", "a cat\nCat", { { 0, 5 }, { 0, 2 } }, 0, "a dog\nCat", { { 1, 0 }, { 1, 3 } } },
+        { "other case under match case", "a Cat cat", { { 0, 2 }, { 0, 5 } }, frMatchCase, "a Cat dog",
+            { { 0, 6 }, { 0, 9 } } },
+        { "part of a word under whole word", "cats cat", { { 0, 0 }, { 0, 3 } }, frWholeWord, "cats dog",
+            { { 0, 5 }, { 0, 8 } } },
+        { "part of a match", "a cat cat", { { 0, 2 }, { 0, 4 } }, 0, "a cat dog", { { 0, 6 }, { 0, 9 } } },
+        { "no selection", "cat cat", { { 0, 0 }, { 0, 0 } }, 0, "dog cat", { { 0, 0 }, { 0, 3 } } },
+        { "the last match", "cat x", { { 0, 0 }, { 0, 3 } }, 0, "dog x", { { 0, 3 }, { 0, 3 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel& model = documentWith(c.text, { 0, 0 });
+        model.Select(c.before.anchor, c.before.caret);
+        replace("cat", "dog", "Replace", c.options);
+        EXPECT_EQ(model.Text(), c.after);
+        EXPECT_EQ(selectionOf(model), c.selected);
+        EXPECT_TRUE(newlyShown().empty());
+    }
+}
+
+TEST_F(SearchCommandsTest, FindNextThenReplaceWalksTheMatchesAsShown)
+{
+    EditorModel& model = documentWith("cat\nCat", { 0, 0 });
+    replace("cat", "dog", "Find Next");
+    EXPECT_EQ(model.SelectedText(), "cat");
+    replace("cat", "dog", "Replace");
+    EXPECT_EQ(model.Text(), "dog\nCat");
+    replace("cat", "dog", "Replace");
+    EXPECT_EQ(model.Text(), "dog\ndog");
+    EXPECT_TRUE(newlyShown().empty()) << "no message while a match was selected";
+    replace("cat", "dog", "Replace");
+    EXPECT_EQ(newlyShown(), complaint("Search string 'cat' could not be replaced!"));
+    form->Undo1Click();
+    EXPECT_EQ(model.Text(), "dog\nCat") << "each replacement is one undo step";
 }
 
 TEST_F(SearchCommandsTest, ReplaceAllChangesEveryMatchAfterTheCaret)

@@ -70,8 +70,34 @@ TEST(EditorModelSearch, RepeatedFindsWalkToTheEndAndBackToTheStart)
     int backwards = 0;
     while (model.SearchText("ab", "", soBackwards) == 1)
         ++backwards;
-    EXPECT_EQ(backwards, 3);
+    EXPECT_EQ(backwards, 2) << "the last match found forwards is not found again";
     EXPECT_EQ(model.Caret(), (TextPos { 0, 0 }));
+}
+
+// A selected match is stepped over whichever way it was selected; any other
+// selection leaves the search at the caret.
+TEST(EditorModelSearch, ASearchStartsBeyondTheSelectedMatch)
+{
+    const struct {
+        const char* name;
+        TextPos anchor, caret;
+        int options;
+        TextPos anchorAfter, caretAfter;
+    } cases[] = {
+        { "backwards from a match selected forwards", { 0, 3 }, { 0, 5 }, soBackwards, { 0, 2 }, { 0, 0 } },
+        { "forwards from a match selected backwards", { 0, 5 }, { 0, 3 }, 0, { 0, 6 }, { 0, 8 } },
+        { "backwards from another selection", { 0, 2 }, { 0, 5 }, soBackwards, { 0, 5 }, { 0, 3 } },
+        { "forwards from another selection", { 0, 6 }, { 0, 3 }, 0, { 0, 3 }, { 0, 5 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel model;
+        model.SetText("ab ab ab");
+        model.Select(c.anchor, c.caret);
+        EXPECT_EQ(model.SearchText("ab", "", c.options), 1);
+        EXPECT_EQ(model.Anchor(), c.anchorAfter);
+        EXPECT_EQ(model.Caret(), c.caretAfter);
+    }
 }
 
 TEST(EditorModelSearch, ReplaceAllIsOneUndoStep)
