@@ -13,17 +13,19 @@ namespace {
 
 const QString kFindCaption = QStringLiteral("Find");
 const QString kReplaceCaption = QStringLiteral("Replace");
-const QString kFindWhat = QStringLiteral("Find what:");
-const QString kReplaceWith = QStringLiteral("Replace with:");
-const QString kWholeWord = QStringLiteral("Match whole word only");
-const QString kMatchCase = QStringLiteral("Match case");
+// Each control's access letter (after the "&") differs from every other in
+// its dialog; they are the platform dialogs' letters where it has them.
+const QString kFindWhat = QStringLiteral("Fi&nd what:");
+const QString kReplaceWith = QStringLiteral("Re&place with:");
+const QString kWholeWord = QStringLiteral("Match &whole word only");
+const QString kMatchCase = QStringLiteral("Match &case");
 const QString kDirection = QStringLiteral("Direction");
-const QString kUp = QStringLiteral("Up");
-const QString kDown = QStringLiteral("Down");
-const QString kFindNext = QStringLiteral("Find Next");
-const QString kCancel = QStringLiteral("Cancel");
-const QString kReplaceButton = QStringLiteral("Replace");
-const QString kReplaceAll = QStringLiteral("Replace All");
+const QString kUp = QStringLiteral("&Up");
+const QString kDown = QStringLiteral("&Down");
+const QString kFindNext = QStringLiteral("&Find Next");
+const QString kCancel = QStringLiteral("Canc&el");
+const QString kReplaceButton = QStringLiteral("&Replace");
+const QString kReplaceAll = QStringLiteral("Replace &All");
 
 // Wide enough for a search phrase, as the platform's dialogs are.
 constexpr int kTextFieldWidth = 220;

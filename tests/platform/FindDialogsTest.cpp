@@ -6,21 +6,30 @@
 
 #include <QCheckBox>
 #include <QHash>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// A caption as the user reads it: without the marker of its access letter.
+QString shown(QString caption)
+{
+    static const QRegularExpression marker(QStringLiteral("&(.)"));
+    return caption.replace(marker, QStringLiteral("\\1"));
+}
+
 template <typename Control>
 Control* control(QWidget& dialog, const QString& text)
 {
     for (Control* c : dialog.findChildren<Control*>())
-        if (c->text() == text)
+        if (shown(c->text()) == text)
             return c;
     ADD_FAILURE() << "no control reads " << text.toStdString();
     return nullptr;
@@ -44,17 +53,43 @@ QStringList tabOrder(QWidget& dialog)
     QStringList captions;
     QHash<QWidget*, QString> fieldCaptions;
     for (QLabel* label : dialog.findChildren<QLabel*>())
-        fieldCaptions.insert(label->buddy(), label->text());
+        fieldCaptions.insert(label->buddy(), shown(label->text()));
     QWidget* first = field(dialog, "Find what:");
     QWidget* w = first;
     do {
         if (auto* button = qobject_cast<QAbstractButton*>(w))
-            captions << button->text();
+            captions << shown(button->text());
         else if (fieldCaptions.contains(w))
             captions << fieldCaptions.value(w);
         w = w->nextInFocusChain();
     } while (w != first);
     return captions;
+}
+
+// Every control has an access letter of its own, and Alt with it reaches the
+// control: a label gives the focus to its field, a button goes down (it is
+// clicked when it comes up again).
+void expectOneAccessLetterEach(TFindDialogBase& dialog)
+{
+    dialog.SetFindText("x"); // else the find buttons are disabled
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QHash<QKeySequence, QString> owners;
+    const auto reach = [&](const QString& caption, const auto& reached) {
+        SCOPED_TRACE(caption.toStdString());
+        const QKeySequence letter = QKeySequence::mnemonic(caption);
+        ASSERT_FALSE(letter.isEmpty());
+        EXPECT_FALSE(owners.contains(letter)) << "also " << owners.value(letter).toStdString();
+        owners.insert(letter, caption);
+        dialog.setFocus();
+        ASSERT_FALSE(reached());
+        QTest::keyClick(&dialog, static_cast<Qt::Key>(letter[0].key()), Qt::AltModifier);
+        EXPECT_TRUE(reached()) << "not reached by " << letter.toString().toStdString();
+    };
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (QWidget* buddy = label->buddy())
+            reach(label->text(), [&] { return buddy->hasFocus(); });
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        reach(button->text(), [&] { return button->isDown(); });
 }
 
 // Shows the dialog and lets the events of showing it run, as the event loop
@@ -181,6 +216,11 @@ TEST_F(FindDialogTest, TabGoesInReadingOrder)
     EXPECT_EQ(tabOrder(dialog), QStringList({ "Find what:", "Match whole word only", "Match case", "Up", "Down", "Find Next", "Cancel" }));
 }
 
+TEST_F(FindDialogTest, EveryControlHasAnAccessLetterOfItsOwn)
+{
+    expectOneAccessLetterEach(dialog);
+}
+
 class ReplaceDialogTest : public testing::Test {
 protected:
     void SetUp() override
@@ -235,6 +275,11 @@ TEST_F(ReplaceDialogTest, TabGoesInReadingOrder)
 {
     EXPECT_EQ(tabOrder(dialog), QStringList({ "Find what:", "Replace with:", "Match whole word only", "Match case",
                                     "Find Next", "Replace", "Replace All", "Cancel" }));
+}
+
+TEST_F(ReplaceDialogTest, EveryControlHasAnAccessLetterOfItsOwn)
+{
+    expectOneAccessLetterEach(dialog);
 }
 
 TEST_F(ReplaceDialogTest, ButtonsWaitForAFindText)
