@@ -132,8 +132,8 @@ public:
     // selected with the caret past it, or at its start when searching backwards.
     // soReplace replaces a selected match and selects the next one, or else
     // replaces the next match and selects the replacement; soReplaceAll replaces
-    // every match from the caret to the end, as one undo step. An empty find
-    // text finds nothing.
+    // every match from a selected match or the caret to the end, as one undo
+    // step. An empty find text finds nothing.
     int SearchText(std::string_view findText, std::string_view replaceText, int options);
 
     // Building one undo step from outside (the search's replace and replace all):
@@ -143,7 +143,7 @@ public:
     void EndStep();
 
 private:
-    int replaceAll(std::string_view findText, const std::string& replacement, int options);
+    int replaceAll(TextPos from, std::string_view findText, const std::string& replacement, int options);
     void HighlighterChanged(TCustomHighlighter& sender) override;
     void HighlighterDestroyed(TCustomHighlighter& sender) override;
 

@@ -1,5 +1,5 @@
-// SearchText: find, replace and replace all from the caret, as the find and
-// replace dialogs ask.
+// SearchText: find, replace and replace all from the caret, or from beside a
+// selected match, as the find and replace dialogs ask.
 
 #include "EditorModel.h"
 #include "TextSearch.h"
@@ -31,8 +31,9 @@ int EditorModel::SearchText(std::string_view findText, std::string_view replaceT
         if (replacing && readOnly_)
             return;
         const std::string replacement = normalizeBreaks(replaceText);
+        const std::optional<TextRange> selected = selectedMatch(lines_, selection_, findText, options, wordChars());
         if (options & soReplaceAll) {
-            found = replaceAll(findText, replacement, options);
+            found = replaceAll(selected ? selected->start : selection_.caret, findText, replacement, options);
             return;
         }
         const bool backwards = (options & soBackwards) != 0;
@@ -41,22 +42,22 @@ int EditorModel::SearchText(std::string_view findText, std::string_view replaceT
             moveCaretTo(backwards ? range.end : range.start, false);
             moveCaretTo(backwards ? range.start : range.end, true);
         };
-        const std::optional<TextRange> selected = selectedMatch(lines_, selection_, findText, options, wordChars());
-        if (selected && (options & soReplace)) {
-            // The match the user sees goes; the next one is shown, or the caret
-            // stays beyond the replacement when there is none.
-            beginStep();
-            const TextRange replaced { selected->start, change(selected->start, selected->end, replacement) };
-            found = 1;
-            const TextPos beyond = backwards ? replaced.start : replaced.end;
-            select({ beyond, beyond });
-            if (const std::optional<TextRange> next = findMatch(lines_, beyond, findText, options, wordChars()))
-                select(*next);
-            return;
-        }
         TextPos from = selection_.caret;
-        if (selected)
+        if (selected) {
             from = backwards ? selected->start : selected->end;
+            if (options & soReplace) {
+                // The match the user sees goes, and the next one is shown; with
+                // none, the caret stays beyond the replacement.
+                beginStep();
+                const TextPos end = change(selected->start, selected->end, replacement);
+                found = 1;
+                from = backwards ? selected->start : end;
+                select({ from, from });
+                if (const std::optional<TextRange> next = findMatch(lines_, from, findText, options, wordChars()))
+                    select(*next);
+                return;
+            }
+        }
         const std::optional<TextRange> match = findMatch(lines_, from, findText, options, wordChars());
         if (!match)
             return;
@@ -71,12 +72,12 @@ int EditorModel::SearchText(std::string_view findText, std::string_view replaceT
     return found;
 }
 
-// Every match from the caret to the end, in one undo step; the caret ends after
+// Every match from `from` to the end, in one undo step; the caret ends after
 // the last replacement. Matches were found in the text as it was, so each is
 // moved by what the replacements before it changed.
-int EditorModel::replaceAll(std::string_view findText, const std::string& replacement, int options)
+int EditorModel::replaceAll(TextPos from, std::string_view findText, const std::string& replacement, int options)
 {
-    const std::vector<TextRange> matches = findAllFrom(lines_, selection_.caret, findText, options, wordChars());
+    const std::vector<TextRange> matches = findAllFrom(lines_, from, findText, options, wordChars());
     if (matches.empty())
         return 0;
     beginStep();

@@ -251,6 +251,28 @@ TEST_F(SearchCommandsTest, ReplaceAllChangesEveryMatchAfterTheCaret)
     EXPECT_EQ(model.Text(), "cat cat\ncat cat") << "one undo step";
 }
 
+// The match Find Next selected is the first of all, whichever way it was found.
+TEST_F(SearchCommandsTest, ReplaceAllStartsAtTheSelectedMatch)
+{
+    const struct {
+        const char* name;
+        TFindOptions direction;
+        TextPos start;
+    } cases[] = {
+        { "found downwards", frDown, { 0, 3 } },
+        { "found upwards", 0, { 0, 8 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel& model = documentWith("cat cat cat", c.start);
+        find("cat", c.direction);
+        ASSERT_EQ(model.SelectedText(), "cat");
+        replace("cat", "dog", "Replace All");
+        EXPECT_EQ(model.Text(), "cat dog dog");
+        EXPECT_TRUE(newlyShown().empty());
+    }
+}
+
 TEST_F(SearchCommandsTest, ReplacingWhatOnlyStandsBeforeTheCaretReportsIt)
 {
     for (const char* button : { "Replace", "Replace All" }) {
