@@ -1,6 +1,7 @@
 #include "CustomEditor.h"
 
 #include "Colors.h"
+#include "Dialogs.h"
 #include "EditorPrinter.h"
 #include "Fonts.h"
 #include "QtClipboard.h"
@@ -11,6 +12,12 @@
 #include <QScrollBar>
 
 #include <algorithm>
+
+namespace {
+
+const QString kCannotPaste = QStringLiteral("Cannot paste: the character \"%1\" (U+%2) has no form in this document's encoding.");
+
+} // namespace
 
 TCustomEditor::TCustomEditor(QWidget* parent)
     : QAbstractScrollArea(parent)
@@ -31,6 +38,7 @@ TCustomEditor::TCustomEditor(QWidget* parent)
     };
     model_.OnStatusChange = [this] { notifyStatus(); };
     model_.OnHighlighterChanged = [this] { highlighterChanged(); };
+    model_.OnPasteRefused = [this](char32_t character) { refusePaste(character); };
     remeasure();
 }
 
@@ -249,6 +257,13 @@ void TCustomEditor::typeText(const QString& text)
         else
             QApplication::beep();
     }
+}
+
+void TCustomEditor::refusePaste(char32_t character)
+{
+    const QString codePoint = QString::number(character, 16).toUpper().rightJustified(4, u'0');
+    dialogService().Beep();
+    dialogService().ShowError(kCannotPaste.arg(QString::fromUcs4(&character, 1), codePoint));
 }
 
 void TCustomEditor::focusInEvent(QFocusEvent* event)

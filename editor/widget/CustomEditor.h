@@ -85,6 +85,7 @@ private:
     int gutterWidth() const;
     static bool typesText(Qt::KeyboardModifiers modifiers, const QString& text);
     void typeText(const QString& text);
+    void refusePaste(char32_t character);
     void restartCaretBlink();
     void notifyStatus();
 

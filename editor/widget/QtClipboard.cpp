@@ -12,15 +12,12 @@ const QString kColumnBlockType = QStringLiteral("application/x-tintpad-column-bl
 
 } // namespace
 
-std::string QtClipboard::Text()
+ClipboardText QtClipboard::Read()
 {
-    return qstringToBytes(QGuiApplication::clipboard()->text());
-}
-
-bool QtClipboard::IsColumnBlock()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasFormat(kColumnBlockType);
+    const QClipboard& system = *QGuiApplication::clipboard();
+    const QMimeData* data = system.mimeData();
+    ExactBytes encoded = encodeExactly(system.text());
+    return { std::move(encoded.bytes), data && data->hasFormat(kColumnBlockType), encoded.unwritable };
 }
 
 void QtClipboard::SetText(std::string_view text, bool columnBlock)

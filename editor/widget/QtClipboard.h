@@ -7,7 +7,6 @@
 
 class QtClipboard final : public Clipboard {
 public:
-    std::string Text() override;
-    bool IsColumnBlock() override;
+    ClipboardText Read() override;
     void SetText(std::string_view text, bool columnBlock) override;
 };

@@ -5,6 +5,7 @@
 #include "PerlSyn.h"
 
 #include "CustomEditor.h"
+#include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -273,6 +275,38 @@ TEST_F(EditorInputKeys, ClipboardKeysUseTheSystemClipboardInWindows1252)
         press(editor, c.key);
         EXPECT_EQ(marked(editor.Model()), c.after);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboardAfter);
+    }
+}
+
+// A text the document cannot hold whole is not pasted at all, rather than with
+// stand-ins: the user hears it and is told which character stopped it.
+TEST_F(EditorInputKeys, PasteRefusesATextWithACharacterThatHasNo8BitFormAndNamesIt)
+{
+    struct Case {
+        QString clipboard;
+        const char* after;
+        std::vector<ShownDialog> shown;
+    };
+    const QString refused = QStringLiteral("Cannot paste: the character \"%1\" (U+%2) has no form in this document's encoding.");
+    const QString omega = QString::fromUtf8("\xCE\xA9");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    const Case cases[] = {
+        { QString::fromUtf8("na\xC3\xAFve \xE2\x80\x94 \xCE\xA9"), "^ab|c", { { Shown::Beep }, { Shown::Error, refused.arg(omega, "03A9") } } },
+        { "x" + emoji + omega, "^ab|c", { { Shown::Beep }, { Shown::Error, refused.arg(emoji, "1F600") } } },
+        { QString::fromUtf8("na\xC3\xAFve \xE2\x80\x94 \xE2\x82\xAC"), "na\xEFve \x97 \x80|c", {} }, // all in Windows-1252
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard.toStdString());
+        ScriptedDialogs dialogs;
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        load(editor.Model(), "^ab|c");
+        editor.Model().SetDirtyFlag(false);
+        press(editor, kCtrl | Qt::Key_V);
+        EXPECT_EQ(marked(editor.Model()), c.after);
+        EXPECT_EQ(dialogs.shown(), c.shown);
+        const bool pasted = c.shown.empty();
+        EXPECT_EQ(editor.Model().DirtyFlag(), pasted);
+        EXPECT_EQ(editor.Model().UndoAvailable(), pasted);
     }
 }
 
