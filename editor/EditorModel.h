@@ -115,6 +115,7 @@ public:
     // A clipboard text with a character the document has no byte for is not
     // pasted at all; OnPasteRefused names that character.
     void PasteText();
+    void PasteFrom(Clipboard& source); // the same from another clipboard (X11's selection)
     std::function<void(char32_t character)> OnPasteRefused;
     void SelectWhole();
     void TypeChar(char c);

@@ -27,11 +27,16 @@ void EditorModel::CutSelected()
 
 void EditorModel::PasteText()
 {
+    PasteFrom(*clipboard_);
+}
+
+void EditorModel::PasteFrom(Clipboard& source)
+{
     std::optional<char32_t> refused;
     perform([&] {
         if (readOnly_)
             return;
-        const ClipboardText content = clipboard_->Read();
+        const ClipboardText content = source.Read();
         if (content.unwritable) {
             refused = content.unwritable;
             return;

@@ -8,6 +8,7 @@
 #include "Windows1252.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -31,6 +32,10 @@ TCustomEditor::TCustomEditor(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setFont(fixedPitchFont(13));
     model_.SetClipboard(clipboard_.get());
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+        desktopSelection_ = std::make_unique<QtClipboard>(QClipboard::Selection);
+        selectionClipboard_ = desktopSelection_.get();
+    }
     model_.OnUpdate = [this] { modelUpdated(); };
     model_.OnChange = [this] {
         if (OnChange)
@@ -109,6 +114,12 @@ void TCustomEditor::modelUpdated()
         keepCaretVisible(); // the model reports the caret's move, sideways scroll and all
         restartCaretBlink();
     }
+    const Selection selection { model_.Anchor(), model_.Caret(), model_.SelectionModeNow() };
+    if (selection != lastSelection_) {
+        lastSelection_ = selection;
+        if (drag_ != Drag::Selecting) // a mouse selection is offered once the button is up
+            offerSelection();
+    }
     syncScrollBars();
     viewport()->update();
 }
@@ -162,6 +173,14 @@ void TCustomEditor::scrollContentsBy(int, int)
     if (sideways)
         notifyStatus();
     viewport()->update();
+}
+
+// As X11 programs do, what the user selects becomes the selection; it stays
+// there when the selection goes.
+void TCustomEditor::offerSelection()
+{
+    if (selectionClipboard_ && model_.SelectionPresent())
+        selectionClipboard_->SetText(model_.SelectedText(), model_.SelectionModeNow() == SelectionMode::Column);
 }
 
 void TCustomEditor::notifyStatus()

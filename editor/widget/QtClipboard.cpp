@@ -15,8 +15,8 @@ const QString kColumnBlockType = QStringLiteral("application/x-tintpad-column-bl
 ClipboardText QtClipboard::Read()
 {
     const QClipboard& system = *QGuiApplication::clipboard();
-    const QMimeData* data = system.mimeData();
-    ExactBytes encoded = encodeExactly(system.text());
+    const QMimeData* data = system.mimeData(mode_);
+    ExactBytes encoded = encodeExactly(system.text(mode_));
     return { std::move(encoded.bytes), data && data->hasFormat(kColumnBlockType), encoded.unwritable };
 }
 
@@ -26,5 +26,5 @@ void QtClipboard::SetText(std::string_view text, bool columnBlock)
     data->setText(bytesToQString(text));
     if (columnBlock)
         data->setData(kColumnBlockType, QByteArray());
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(data, mode_);
 }
