@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+// What a clipboard holds, read once.
 struct ClipboardText {
     std::string bytes;
     bool columnBlock = false;
