@@ -112,7 +112,11 @@ public:
     void RedoOne();
     void CutSelected();
     void CopySelected();
+    // A clipboard text with a character the document has no byte for is not
+    // pasted at all; OnPasteRefused names that character.
     void PasteText();
+    void PasteFrom(Clipboard& source); // the same from another clipboard (X11's selection)
+    std::function<void(char32_t character)> OnPasteRefused;
     void SelectWhole();
     void TypeChar(char c);
     void ExecuteCommand(TEditorCommand command, char typed = 0);

@@ -27,18 +27,30 @@ void EditorModel::CutSelected()
 
 void EditorModel::PasteText()
 {
+    PasteFrom(*clipboard_);
+}
+
+void EditorModel::PasteFrom(Clipboard& source)
+{
+    std::optional<char32_t> refused;
     perform([&] {
         if (readOnly_)
             return;
-        const std::string text = normalizeBreaks(clipboard_->Text());
-        const bool column = clipboard_->IsColumnBlock();
+        const ClipboardText content = source.Read();
+        if (content.unwritable) {
+            refused = content.unwritable;
+            return;
+        }
+        const std::string text = normalizeBreaks(content.bytes);
         beginStep();
         deleteSelection();
-        if (column)
+        if (content.columnBlock)
             insertColumnBlock(text);
         else
             insertText(text);
     });
+    if (refused && OnPasteRefused)
+        OnPasteRefused(*refused);
 }
 
 bool EditorModel::DropSelection(TextPos target, bool copy)

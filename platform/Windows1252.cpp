@@ -48,14 +48,23 @@ std::string qstringToBytes(const QString& text)
     return bytes;
 }
 
-std::optional<std::string> exactBytesOf(const QString& text)
+ExactBytes encodeExactly(const QString& text)
 {
-    std::string bytes;
+    ExactBytes encoded;
+    encoded.bytes.reserve(static_cast<std::size_t>(text.size()));
     for (const char32_t character : text.toUcs4()) {
         const std::optional<char> byte = byteOf(character);
         if (!byte)
-            return std::nullopt;
-        bytes.push_back(*byte);
+            return { {}, character };
+        encoded.bytes.push_back(*byte);
     }
-    return bytes;
+    return encoded;
+}
+
+std::optional<std::string> exactBytesOf(const QString& text)
+{
+    ExactBytes encoded = encodeExactly(text);
+    if (encoded.unwritable)
+        return std::nullopt;
+    return std::move(encoded.bytes);
 }

@@ -15,5 +15,13 @@ QString bytesToQString(std::string_view bytes);
 std::optional<char> byteOf(char32_t character);
 // Characters with no 8-bit form become '?'.
 std::string qstringToBytes(const QString& text);
+
+// Whether a text can be written as bytes at all: its bytes, or else the first
+// of its characters that has no 8-bit form.
+struct ExactBytes {
+    std::string bytes;
+    std::optional<char32_t> unwritable; // when set, `bytes` is empty
+};
+ExactBytes encodeExactly(const QString& text);
 // Nothing when some character has no 8-bit form (a search text that cannot occur).
 std::optional<std::string> exactBytesOf(const QString& text);

@@ -9,6 +9,7 @@
 #include "ProductPicture.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTextEdit>
 #include <QUrl>
@@ -113,7 +114,7 @@ TAboutForm::TAboutForm(QWidget* owner)
     Memo1 = addDisclaimer(this);
     Label1 = addLabel<QLabel>(this, kWebCaption, { 16, 168 }, clSilver);
     www_l = addLabel<TLinkLabel>(this, kWebAddress, { 56, 168 }, clMenuText);
-    Label2 = addLabel<QLabel>(this, kMailCaption, { 16, 192 }, clSilver);
+    Label2 = addLabel<QLabel>(this, kMailCaption, { 16, 192 }, clWindowText);
     email_l = addLabel<TLinkLabel>(this, kMailAddress, { 56, 192 }, clSilver);
 
     ok_but = new TFlatSpeedButton(this, { 73, 25 });
@@ -128,6 +129,17 @@ TAboutForm::TAboutForm(QWidget* owner)
     email_l->OnMouseLeave = [this] { email_lMouseLeave(); };
     email_l->OnClick = [this] { email_lClick(); };
     ok_but->OnClick = [this] { ok_butClick(); };
+}
+
+// A flat button cannot be the dialog's default button, so Enter is taken here.
+void TAboutForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        ok_but->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TAboutForm::www_lMouseEnter()

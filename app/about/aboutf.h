@@ -1,7 +1,7 @@
 #pragma once
 // The About box: the product picture, the version, the warranty disclaimer and
 // links to the web site and the mail address. Shown modally with exec(); it
-// centres itself on its owner.
+// centres itself on its owner. Enter presses OK, Escape closes it as well.
 
 #include <QDialog>
 
@@ -30,4 +30,7 @@ public:
     void www_lClick();
     void email_lClick();
     void ok_butClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override; // Enter presses OK
 };

@@ -1,16 +1,24 @@
 #include "CustomEditor.h"
 
 #include "Colors.h"
+#include "Dialogs.h"
 #include "EditorPrinter.h"
 #include "Fonts.h"
 #include "QtClipboard.h"
 #include "Windows1252.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QScrollBar>
 
 #include <algorithm>
+
+namespace {
+
+const QString kCannotPaste = QStringLiteral("Cannot paste: the character \"%1\" (U+%2) has no form in this document's encoding.");
+
+} // namespace
 
 TCustomEditor::TCustomEditor(QWidget* parent)
     : QAbstractScrollArea(parent)
@@ -24,6 +32,10 @@ TCustomEditor::TCustomEditor(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setFont(fixedPitchFont(13));
     model_.SetClipboard(clipboard_.get());
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+        desktopSelection_ = std::make_unique<QtClipboard>(QClipboard::Selection);
+        selectionClipboard_ = desktopSelection_.get();
+    }
     model_.OnUpdate = [this] { modelUpdated(); };
     model_.OnChange = [this] {
         if (OnChange)
@@ -31,6 +43,7 @@ TCustomEditor::TCustomEditor(QWidget* parent)
     };
     model_.OnStatusChange = [this] { notifyStatus(); };
     model_.OnHighlighterChanged = [this] { highlighterChanged(); };
+    model_.OnPasteRefused = [this](char32_t character) { refusePaste(character); };
     remeasure();
 }
 
@@ -101,6 +114,12 @@ void TCustomEditor::modelUpdated()
         keepCaretVisible(); // the model reports the caret's move, sideways scroll and all
         restartCaretBlink();
     }
+    const Selection selection { model_.Anchor(), model_.Caret(), model_.SelectionModeNow() };
+    if (selection != lastSelection_) {
+        lastSelection_ = selection;
+        if (drag_ != Drag::Selecting) // a mouse selection is offered once the button is up
+            offerSelection();
+    }
     syncScrollBars();
     viewport()->update();
 }
@@ -154,6 +173,14 @@ void TCustomEditor::scrollContentsBy(int, int)
     if (sideways)
         notifyStatus();
     viewport()->update();
+}
+
+// As X11 programs do, what the user selects becomes the selection; it stays
+// there when the selection goes.
+void TCustomEditor::offerSelection()
+{
+    if (selectionClipboard_ && model_.SelectionPresent())
+        selectionClipboard_->SetText(model_.SelectedText(), model_.SelectionModeNow() == SelectionMode::Column);
 }
 
 void TCustomEditor::notifyStatus()
@@ -249,6 +276,13 @@ void TCustomEditor::typeText(const QString& text)
         else
             QApplication::beep();
     }
+}
+
+void TCustomEditor::refusePaste(char32_t character)
+{
+    const QString codePoint = QString::number(character, 16).toUpper().rightJustified(4, u'0');
+    dialogService().Beep();
+    dialogService().ShowError(kCannotPaste.arg(QString::fromUcs4(&character, 1), codePoint));
 }
 
 void TCustomEditor::focusInEvent(QFocusEvent* event)

@@ -42,6 +42,10 @@ public:
     // Bookmark pictures: entry i is drawn in the gutter beside bookmark i.
     void SetBookmarkImages(std::vector<QPixmap> images);
 
+    // X11's selection: the user's selections are offered there, and a middle
+    // click pastes it. The desktop's own where it has one; nullptr for none.
+    void SetSelectionClipboard(Clipboard* selection) { selectionClipboard_ = selection; }
+
     // Prints on `device` (a QPrinter or a QPdfWriter) in the editor's font.
     void PrintLines(const TPrintOptions& options, QPagedPaintDevice& device) const;
 
@@ -85,8 +89,10 @@ private:
     int gutterWidth() const;
     static bool typesText(Qt::KeyboardModifiers modifiers, const QString& text);
     void typeText(const QString& text);
+    void refusePaste(char32_t character);
     void restartCaretBlink();
     void notifyStatus();
+    void offerSelection();
 
     // Painting (EditorPaint.cpp).
     LinePaintStyle paintStyle() const;
@@ -100,6 +106,8 @@ private:
 
     EditorModel model_;
     std::unique_ptr<QtClipboard> clipboard_;
+    std::unique_ptr<QtClipboard> desktopSelection_;
+    Clipboard* selectionClipboard_ = nullptr;
     std::unique_ptr<CellMetrics> cells_;
     LineTokens lineTokens_; // reused by every paint
     TKeystrokes keystrokes_;
@@ -107,6 +115,7 @@ private:
     std::int32_t color_;
     int leftColumn_ = 0;
     TextPos lastCaret_;
+    Selection lastSelection_;
     bool syncing_ = false;
 
     QBasicTimer caretTimer_;

@@ -25,17 +25,17 @@ bool canRemove(const EditorModel& model) { return canChange(model) && model.Sele
 bool canPaste(const EditorModel& model) { return canChange(model) && !QGuiApplication::clipboard()->text().isEmpty(); }
 bool always(const EditorModel&) { return true; }
 
-// A null caption is a separator.
+// A null caption is a separator; each letter after "&" is its entry's alone.
 constexpr MenuEntry kEntries[] = {
-    { "Undo", ecUndo, canUndo },
-    { "Redo", ecRedo, canRedo },
+    { "&Undo", ecUndo, canUndo },
+    { "&Redo", ecRedo, canRedo },
     { nullptr, ecNone, nullptr },
-    { "Cut", ecCut, canRemove },
-    { "Copy", ecCopy, hasSelection },
-    { "Paste", ecPaste, canPaste },
-    { "Delete", ecDeleteChar, canRemove },
+    { "Cu&t", ecCut, canRemove },
+    { "&Copy", ecCopy, hasSelection },
+    { "&Paste", ecPaste, canPaste },
+    { "&Delete", ecDeleteChar, canRemove },
     { nullptr, ecNone, nullptr },
-    { "Select All", ecSelectAll, always },
+    { "Select &All", ecSelectAll, always },
 };
 
 } // namespace

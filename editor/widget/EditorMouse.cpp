@@ -1,5 +1,6 @@
 // Mouse handling of TCustomEditor: click, drag to select, shift-click,
-// double-click for a word, and dragging the selection to move or copy it.
+// double-click for a word, dragging the selection to move or copy it, and a
+// middle click pasting X11's selection.
 
 #include "CustomEditor.h"
 
@@ -22,20 +23,25 @@ bool TCustomEditor::insideSelection(TextPos pos) const
 
 void TCustomEditor::mousePressEvent(QMouseEvent* event)
 {
+    const TextPos pos = PosAt(event->position().toPoint());
+    if (event->button() == Qt::MiddleButton && selectionClipboard_ && !model_.ReadOnly()) {
+        model_.SetCaret(pos);
+        model_.PasteFrom(*selectionClipboard_);
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    const TextPos pos = PosAt(event->position().toPoint());
     pressPoint_ = event->position().toPoint();
     if (event->modifiers() & Qt::ShiftModifier) {
-        model_.Select(model_.Anchor(), pos);
         drag_ = Drag::Selecting;
+        model_.Select(model_.Anchor(), pos);
     } else if ((model_.Options() & eoDragDropEditing) && !model_.ReadOnly() && insideSelection(pos)) {
         drag_ = Drag::Pending;
     } else {
-        model_.SetCaret(pos);
         drag_ = Drag::Selecting;
+        model_.SetCaret(pos);
     }
 }
 
@@ -99,6 +105,8 @@ void TCustomEditor::mouseReleaseEvent(QMouseEvent* event)
             viewport()->update();
     } else if (drag == Drag::Pending) {
         model_.SetCaret(pos);
+    } else if (drag == Drag::Selecting) {
+        offerSelection();
     }
 }
 

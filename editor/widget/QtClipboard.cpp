@@ -12,15 +12,12 @@ const QString kColumnBlockType = QStringLiteral("application/x-tintpad-column-bl
 
 } // namespace
 
-std::string QtClipboard::Text()
+ClipboardText QtClipboard::Read()
 {
-    return qstringToBytes(QGuiApplication::clipboard()->text());
-}
-
-bool QtClipboard::IsColumnBlock()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasFormat(kColumnBlockType);
+    const QClipboard& system = *QGuiApplication::clipboard();
+    const QMimeData* data = system.mimeData(mode_);
+    ExactBytes encoded = encodeExactly(system.text(mode_));
+    return { std::move(encoded.bytes), data && data->hasFormat(kColumnBlockType), encoded.unwritable };
 }
 
 void QtClipboard::SetText(std::string_view text, bool columnBlock)
@@ -29,5 +26,5 @@ void QtClipboard::SetText(std::string_view text, bool columnBlock)
     data->setText(bytesToQString(text));
     if (columnBlock)
         data->setData(kColumnBlockType, QByteArray());
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(data, mode_);
 }

@@ -1,12 +1,17 @@
-// The About box: how its links answer the mouse, where they lead, and OK.
+// The About box: the captions' colours, how its links answer the mouse, where
+// they lead, and OK by mouse and by Enter.
 
 #include "aboutf.h"
 
+#include "Color.h"
 #include "Colors.h"
 #include "FlatButtons.h"
 #include "LinkLabel.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QKeySequence>
+#include <QLabel>
 #include <QTest>
 #include <QTextEdit>
 #include <QUrl>
@@ -56,6 +61,20 @@ protected:
     TAboutForm form { &owner };
 };
 
+// Only the web caption is silver; the mail caption is ordinary text.
+TEST_F(AboutTest, CaptionsHaveTheirOwnColours)
+{
+    const std::pair<QLabel*, QColor> cases[] = {
+        { form.Label1, kSilver },
+        { form.Label2, toQColor(clWindowText) },
+    };
+    for (const auto& [label, colour] : cases) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_EQ(label->palette().color(label->foregroundRole()), colour);
+    }
+    ASSERT_NE(toQColor(clWindowText), kSilver);
+}
+
 TEST_F(AboutTest, LinksLightUpUnderTheMouseAndGoSilverAfterwards)
 {
     struct Case {
@@ -97,6 +116,27 @@ TEST_F(AboutTest, OkCloses)
     QTest::mouseClick(form.ok_but, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(AboutTest, EnterClosesAsOkDoes)
+{
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        { Qt::Key_Return, Qt::NoModifier },
+        { Qt::Key_Enter, Qt::KeypadModifier },
+    };
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.setResult(QDialog::Rejected);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_EQ(focused->window(), &form);
+        QTest::keyClick(focused, key, modifiers);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The editor's context menu: what it offers for the text and selection at hand,
-// and that its entries run their commands.
+// that its entries run their commands, and their access letters.
 
 #include "CustomEditor.h"
 
@@ -7,37 +7,57 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
-using Offered = std::map<QString, bool>; // caption → enabled
+using Offered = std::map<QString, bool>; // caption, without its access letter's mark → enabled
+
+// Opens the menu, hands it to `use` while it is shown, then closes it.
+void withMenu(TCustomEditor& editor, const std::function<void(QMenu&)>& use)
+{
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        use(*menu);
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 5), editor.viewport()->mapToGlobal(QPoint(40, 5)));
+    QApplication::sendEvent(editor.viewport(), &event);
+}
+
+QList<QAction*> entries(const QMenu& menu)
+{
+    QList<QAction*> found;
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator())
+            found.append(action);
+    }
+    return found;
+}
 
 // Opens the menu, reads what it offers, then triggers `choice` (or closes it).
 Offered openMenu(TCustomEditor& editor, const QString& choice = {})
 {
     Offered offered;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
+    withMenu(editor, [&](QMenu& menu) {
         QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator())
-                continue;
-            offered[action->text()] = action->isEnabled();
-            if (action->text() == choice)
+        for (QAction* action : entries(menu)) {
+            const QString caption = QString(action->text()).remove(u'&');
+            offered[caption] = action->isEnabled();
+            if (caption == choice)
                 chosen = action;
         }
         if (chosen)
             chosen->trigger();
-        menu->close();
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 5), editor.viewport()->mapToGlobal(QPoint(40, 5)));
-    QApplication::sendEvent(editor.viewport(), &event);
     return offered;
 }
 
@@ -69,6 +89,37 @@ TEST(EditorContextMenu, OffersWhatTheTextAllowsAndRunsIt)
     EXPECT_FALSE(readOnly.at("Paste"));
     EXPECT_FALSE(readOnly.at("Delete"));
     EXPECT_TRUE(readOnly.at("Copy"));
+}
+
+TEST(EditorContextMenu, EveryEntryHasAnAccessLetterOfItsOwnThatRunsIt)
+{
+    TCustomEditor editor;
+    editor.resize(300, 200);
+    editor.show();
+    editor.Model().SetText("one two");
+
+    std::set<QChar> letters;
+    int count = 0;
+    withMenu(editor, [&](QMenu& menu) {
+        for (const QAction* action : entries(menu)) {
+            const QString text = action->text();
+            SCOPED_TRACE(text.toStdString());
+            const qsizetype mark = text.indexOf(u'&');
+            ASSERT_NE(mark, -1);
+            EXPECT_EQ(text.count(u'&'), 1);
+            ASSERT_LT(mark + 1, text.size());
+            letters.insert(text.at(mark + 1).toLower());
+            ++count;
+        }
+    });
+    EXPECT_EQ(static_cast<int>(letters.size()), count);
+
+    // The letters the desktop's own text menus use.
+    withMenu(editor, [](QMenu& menu) { QTest::keyClick(&menu, Qt::Key_A); });
+    EXPECT_EQ(editor.Model().SelectedText(), "one two");
+    withMenu(editor, [](QMenu& menu) { QTest::keyClick(&menu, Qt::Key_T); });
+    EXPECT_EQ(editor.Model().Text(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("one two"));
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // Keys and mouse on the shown editor widget: every default binding, typing,
-// clicks and drags, the wheel, and the view following the caret.
+// clicks and drags, X11's selection, the wheel, and the view following the caret.
 
 // Before any Qt header: Qt's "slots" macro would break ByteTables.h.
 #include "PerlSyn.h"
 
 #include "CustomEditor.h"
+#include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -273,6 +275,38 @@ TEST_F(EditorInputKeys, ClipboardKeysUseTheSystemClipboardInWindows1252)
         press(editor, c.key);
         EXPECT_EQ(marked(editor.Model()), c.after);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboardAfter);
+    }
+}
+
+// A text the document cannot hold whole is not pasted at all, rather than with
+// stand-ins: the user hears it and is told which character stopped it.
+TEST_F(EditorInputKeys, PasteRefusesATextWithACharacterThatHasNo8BitFormAndNamesIt)
+{
+    struct Case {
+        QString clipboard;
+        const char* after;
+        std::vector<ShownDialog> shown;
+    };
+    const QString refused = QStringLiteral("Cannot paste: the character \"%1\" (U+%2) has no form in this document's encoding.");
+    const QString omega = QString::fromUtf8("\xCE\xA9");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    const Case cases[] = {
+        { QString::fromUtf8("na\xC3\xAFve \xE2\x80\x94 \xCE\xA9"), "^ab|c", { { Shown::Beep }, { Shown::Error, refused.arg(omega, "03A9") } } },
+        { "x" + emoji + omega, "^ab|c", { { Shown::Beep }, { Shown::Error, refused.arg(emoji, "1F600") } } },
+        { QString::fromUtf8("na\xC3\xAFve \xE2\x80\x94 \xE2\x82\xAC"), "na\xEFve \x97 \x80|c", {} }, // all in Windows-1252
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard.toStdString());
+        ScriptedDialogs dialogs;
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        load(editor.Model(), "^ab|c");
+        editor.Model().SetDirtyFlag(false);
+        press(editor, kCtrl | Qt::Key_V);
+        EXPECT_EQ(marked(editor.Model()), c.after);
+        EXPECT_EQ(dialogs.shown(), c.shown);
+        const bool pasted = c.shown.empty();
+        EXPECT_EQ(editor.Model().DirtyFlag(), pasted);
+        EXPECT_EQ(editor.Model().UndoAvailable(), pasted);
     }
 }
 
@@ -605,6 +639,114 @@ TEST_F(EditorInputMouse, WithoutDragAndDropADragFromTheSelectionSelectsAnew)
     QTest::mouseMove(view, inCell(editor, { 0, 9 }));
     QTest::mouseRelease(view, Qt::LeftButton, {}, inCell(editor, { 0, 9 }));
     EXPECT_EQ(marked(editor.Model()), "h^ello wor|ld");
+}
+
+} // namespace
+
+// X11's selection, through a clipboard of the test's own: the offscreen desktop
+// has none.
+namespace {
+
+class EditorInputSelectionClipboard : public ShownEditor {
+protected:
+    void SetUp() override
+    {
+        ShownEditor::SetUp();
+        selection.SetText("old", false);
+        editor.SetSelectionClipboard(&selection);
+    }
+    void TearDown() override { editor.SetSelectionClipboard(nullptr); }
+
+    MemoryClipboard selection;
+};
+
+TEST_F(EditorInputSelectionClipboard, AMouseSelectionIsOfferedWhenTheButtonIsReleased)
+{
+    editor.Model().SetText("hello world\nsecond");
+    QWidget* view = editor.viewport();
+    QTest::mousePress(view, Qt::LeftButton, {}, inCell(editor, { 0, 6 }));
+    QTest::mouseMove(view, inCell(editor, { 1, 3 }));
+    EXPECT_EQ(selection.Text(), "old"); // not at every move of a drag
+    QTest::mouseRelease(view, Qt::LeftButton, {}, inCell(editor, { 1, 3 }));
+    EXPECT_EQ(selection.Text(), "world\nsec");
+    EXPECT_FALSE(selection.IsColumnBlock());
+
+    // A click that drops the selection leaves what was offered, as X11 programs do.
+    QTest::mouseClick(view, Qt::LeftButton, {}, inCell(editor, { 0, 0 }));
+    EXPECT_EQ(selection.Text(), "world\nsec");
+
+    QTest::mouseClick(view, Qt::LeftButton, kShift, inCell(editor, { 0, 4 }));
+    EXPECT_EQ(selection.Text(), "hell");
+
+    const QPoint word = inCell(editor, { 1, 2 });
+    QTest::mouseClick(view, Qt::LeftButton, {}, word);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, word);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, word);
+    EXPECT_EQ(selection.Text(), "second");
+}
+
+TEST_F(EditorInputSelectionClipboard, AKeyboardSelectionIsOfferedAColumnBlockAsOne)
+{
+    struct Case {
+        const char* name;
+        const char* before;
+        std::vector<QKeyCombination> keys;
+        const char* offered;
+        bool columnBlock = false;
+    };
+    const Case cases[] = {
+        { "ShiftEnd", "ab|cd", { kShift | Qt::Key_End }, "cd" },
+        { "CtrlA", "a|b\ncd", { kCtrl | Qt::Key_A }, "ab\ncd" },
+        { "ColumnBlock", "a|bc\nxyz", { kCtrlShift | Qt::Key_C, kShift | Qt::Key_Right, kShift | Qt::Key_Down }, "b\ny", true },
+        { "MovingOnly", "a^b|c", { Qt::Key_Right }, "old" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.Model().SetSelectionMode(SelectionMode::Normal);
+        load(editor.Model(), c.before);
+        selection.SetText("old", false);
+        for (const QKeyCombination key : c.keys)
+            press(editor, key);
+        EXPECT_EQ(selection.Text(), c.offered);
+        EXPECT_EQ(selection.IsColumnBlock(), c.columnBlock);
+    }
+}
+
+TEST_F(EditorInputSelectionClipboard, MiddleClickPastesItWhereItIsClickedLeavingTheSelectionInTheText)
+{
+    struct Case {
+        const char* name;
+        const char* offered;
+        bool columnBlock;
+        TextPos click;
+        const char* after;
+    };
+    const Case cases[] = {
+        { "Text", "XY", false, { 1, 2 }, "hello\nwoXY|rld" },
+        { "ColumnBlock", "1\n2", true, { 0, 1 }, "h1ello\nw2|orld" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(editor.Model(), "^hel|lo\nworld");
+        selection.SetText(c.offered, c.columnBlock);
+        QTest::mouseClick(editor.viewport(), Qt::MiddleButton, {}, inCell(editor, c.click));
+        EXPECT_EQ(marked(editor.Model()), c.after);
+        editor.Model().UndoOne();
+        EXPECT_EQ(editor.Model().Text(), "hello\nworld");
+    }
+}
+
+TEST_F(EditorInputSelectionClipboard, MiddleClickDoesNothingReadOnlyOrWithoutASelectionClipboard)
+{
+    load(editor.Model(), "^hel|lo\nworld");
+    editor.Model().SetReadOnly(true);
+    QTest::mouseClick(editor.viewport(), Qt::MiddleButton, {}, inCell(editor, { 1, 2 }));
+    EXPECT_EQ(marked(editor.Model()), "^hel|lo\nworld");
+
+    editor.Model().SetReadOnly(false);
+    editor.SetSelectionClipboard(nullptr);
+    QTest::mouseClick(editor.viewport(), Qt::MiddleButton, {}, inCell(editor, { 1, 2 }));
+    EXPECT_EQ(marked(editor.Model()), "^hel|lo\nworld");
 }
 
 } // namespace
