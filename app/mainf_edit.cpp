@@ -14,6 +14,7 @@ namespace {
 
 const QString kEmptyFind = QStringLiteral("Can't search for empty text!");
 const QString kEmptyReplace = QStringLiteral("Can't replace an empty text!");
+const QString kCannotReplace = QStringLiteral("Cannot replace: the character %1 has no form in this document's encoding.");
 
 QString notFound(const QString& text) { return QStringLiteral("Search string '%1' not found!").arg(text); }
 QString notReplaced(const QString& text) { return QStringLiteral("Search string '%1' could not be replaced!").arg(text); }
@@ -24,12 +25,12 @@ int caseAndWordOptions(TFindOptions options)
 }
 
 // A text with a character no document byte stands for occurs nowhere.
-int search(EditorModel& model, const QString& find, const QString& replace, int options)
+int search(EditorModel& model, const QString& find, const std::string& replacement, int options)
 {
     const std::optional<std::string> findBytes = exactBytesOf(find);
     if (!findBytes)
         return 0;
-    return model.SearchText(*findBytes, qstringToBytes(replace), options);
+    return model.SearchText(*findBytes, replacement, options);
 }
 
 void report(const QString& message)
@@ -79,9 +80,15 @@ void TMainForm::ReplaceDlg1Replace()
         return;
     if (ReplaceDlg1->FindText().isEmpty())
         return report(kEmptyReplace);
+    // A replacement is written as typed or not at all, never with '?' in it.
+    const ExactBytes replacement = encodeExactly(ReplaceDlg1->ReplaceText());
+    if (replacement.unwritable) {
+        dialogService().Beep();
+        return dialogService().ShowError(kCannotReplace.arg(characterName(*replacement.unwritable)));
+    }
     const TFindOptions options = ReplaceDlg1->Options();
     const int searchOptions = soReplace | caseAndWordOptions(options) | (options & frReplaceAll ? soReplaceAll : 0);
-    if (search(document->edit_hl->Model(), ReplaceDlg1->FindText(), ReplaceDlg1->ReplaceText(), searchOptions) == 0)
+    if (search(document->edit_hl->Model(), ReplaceDlg1->FindText(), replacement.bytes, searchOptions) == 0)
         report(notReplaced(ReplaceDlg1->FindText()));
 }
 

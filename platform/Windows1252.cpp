@@ -39,15 +39,6 @@ std::optional<char> byteOf(char32_t character)
     return static_cast<char>(0x80 + (found - kHighControls.begin()));
 }
 
-std::string qstringToBytes(const QString& text)
-{
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const char32_t character : text.toUcs4())
-        bytes.push_back(byteOf(character).value_or('?'));
-    return bytes;
-}
-
 ExactBytes encodeExactly(const QString& text)
 {
     ExactBytes encoded;
@@ -59,6 +50,12 @@ ExactBytes encodeExactly(const QString& text)
         encoded.bytes.push_back(*byte);
     }
     return encoded;
+}
+
+QString characterName(char32_t character)
+{
+    const QString codePoint = QString::number(character, 16).toUpper().rightJustified(4, u'0');
+    return QStringLiteral("\"%1\" (U+%2)").arg(QString::fromUcs4(&character, 1), codePoint);
 }
 
 std::optional<std::string> exactBytesOf(const QString& text)

@@ -13,8 +13,6 @@
 QString bytesToQString(std::string_view bytes);
 // The byte that stands for `character`, or nothing when it has no 8-bit form.
 std::optional<char> byteOf(char32_t character);
-// Characters with no 8-bit form become '?'.
-std::string qstringToBytes(const QString& text);
 
 // Whether a text can be written as bytes at all: its bytes, or else the first
 // of its characters that has no 8-bit form.
@@ -23,5 +21,7 @@ struct ExactBytes {
     std::optional<char32_t> unwritable; // when set, `bytes` is empty
 };
 ExactBytes encodeExactly(const QString& text);
+// A character as a message names it: "Ω" (U+03A9).
+QString characterName(char32_t character);
 // Nothing when some character has no 8-bit form (a search text that cannot occur).
 std::optional<std::string> exactBytesOf(const QString& text);

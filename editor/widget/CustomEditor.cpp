@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kCannotPaste = QStringLiteral("Cannot paste: the character \"%1\" (U+%2) has no form in this document's encoding.");
+const QString kCannotPaste = QStringLiteral("Cannot paste: the character %1 has no form in this document's encoding.");
 
 } // namespace
 
@@ -280,9 +280,8 @@ void TCustomEditor::typeText(const QString& text)
 
 void TCustomEditor::refusePaste(char32_t character)
 {
-    const QString codePoint = QString::number(character, 16).toUpper().rightJustified(4, u'0');
     dialogService().Beep();
-    dialogService().ShowError(kCannotPaste.arg(QString::fromUcs4(&character, 1), codePoint));
+    dialogService().ShowError(kCannotPaste.arg(characterName(character)));
 }
 
 void TCustomEditor::focusInEvent(QFocusEvent* event)

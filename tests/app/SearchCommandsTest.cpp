@@ -191,6 +191,24 @@ TEST_F(SearchCommandsTest, ReplaceChangesTheNextMatchOnly)
     EXPECT_TRUE(newlyShown().empty());
 }
 
+// A replacement is written as typed or not at all: one character the document
+// has no byte for stops both Replace and Replace All before they change anything.
+TEST_F(SearchCommandsTest, AReplacementWithACharacterNoDocumentByteStandsForIsRefused)
+{
+    EditorModel& model = documentWith("a cat and a cat", { 0, 0 });
+    for (const char* button : { "Replace", "Replace All" }) {
+        SCOPED_TRACE(button);
+        replace("cat", QString::fromUtf8("d\u03A9g"), button);
+        EXPECT_EQ(model.Text(), "a cat and a cat");
+        EXPECT_FALSE(model.DirtyFlag());
+        EXPECT_EQ(newlyShown(),
+            (std::vector<ShownDialog> { { .kind = Shown::Beep },
+                { .kind = Shown::Error,
+                    .text = QString::fromUtf8(
+                        "Cannot replace: the character \"\u03A9\" (U+03A9) has no form in this document's encoding.") } }));
+    }
+}
+
 // What Find Next selected is what Replace replaces; the next match is then
 // selected. A selection that is no match under the dialog's options leaves
 // Replace to the next match from the caret, whose replacement it selects.
