@@ -1,0 +1,18 @@
+#include "Startup.h"
+
+#include "aboutf.h"
+#include "colorf.h"
+#include "mainf.h"
+
+std::unique_ptr<TMainForm> startTintpad(const QStringList& files)
+{
+    auto mainForm = std::make_unique<TMainForm>();
+    auto* colorForm = new TColorForm(mainForm.get());
+    mainForm->SetColorForm(colorForm);
+    auto* aboutForm = new TAboutForm(mainForm.get());
+    mainForm->SetAboutForm(aboutForm);
+    mainForm->show();
+    if (!files.isEmpty())
+        mainForm->OpenFiles(files, TMainForm::kAllFormats);
+    return mainForm;
+}
