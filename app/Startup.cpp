@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Commands.h"
 #include "aboutf.h"
 #include "colorf.h"
 #include "mainf.h"
@@ -12,7 +13,8 @@ std::unique_ptr<TMainForm> startTintpad(const QStringList& files)
     auto* aboutForm = new TAboutForm(mainForm.get());
     mainForm->SetAboutForm(aboutForm);
     mainForm->show();
+    // As any command: an error ends the opening, is shown, and the program goes on.
     if (!files.isEmpty())
-        mainForm->OpenFiles(files, TMainForm::kAllFormats);
+        runGuarded([&] { mainForm->OpenFiles(files, TMainForm::kAllFormats); });
     return mainForm;
 }

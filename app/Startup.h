@@ -9,5 +9,6 @@
 class TMainForm;
 
 // The main window, shown, owning the colour dialog and the About box, with
-// `files` opened as "All formats" opens them.
+// `files` opened as "All formats" opens them. An error in opening them is
+// shown in the standard error box.
 std::unique_ptr<TMainForm> startTintpad(const QStringList& files);

@@ -9,6 +9,7 @@
 #include "JavaSyn.h"
 #include "PerlSyn.h"
 #include "SmartListView.h"
+#include "Startup.h"
 #include "StoredStyles.h"
 #include "StyleMap.h"
 #include "colorf.h"
@@ -61,12 +62,26 @@ protected:
     // The window's settings folder is `folder`; the current folder moves on.
     void startInFolder()
     {
-        const QString current = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder.path()));
-        createForm();
-        ASSERT_TRUE(QDir::setCurrent(current));
+        inFolder([&] { createForm(); });
         colors = new TColorForm(form.get()); // deleted with the window
         form->SetColorForm(colors);
+    }
+
+    // As the program starts in `folder` with `files` on its command line.
+    void startProgramInFolder(const QStringList& files)
+    {
+        inFolder([&] { form = startTintpad(files); });
+    }
+
+    // Runs `body` with `folder` as the current folder, which is restored however `body` ends.
+    void inFolder(const std::function<void()>& body)
+    {
+        struct Restore {
+            QString folder;
+            ~Restore() { QDir::setCurrent(folder); }
+        } restore { QDir::currentPath() };
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        body();
     }
 
     QString styleFile(Language language) const { return pathOf(styleFileName(language)); }
@@ -164,6 +179,22 @@ TEST_F(StoredStylesAppTest, ABadColourAtStartEndsTheStartWorkThere)
     EXPECT_EQ(form->java_l->RowCount(), 0);
     EXPECT_EQ(form->perl_l->RowCount(), 0);
     EXPECT_EQ(form->x(), 192) << "the placement is not read";
+}
+
+// The desktop starts the program with the file to open: an error there is
+// shown like any command's, and the program goes on.
+TEST_F(StoredStylesAppTest, ABadStoredBackgroundAtAStartWithAFileIsShownAndTheProgramGoesOn)
+{
+    writeStyle(Language::Html, rowsWith(Language::Html, 0, 4, "bad"));
+    const QString page = writeFile("page.html", "<p>text</p>");
+
+    startProgramInFolder({ page });
+
+    EXPECT_EQ(newlyShown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = kBadInteger } }));
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(form->Documents().size(), 1u);
+    EXPECT_EQ(form->Documents()[0]->Caption(), page);
+    EXPECT_EQ(textOf(*form->Documents()[0]), "<p>text</p>");
 }
 
 TEST_F(StoredStylesAppTest, TheDialogShowsWhatIsStoredAndKeepsItsOwnElse)
