@@ -44,6 +44,15 @@ const QString kBadInteger = QStringLiteral("'bad' is not a valid integer value")
 
 TCustomHighlighter* highlighterOf(const TEditForm& document) { return document.edit_hl->Model().HighLighter(); }
 
+// The class has no meta-object of its own, so findChild would take any dialog.
+TColorForm* colorFormOf(const TMainForm& form)
+{
+    for (QObject* child : form.children())
+        if (auto* colors = dynamic_cast<TColorForm*>(child))
+            return colors;
+    return nullptr;
+}
+
 class StoredStylesAppTest : public MainWindowTest {
 protected:
     // Each test makes the window after writing the files it reads.
@@ -125,6 +134,16 @@ protected:
         return document;
     }
 
+    // The texts of the error boxes shown since the last look.
+    std::vector<std::string> newErrors()
+    {
+        std::vector<std::string> errors;
+        for (const ShownDialog& shown : newlyShown())
+            if (shown.kind == Shown::Error)
+                errors.push_back(shown.text.toStdString());
+        return errors;
+    }
+
     TColorForm* colors = nullptr;
 };
 
@@ -195,6 +214,43 @@ TEST_F(StoredStylesAppTest, ABadStoredBackgroundAtAStartWithAFileIsShownAndThePr
     ASSERT_EQ(form->Documents().size(), 1u);
     EXPECT_EQ(form->Documents()[0]->Caption(), page);
     EXPECT_EQ(textOf(*form->Documents()[0]), "<p>text</p>");
+}
+
+// Another writer's row 0 may end before the background: there is then no
+// stored background, and no command fails on it.
+TEST_F(StoredStylesAppTest, ARowZeroWithoutBackgroundFailsNoCommand)
+{
+    const std::vector<std::pair<Language, std::size_t>> shortened = { { Language::Html, 4 }, { Language::Java, 0 }, { Language::Perl, 2 } };
+    for (const auto& [language, subItems] : shortened) {
+        StyleRows rows = defaultRows(language);
+        rows[0].subItems.resize(subItems);
+        writeStyle(language, rows);
+    }
+    const QString page = writeFile("page.html", "<p>");
+
+    startProgramInFolder({ page });
+    EXPECT_EQ(newErrors(), std::vector<std::string>()) << "the start with a file";
+    colors = colorFormOf(*form);
+    ASSERT_NE(colors, nullptr);
+    form->New1->trigger();
+    EXPECT_EQ(newErrors(), std::vector<std::string>()) << "New";
+    dialogs.answerFiles({ writeFile("Main.java", "class Main {}"), writeFile("run.pl", "print 1;") }, TMainForm::kAllFormats);
+    form->Open1->trigger();
+    EXPECT_EQ(newErrors(), std::vector<std::string>()) << "Open";
+    const std::vector<TEditForm*> documents = form->Documents();
+    ASSERT_EQ(documents.size(), 4u);
+    const std::vector<Language> languages = { Language::Html, Language::Html, Language::Java, Language::Perl };
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        EXPECT_EQ(documents[i]->edit_hl->Color(), clWindow) << i;
+        EXPECT_EQ(highlighterOf(*documents[i]), form->HighlighterOf(languages[i])) << i;
+    }
+
+    const TColor sampleBackground = colors->html_color->Color();
+    EXPECT_TRUE(setColorStyle(false, [&] {
+        EXPECT_EQ(colors->html_list->SubItem(0, 4), "");
+        EXPECT_EQ(colors->html_color->Color(), sampleBackground);
+    }));
+    EXPECT_EQ(newErrors(), std::vector<std::string>()) << "Set color style";
 }
 
 TEST_F(StoredStylesAppTest, TheDialogShowsWhatIsStoredAndKeepsItsOwnElse)

@@ -280,4 +280,8 @@ TEST(StoredBackground, IsRowZerosColour)
     rows[0].subItems[4] = "white";
     list.SetRows(rows);
     EXPECT_THROW(storedBackground(list), EConvertError);
+
+    rows[0].subItems.resize(4); // another writer's short row: no background stored
+    list.SetRows(rows);
+    EXPECT_EQ(storedBackground(list), std::nullopt);
 }
