@@ -314,6 +314,43 @@ TEST_F(StoredStylesAppTest, SaveWritesTheSettingsFolderAndHandsOverTheHighlighte
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// A stored file the dialog cannot take leaves the dialog's rows as they were,
+// so that a later "Save settings" writes them, not an empty list.
+TEST_F(StoredStylesAppTest, AFileTheDialogCannotTakeKeepsItsRows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> spoil;
+        const char* error; // how the error box starts
+        bool dialogShown;
+    };
+    const Case cases[] = {
+        { "no style list", [&](const QString&) { writeFile("javacr.cfg", QByteArray("Zelko\x05\x00", 7)); },
+            "\"javacr.cfg\" is not a ListView file!", true },
+        // Its first page cannot be read, even by root.
+        { "unreadable", [](const QString& path) { QFile::link("/proc/self/mem", path); }, "Cannot open file ", false },
+    };
+    startInFolder();
+    for (const Case& c : cases) {
+        colors->java_list->SetSubItem(1, 5, std::to_string(&c - cases)); // rows of the user's
+        const StyleRows java = colors->java_list->Rows();
+        c.spoil(styleFile(Language::Java));
+
+        EXPECT_EQ(setColorStyle(false, [&] { EXPECT_EQ(colors->java_list->Rows(), java) << c.name; }), c.dialogShown) << c.name;
+        const std::vector<std::string> errors = newErrors();
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_TRUE(errors[0].starts_with(c.error)) << errors[0];
+        EXPECT_EQ(colors->java_list->Rows(), java) << c.name;
+
+        ASSERT_TRUE(QFile::remove(styleFile(Language::Java)));
+        ASSERT_TRUE(setColorStyle(true));
+        TSmartListView written;
+        written.LoadItems(styleFile(Language::Java));
+        EXPECT_EQ(written.Rows(), java) << c.name;
+        ASSERT_TRUE(QFile::remove(styleFile(Language::Java)));
+    }
+}
+
 // A file that cannot be written ends the saving: the later files and the
 // hand-over do not happen.
 TEST_F(StoredStylesAppTest, AFailedSaveStopsAtTheFileThatFailed)
