@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -174,6 +175,70 @@ TEST_F(StoredStylesAppTest, StoredStylesReachTheHighlightersAndNewDocuments)
     EXPECT_EQ(dynamic_cast<TJavaSyn&>(*form->java_syn).KeyAttri().Foreground(), 123);
     EXPECT_EQ(form->perl_l->RowCount(), 0);
     EXPECT_EQ(newDocument(Language::Html).edit_hl->Color(), 4444);
+}
+
+class StoredBackgroundsTest : public StoredStylesAppTest {
+protected:
+    // A stored document background of its own for each language.
+    void SetUp() override
+    {
+        StoredStylesAppTest::SetUp();
+        for (const auto& [language, background] : kBackgrounds)
+            writeStyle(language, rowsWith(language, 0, 4, std::to_string(background)));
+        startInFolder();
+    }
+
+    TEditForm& open(const QString& name, int filterIndex)
+    {
+        dialogs.answerFiles({ writeFile(name, "") }, filterIndex);
+        form->Open1->trigger();
+        return *form->ActiveDocument();
+    }
+
+    static constexpr std::array<std::pair<Language, TColor>, 3> kBackgrounds = { {
+        { Language::Html, 1111 }, { Language::Java, 2222 }, { Language::Perl, 3333 } } };
+};
+
+// A document takes the background of the language it opens as; one that opens
+// as no language keeps the editor's own.
+TEST_F(StoredBackgroundsTest, OpenGivesTheBackgroundOfTheLanguageApplied)
+{
+    struct Case {
+        const char* name;
+        int filterIndex;
+        Language language;
+        TColor background;
+    };
+    const Case cases[] = {
+        { "page.html", TMainForm::kAllFormats, Language::Html, 1111 },
+        { "page.HTM", TMainForm::kAllFormats, Language::Html, clWindow }, // no extension matches: nothing applied
+        { "Main.java", TMainForm::kAllFormats, Language::Java, 2222 },
+        { "run.cgi", TMainForm::kAllFormats, Language::Perl, 3333 },
+        { "lib.pm", 1, Language::Html, 1111 },
+        { "notes.txt", 2, Language::Java, 2222 },
+        { "notes.txt", 5, Language::Html, clWindow },
+    };
+    for (const Case& c : cases) {
+        const TEditForm& document = open(c.name, c.filterIndex);
+        EXPECT_EQ(document.edit_hl->Color(), c.background) << c.name << " with filter " << c.filterIndex;
+        EXPECT_EQ(highlighterOf(document), form->HighlighterOf(c.language)) << c.name << " with filter " << c.filterIndex;
+    }
+    EXPECT_EQ(newDocument(Language::Html).edit_hl->Color(), 1111);
+    EXPECT_TRUE(newErrors().empty());
+}
+
+// The background stays with the document; only the colouring follows the switch.
+TEST_F(StoredBackgroundsTest, ALanguageSwitchKeepsTheDocumentsBackground)
+{
+    const TEditForm& java = open("Main.java", TMainForm::kAllFormats);
+    form->perl_hl->trigger();
+    EXPECT_EQ(highlighterOf(java), form->perl_syn);
+    EXPECT_EQ(java.edit_hl->Color(), 2222);
+
+    const TEditForm& html = open("page.html", TMainForm::kAllFormats);
+    form->java_hl->trigger();
+    EXPECT_EQ(highlighterOf(html), form->java_syn);
+    EXPECT_EQ(html.edit_hl->Color(), 1111);
 }
 
 TEST_F(StoredStylesAppTest, ABadColourAtStartEndsTheStartWorkThere)

@@ -426,6 +426,7 @@ TEST_P(NumberBox, TakesDigitsAndCommitsOnEnterOrLeaving)
 
 INSTANTIATE_TEST_SUITE_P(ColorForm, NumberBox,
     testing::Values(NumberCase { "AboveRangeOnEnter", 0, "", "300\r", Finish::None, "255", 255 },
+        NumberCase { "AboveRangeOnEnterWithTheBarThere", 255, "", "300\r", Finish::None, "255", 255 },
         NumberCase { "DigitAfterAboveRange", 0, "300", "1", Finish::None, "2551", 0 },
         NumberCase { "SameValueKeepsItsText", 7, "", "007\r", Finish::None, "007", 7 },
         NumberCase { "EmptyOnEnter", 5, "", "\r", Finish::None, "", 5 },
