@@ -1,5 +1,6 @@
-// The colour styles in the main window: the stored styles read at start, and
-// "Set color style" saving them or, cancelled, sharing the HTML Space colour.
+// The colour styles in the main window: the stored styles read at start, the
+// stored backgrounds documents take (also when the program starts with files),
+// and "Set color style" saving them or, cancelled, sharing the HTML Space colour.
 // The colour dialog is modal: a zero timer acts on it once it is up.
 
 #include "AttributeValues.h"
