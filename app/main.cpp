@@ -1,8 +1,6 @@
-// Tintpad's entry: the main window, then the dialogs it shows, then the files
-// named on the command line, opened as "All formats" opens them.
+// Tintpad's entry: the windows of Startup.h, then the event loop.
 
-#include "aboutf.h"
-#include "colorf.h"
+#include "Startup.h"
 #include "mainf.h"
 
 #include <QApplication>
@@ -12,14 +10,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintpad"));
     QApplication::setOrganizationName(QStringLiteral("Zelko"));
-    TMainForm mainForm;
-    TColorForm colorForm(&mainForm);
-    mainForm.SetColorForm(&colorForm);
-    TAboutForm aboutForm(&mainForm);
-    mainForm.SetAboutForm(&aboutForm);
-    mainForm.show();
-    const QStringList files = app.arguments().mid(1);
-    if (!files.isEmpty())
-        mainForm.OpenFiles(files, TMainForm::kAllFormats);
+    const std::unique_ptr<TMainForm> mainForm = startTintpad(app.arguments().mid(1));
     return app.exec();
 }

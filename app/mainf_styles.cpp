@@ -105,8 +105,9 @@ void TMainForm::Setcolorstyle1Click()
         shareDialogSpace();
 }
 
-// The dialog shows what is stored now; a language without a file keeps what
-// the dialog has.
+// The dialog shows what is stored now; a language without a file, or with one
+// that cannot be loaded, keeps what the dialog has, so that "Save settings"
+// never writes an empty list in place of the user's rows.
 void TMainForm::loadDialogStyles()
 {
     for (const StyleSlot& slot : kSlots) {
@@ -114,7 +115,6 @@ void TMainForm::loadDialogStyles()
         if (!path)
             continue;
         TSmartListView& list = *(colors_->*slot.list);
-        list.Clear();
         list.LoadItems(*path);
         applyStyle(list.Rows(), slot.language, *slot.sample(*colors_));
         if (const auto background = storedBackground(list))

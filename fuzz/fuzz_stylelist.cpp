@@ -1,6 +1,6 @@
 // Arbitrary bytes as a style-list file. Whatever the decoder accepts must encode
-// back to the same bytes, unless a text was cut at a zero byte; then the cut rows
-// must survive another round unchanged.
+// back to the bytes it began with (those after the last item are ignored), unless
+// a text was cut at a zero byte; then the cut rows must survive another round unchanged.
 
 #include "StyleListCodec.h"
 
@@ -42,12 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     check(!holdsZeroByte(*rows), "a decoded text holds a zero byte", size);
     const std::string again = encodeStyleList(*rows);
-    // Only a cut text makes the file shorter; the layout around the texts is fixed.
-    if (again.size() == input.size()) {
-        check(again == input, "re-encoded bytes differ from the input", size);
+    // Only a cut text or ignored bytes make the file shorter; the layout around the texts is fixed.
+    if (input.starts_with(again))
         return 0;
-    }
-    check(again.size() < input.size(), "re-encoded file is longer than the input", size);
+    check(again.size() < input.size(), "re-encoded file differs from the input but is not shorter", size);
     check(decodeStyleList(again) == rows, "cut rows change on another round", size);
     return 0;
 }

@@ -15,8 +15,6 @@ constexpr std::size_t kForeground = 5;
 constexpr const char* kFlagSet = "1";
 constexpr std::array<const char*, 3> kStyleFiles = { "htmlcr.cfg", "javacr.cfg", "perlcr.cfg" };
 
-TColor colorOf(const std::string& text) { return StrToInt(bytesToQString(text)); }
-
 // Each flag is its own style change, so that listeners see every step.
 void applyFlags(const StyleRow& row, THighlightAttributes& attribute)
 {
@@ -32,8 +30,8 @@ void applyFlags(const StyleRow& row, THighlightAttributes& attribute)
 
 void applyColor(const StyleRow& row, std::size_t k, THighlightAttributes& attribute, void (THighlightAttributes::*set)(TColor))
 {
-    if (k < row.subItems.size())
-        (attribute.*set)(colorOf(row.subItems[k]));
+    if (const auto colour = rowColour(row, k))
+        (attribute.*set)(*colour);
 }
 
 } // namespace
@@ -58,11 +56,18 @@ void applyStyle(const StyleRows& rows, Language language, TCustomHighlighter& hi
     }
 }
 
+std::optional<TColor> rowColour(const StyleRow& row, std::size_t k)
+{
+    if (k >= row.subItems.size())
+        return std::nullopt;
+    return StrToInt(bytesToQString(row.subItems[k]));
+}
+
 std::optional<TColor> storedBackground(const TSmartListView& list)
 {
     if (list.RowCount() == 0)
         return std::nullopt;
-    return colorOf(list.SubItem(0, kBackground));
+    return rowColour(list.Rows()[0], kBackground);
 }
 
 QString styleFileName(Language language) { return QString::fromLatin1(kStyleFiles[static_cast<std::size_t>(language)]); }

@@ -19,8 +19,12 @@ class TSmartListView;
 // EConvertError; the rows before it stay applied.
 void applyStyle(const StyleRows& rows, Language language, TCustomHighlighter& highlighter);
 
-// The document background the list holds (row 0); none when it has no rows.
-// Throws EConvertError when that text is no integer.
+// The colour in sub-item k of `row`; none when the row stops before it, which
+// another writer's file may do. Throws EConvertError when the text is no integer.
+std::optional<TColor> rowColour(const StyleRow& row, std::size_t k);
+
+// The document background the list holds (row 0); none when it has no rows or
+// row 0 has no background. Throws EConvertError when that text is no integer.
 std::optional<TColor> storedBackground(const TSmartListView& list);
 
 // The name, in the settings folder, of the file that keeps `language`'s style.

@@ -42,8 +42,6 @@ public:
     {
     }
 
-    bool atEnd() const { return rest_.empty(); }
-
     std::optional<std::string_view> take(std::size_t size)
     {
         if (rest_.size() < size)
@@ -124,8 +122,6 @@ std::optional<StyleRows> decodeStyleList(std::string_view bytes)
             return std::nullopt;
         rows.push_back(std::move(*row));
     }
-    // A file of ours ends right after its last item; more means it is something else.
-    if (!in.atEnd())
-        return std::nullopt;
+    // Whatever follows the announced items is not read; other writers' files may carry some.
     return rows;
 }

@@ -9,7 +9,7 @@
 #include "FlatButtons.h"
 #include "NumberEdit.h"
 #include "SmartListView.h"
-#include "Windows1252.h"
+#include "StoredStyles.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -36,10 +36,11 @@ int colourItem(const ColorPage& page)
     return page.cb->isChecked() ? kBackgroundItem : kForegroundItem;
 }
 
-// Throws EConvertError when the text is no integer.
-TColor colourAt(const ColorPage& page, int row, int item)
+// None when the row stops before the sub-item; throws EConvertError when the
+// text is no integer.
+std::optional<TColor> colourAt(const ColorPage& page, int row, int item)
 {
-    return StrToInt(bytesToQString(page.list->SubItem(row, item)));
+    return rowColour(page.list->Rows()[static_cast<std::size_t>(row)], static_cast<std::size_t>(item));
 }
 
 TColor barColour(const ColorPage& page)
@@ -50,11 +51,14 @@ TColor barColour(const ColorPage& page)
     return colour;
 }
 
-// Red, green, blue in turn; each bar that moves runs its change handler.
-void showBars(ColorPage& page, TColor colour)
+// Red, green, blue in turn; each bar that moves runs its change handler. A
+// colour the row does not hold leaves the bars as they are.
+void showBars(ColorPage& page, std::optional<TColor> colour)
 {
+    if (!colour)
+        return;
     for (std::size_t i = 0; i < page.bars.size(); ++i)
-        page.bars[i]->setValue((colour >> (kChannelBits * i)) & 0xFF);
+        page.bars[i]->setValue((*colour >> (kChannelBits * i)) & 0xFF);
 }
 
 void EnableStyleControls(ColorPage& page, bool enabled)

@@ -1,5 +1,6 @@
-// The colour styles in the main window: the stored styles read at start, and
-// "Set color style" saving them or, cancelled, sharing the HTML Space colour.
+// The colour styles in the main window: the stored styles read at start, the
+// stored backgrounds documents take (also when the program starts with files),
+// and "Set color style" saving them or, cancelled, sharing the HTML Space colour.
 // The colour dialog is modal: a zero timer acts on it once it is up.
 
 #include "AttributeValues.h"
@@ -9,6 +10,7 @@
 #include "JavaSyn.h"
 #include "PerlSyn.h"
 #include "SmartListView.h"
+#include "Startup.h"
 #include "StoredStyles.h"
 #include "StyleMap.h"
 #include "colorf.h"
@@ -16,6 +18,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -43,6 +46,15 @@ const QString kBadInteger = QStringLiteral("'bad' is not a valid integer value")
 
 TCustomHighlighter* highlighterOf(const TEditForm& document) { return document.edit_hl->Model().HighLighter(); }
 
+// The class has no meta-object of its own, so findChild would take any dialog.
+TColorForm* colorFormOf(const TMainForm& form)
+{
+    for (QObject* child : form.children())
+        if (auto* colors = dynamic_cast<TColorForm*>(child))
+            return colors;
+    return nullptr;
+}
+
 class StoredStylesAppTest : public MainWindowTest {
 protected:
     // Each test makes the window after writing the files it reads.
@@ -61,12 +73,26 @@ protected:
     // The window's settings folder is `folder`; the current folder moves on.
     void startInFolder()
     {
-        const QString current = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder.path()));
-        createForm();
-        ASSERT_TRUE(QDir::setCurrent(current));
+        inFolder([&] { createForm(); });
         colors = new TColorForm(form.get()); // deleted with the window
         form->SetColorForm(colors);
+    }
+
+    // As the program starts in `folder` with `files` on its command line.
+    void startProgramInFolder(const QStringList& files)
+    {
+        inFolder([&] { form = startTintpad(files); });
+    }
+
+    // Runs `body` with `folder` as the current folder, which is restored however `body` ends.
+    void inFolder(const std::function<void()>& body)
+    {
+        struct Restore {
+            QString folder;
+            ~Restore() { QDir::setCurrent(folder); }
+        } restore { QDir::currentPath() };
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        body();
     }
 
     QString styleFile(Language language) const { return pathOf(styleFileName(language)); }
@@ -110,6 +136,16 @@ protected:
         return document;
     }
 
+    // The texts of the error boxes shown since the last look.
+    std::vector<std::string> newErrors()
+    {
+        std::vector<std::string> errors;
+        for (const ShownDialog& shown : newlyShown())
+            if (shown.kind == Shown::Error)
+                errors.push_back(shown.text.toStdString());
+        return errors;
+    }
+
     TColorForm* colors = nullptr;
 };
 
@@ -142,6 +178,70 @@ TEST_F(StoredStylesAppTest, StoredStylesReachTheHighlightersAndNewDocuments)
     EXPECT_EQ(newDocument(Language::Html).edit_hl->Color(), 4444);
 }
 
+class StoredBackgroundsTest : public StoredStylesAppTest {
+protected:
+    // A stored document background of its own for each language.
+    void SetUp() override
+    {
+        StoredStylesAppTest::SetUp();
+        for (const auto& [language, background] : kBackgrounds)
+            writeStyle(language, rowsWith(language, 0, 4, std::to_string(background)));
+        startInFolder();
+    }
+
+    TEditForm& open(const QString& name, int filterIndex)
+    {
+        dialogs.answerFiles({ writeFile(name, "") }, filterIndex);
+        form->Open1->trigger();
+        return *form->ActiveDocument();
+    }
+
+    static constexpr std::array<std::pair<Language, TColor>, 3> kBackgrounds = { {
+        { Language::Html, 1111 }, { Language::Java, 2222 }, { Language::Perl, 3333 } } };
+};
+
+// A document takes the background of the language it opens as; one that opens
+// as no language keeps the editor's own.
+TEST_F(StoredBackgroundsTest, OpenGivesTheBackgroundOfTheLanguageApplied)
+{
+    struct Case {
+        const char* name;
+        int filterIndex;
+        Language language;
+        TColor background;
+    };
+    const Case cases[] = {
+        { "page.html", TMainForm::kAllFormats, Language::Html, 1111 },
+        { "page.HTM", TMainForm::kAllFormats, Language::Html, clWindow }, // no extension matches: nothing applied
+        { "Main.java", TMainForm::kAllFormats, Language::Java, 2222 },
+        { "run.cgi", TMainForm::kAllFormats, Language::Perl, 3333 },
+        { "lib.pm", 1, Language::Html, 1111 },
+        { "notes.txt", 2, Language::Java, 2222 },
+        { "notes.txt", 5, Language::Html, clWindow },
+    };
+    for (const Case& c : cases) {
+        const TEditForm& document = open(c.name, c.filterIndex);
+        EXPECT_EQ(document.edit_hl->Color(), c.background) << c.name << " with filter " << c.filterIndex;
+        EXPECT_EQ(highlighterOf(document), form->HighlighterOf(c.language)) << c.name << " with filter " << c.filterIndex;
+    }
+    EXPECT_EQ(newDocument(Language::Html).edit_hl->Color(), 1111);
+    EXPECT_TRUE(newErrors().empty());
+}
+
+// The background stays with the document; only the colouring follows the switch.
+TEST_F(StoredBackgroundsTest, ALanguageSwitchKeepsTheDocumentsBackground)
+{
+    const TEditForm& java = open("Main.java", TMainForm::kAllFormats);
+    form->perl_hl->trigger();
+    EXPECT_EQ(highlighterOf(java), form->perl_syn);
+    EXPECT_EQ(java.edit_hl->Color(), 2222);
+
+    const TEditForm& html = open("page.html", TMainForm::kAllFormats);
+    form->java_hl->trigger();
+    EXPECT_EQ(highlighterOf(html), form->java_syn);
+    EXPECT_EQ(html.edit_hl->Color(), 1111);
+}
+
 TEST_F(StoredStylesAppTest, ABadColourAtStartEndsTheStartWorkThere)
 {
     StyleRows html = rowsWith(Language::Html, 1, 5, "77");
@@ -164,6 +264,59 @@ TEST_F(StoredStylesAppTest, ABadColourAtStartEndsTheStartWorkThere)
     EXPECT_EQ(form->java_l->RowCount(), 0);
     EXPECT_EQ(form->perl_l->RowCount(), 0);
     EXPECT_EQ(form->x(), 192) << "the placement is not read";
+}
+
+// The desktop starts the program with the file to open: an error there is
+// shown like any command's, and the program goes on.
+TEST_F(StoredStylesAppTest, ABadStoredBackgroundAtAStartWithAFileIsShownAndTheProgramGoesOn)
+{
+    writeStyle(Language::Html, rowsWith(Language::Html, 0, 4, "bad"));
+    const QString page = writeFile("page.html", "<p>text</p>");
+
+    startProgramInFolder({ page });
+
+    EXPECT_EQ(newlyShown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = kBadInteger } }));
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(form->Documents().size(), 1u);
+    EXPECT_EQ(form->Documents()[0]->Caption(), page);
+    EXPECT_EQ(textOf(*form->Documents()[0]), "<p>text</p>");
+}
+
+// Another writer's row 0 may end before the background: there is then no
+// stored background, and no command fails on it.
+TEST_F(StoredStylesAppTest, ARowZeroWithoutBackgroundFailsNoCommand)
+{
+    const std::vector<std::pair<Language, std::size_t>> shortened = { { Language::Html, 4 }, { Language::Java, 0 }, { Language::Perl, 2 } };
+    for (const auto& [language, subItems] : shortened) {
+        StyleRows rows = defaultRows(language);
+        rows[0].subItems.resize(subItems);
+        writeStyle(language, rows);
+    }
+    const QString page = writeFile("page.html", "<p>");
+
+    startProgramInFolder({ page });
+    EXPECT_EQ(newErrors(), std::vector<std::string>()) << "the start with a file";
+    colors = colorFormOf(*form);
+    ASSERT_NE(colors, nullptr);
+    form->New1->trigger();
+    EXPECT_EQ(newErrors(), std::vector<std::string>()) << "New";
+    dialogs.answerFiles({ writeFile("Main.java", "class Main {}"), writeFile("run.pl", "print 1;") }, TMainForm::kAllFormats);
+    form->Open1->trigger();
+    EXPECT_EQ(newErrors(), std::vector<std::string>()) << "Open";
+    const std::vector<TEditForm*> documents = form->Documents();
+    ASSERT_EQ(documents.size(), 4u);
+    const std::vector<Language> languages = { Language::Html, Language::Html, Language::Java, Language::Perl };
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        EXPECT_EQ(documents[i]->edit_hl->Color(), clWindow) << i;
+        EXPECT_EQ(highlighterOf(*documents[i]), form->HighlighterOf(languages[i])) << i;
+    }
+
+    const TColor sampleBackground = colors->html_color->Color();
+    EXPECT_TRUE(setColorStyle(false, [&] {
+        EXPECT_EQ(colors->html_list->SubItem(0, 4), "");
+        EXPECT_EQ(colors->html_color->Color(), sampleBackground);
+    }));
+    EXPECT_EQ(newErrors(), std::vector<std::string>()) << "Set color style";
 }
 
 TEST_F(StoredStylesAppTest, TheDialogShowsWhatIsStoredAndKeepsItsOwnElse)
@@ -225,6 +378,43 @@ TEST_F(StoredStylesAppTest, SaveWritesTheSettingsFolderAndHandsOverTheHighlighte
     EXPECT_EQ(highlighterOf(html), colors->h_c);
     EXPECT_EQ(highlighterOf(java), colors->j_c);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A stored file the dialog cannot take leaves the dialog's rows as they were,
+// so that a later "Save settings" writes them, not an empty list.
+TEST_F(StoredStylesAppTest, AFileTheDialogCannotTakeKeepsItsRows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> spoil;
+        const char* error; // how the error box starts
+        bool dialogShown;
+    };
+    const Case cases[] = {
+        { "no style list", [&](const QString&) { writeFile("javacr.cfg", QByteArray("Zelko\x05\x00", 7)); },
+            "\"javacr.cfg\" is not a ListView file!", true },
+        // Its first page cannot be read, even by root.
+        { "unreadable", [](const QString& path) { QFile::link("/proc/self/mem", path); }, "Cannot open file ", false },
+    };
+    startInFolder();
+    for (const Case& c : cases) {
+        colors->java_list->SetSubItem(1, 5, std::to_string(&c - cases)); // rows of the user's
+        const StyleRows java = colors->java_list->Rows();
+        c.spoil(styleFile(Language::Java));
+
+        EXPECT_EQ(setColorStyle(false, [&] { EXPECT_EQ(colors->java_list->Rows(), java) << c.name; }), c.dialogShown) << c.name;
+        const std::vector<std::string> errors = newErrors();
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_TRUE(errors[0].starts_with(c.error)) << errors[0];
+        EXPECT_EQ(colors->java_list->Rows(), java) << c.name;
+
+        ASSERT_TRUE(QFile::remove(styleFile(Language::Java)));
+        ASSERT_TRUE(setColorStyle(true));
+        TSmartListView written;
+        written.LoadItems(styleFile(Language::Java));
+        EXPECT_EQ(written.Rows(), java) << c.name;
+        ASSERT_TRUE(QFile::remove(styleFile(Language::Java)));
+    }
 }
 
 // A file that cannot be written ends the saving: the later files and the

@@ -294,6 +294,24 @@ TEST_F(ColorFormTest, ColourTextThatIsNoNumberIsReportedAndLeavesTheBars)
     EXPECT_TRUE(html.styleBoxes[1]->isChecked()); // set before the colour was read
 }
 
+// Another writer's rows may end early: a colour a row lacks leaves the bars.
+TEST_F(ColorFormTest, ColourTheRowLacksLeavesTheBars)
+{
+    StyleRows rows = html.list->Rows();
+    rows[0].subItems.resize(4);
+    rows[2].subItems = { "0", "1" };
+    html.list->SetRows(rows);
+    html.list->SelectRow(kRowOne);
+    html.bars[0]->setValue(7);
+
+    html.list->SelectRow(0);
+    EXPECT_EQ(barValues(html), (std::array { 7, 255, 255 }));
+    html.list->SelectRow(2);
+    EXPECT_EQ(barValues(html), (std::array { 7, 255, 255 }));
+    EXPECT_TRUE(html.styleBoxes[1]->isChecked());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 enum class Target { KeyBackground, KeyForeground, Window, Space };
 
 struct BarCase {
@@ -408,6 +426,7 @@ TEST_P(NumberBox, TakesDigitsAndCommitsOnEnterOrLeaving)
 
 INSTANTIATE_TEST_SUITE_P(ColorForm, NumberBox,
     testing::Values(NumberCase { "AboveRangeOnEnter", 0, "", "300\r", Finish::None, "255", 255 },
+        NumberCase { "AboveRangeOnEnterWithTheBarThere", 255, "", "300\r", Finish::None, "255", 255 },
         NumberCase { "DigitAfterAboveRange", 0, "300", "1", Finish::None, "2551", 0 },
         NumberCase { "SameValueKeepsItsText", 7, "", "007\r", Finish::None, "007", 7 },
         NumberCase { "EmptyOnEnter", 5, "", "\r", Finish::None, "", 5 },

@@ -78,8 +78,6 @@ std::vector<Refused> refusedFiles()
         { "count past the end", withByte(valid, 5, 3) },
         { "caption length past the end", withByte(withByte(valid, 13, '\xFF'), 14, '\xFF') },
         { "sub-item count past the end", withByte(valid, lastRecord, 1) },
-        { "a byte after the last item", valid + '\0' },
-        { "bytes after an empty list", encodeStyleList({}) + "Zelko" },
     };
     for (std::size_t i = 0; i < 5; ++i)
         cases.push_back({ "signature byte " + std::to_string(i), withByte(valid, i, static_cast<char>(valid[i] + 1)) });
@@ -148,6 +146,24 @@ TEST_F(SmartListViewFiles, RefusedFilesChangeNothingAndAreClosed)
         EXPECT_EQ(list.topLevelItemCount(), 1) << c.what;
         EXPECT_EQ(openDescriptors(), open) << c.what;
     }
+}
+
+// The file is read as far as its items go; what another writer put after them is left alone.
+TEST_F(SmartListViewFiles, BytesAfterTheLastItemAreIgnored)
+{
+    const std::vector<std::pair<StyleRows, std::string>> cases = {
+        { kStored, encodeStyleList(kStored) + '\0' },
+        { kStored, encodeStyleList(kStored) + encodeStyleList(kBefore) },
+        { {}, encodeStyleList({}) + "Zelko" },
+    };
+    for (const auto& [rows, bytes] : cases) {
+        list.SetRows(kBefore);
+        writeFile(pathTo("htmlcr.cfg"), bytes);
+        list.LoadItems(pathTo("htmlcr.cfg"));
+        EXPECT_EQ(list.Rows(), rows) << bytes.size() << " bytes";
+        EXPECT_EQ(list.topLevelItemCount(), static_cast<int>(rows.size())) << bytes.size() << " bytes";
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(SmartListViewFiles, RefusedFileCanBeSavedOverAtOnce)

@@ -169,7 +169,8 @@ TEST(ApplyStyle, RowsCountByPositionNotCaption)
 TEST(ApplyStyle, OnlyExactlyOneSetsAFlag)
 {
     constexpr TFontStyle flags[] = { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-    const std::vector<std::pair<std::string, bool>> texts = { { "0", false }, { "", false }, { " 1", false }, { "yes", false }, { "1", true } };
+    const std::vector<std::pair<std::string, bool>> texts = { { "0", false }, { "", false }, { " 1", false }, { "1 ", false },
+        { "10", false }, { "1\xA0", false }, { "yes", false }, { "1", true } };
     for (const auto& [text, sets] : texts) {
         for (std::size_t k = 0; k < 4; ++k) {
             for (const TFontStyles start : { TFontStyles{}, TFontStyles::FromBits(0x0F) }) {
@@ -280,4 +281,8 @@ TEST(StoredBackground, IsRowZerosColour)
     rows[0].subItems[4] = "white";
     list.SetRows(rows);
     EXPECT_THROW(storedBackground(list), EConvertError);
+
+    rows[0].subItems.resize(4); // another writer's short row: no background stored
+    list.SetRows(rows);
+    EXPECT_EQ(storedBackground(list), std::nullopt);
 }

@@ -85,6 +85,18 @@ TEST(StyleListCodec, RoundTripsEmptyTextsAndRowsWithoutSubItems)
     EXPECT_EQ(decodeStyleList(encodeStyleList(rows)), rows);
 }
 
+// Reading stops after the announced items, as far short of the end as it may be;
+// a file that ends before them stays refused.
+TEST(StyleListCodec, IgnoresBytesAfterTheLastItem)
+{
+    const StyleRows rows { kBackgroundRow };
+    const std::string file = encodeStyleList(rows);
+    for (const std::string& after : { std::string(1, '\0'), std::string("Zelko"), file, std::string(70000, '\xFF') })
+        EXPECT_EQ(decodeStyleList(file + after), rows) << after.size() << " bytes after";
+    EXPECT_EQ(decodeStyleList(encodeStyleList({}) + file), StyleRows {});
+    EXPECT_FALSE(decodeStyleList(file.substr(0, file.size() - 1)));
+}
+
 // The length still counts every byte, so the next text starts where it should.
 TEST(StyleListCodec, TextsEndAtTheirFirstZeroByte)
 {

@@ -1,0 +1,20 @@
+#include "Startup.h"
+
+#include "Commands.h"
+#include "aboutf.h"
+#include "colorf.h"
+#include "mainf.h"
+
+std::unique_ptr<TMainForm> startTintpad(const QStringList& files)
+{
+    auto mainForm = std::make_unique<TMainForm>();
+    auto* colorForm = new TColorForm(mainForm.get());
+    mainForm->SetColorForm(colorForm);
+    auto* aboutForm = new TAboutForm(mainForm.get());
+    mainForm->SetAboutForm(aboutForm);
+    mainForm->show();
+    // As any command: an error ends the opening, is shown, and the program goes on.
+    if (!files.isEmpty())
+        runGuarded([&] { mainForm->OpenFiles(files, TMainForm::kAllFormats); });
+    return mainForm;
+}

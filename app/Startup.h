@@ -1,0 +1,14 @@
+#pragma once
+// The program's windows as it starts them: the main window, then the dialogs it
+// shows, then the files named on the command line.
+
+#include <QStringList>
+
+#include <memory>
+
+class TMainForm;
+
+// The main window, shown, owning the colour dialog and the About box, with
+// `files` opened as "All formats" opens them. An error in opening them is
+// shown in the standard error box.
+std::unique_ptr<TMainForm> startTintpad(const QStringList& files);
