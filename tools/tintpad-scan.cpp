@@ -183,6 +183,7 @@ int scan(TCustomHighlighter& h, const std::optional<std::string>& file)
     try {
         out.flush();
     } catch (const WriteError&) {
+        // One message is enough: the input's failure is the cause.
     }
     return 1;
 }

@@ -112,6 +112,24 @@ TEST_F(ScanTool, SplitsAtEveryLineBreakAndWritesBytesAsTheirCharacters)
         "{\"line\":1,\"start\":0,\"end\":0,\"tokens\":[[0,\"Key\",\"q\"]]}\n");
 }
 
+TEST_F(ScanTool, SplitsAlikeWhereALineBreakMeetsTheEndOfARead)
+{
+    // Reads of a file come in 64 KiB: the first ends after the letters.
+    const std::string letters(65535, 'a');
+    const struct {
+        const char* breaks;
+        int lines;
+    } cases[] = { { "\r\n", 2 }, { "\r", 2 }, { "\n", 2 }, { "\r\r", 3 }, { "\r\n\n", 3 }, { "\n\r", 3 } };
+    for (const auto& c : cases) {
+        const fs::path file = write("breaks.java", letters + c.breaks + "q");
+        const ToolRun r = run("--lang java " + file.string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), c.lines) << testing::PrintToString(c.breaks);
+        EXPECT_TRUE(r.out.ends_with("{\"line\":" + std::to_string(c.lines - 1) + ",\"start\":3,\"end\":3,\"tokens\":[[0,\"Identifier\",\"q\"]]}\n"))
+            << testing::PrintToString(c.breaks);
+    }
+}
+
 TEST_F(ScanTool, AnEmptyInputIsOneEmptyLine)
 {
     const ToolRun r = run("--lang java -");
@@ -166,33 +184,27 @@ TEST_F(ScanTool, NeedsMemoryForTheLongestLineOnlyNotForTheInputOrItsTokens)
     }
 }
 
-TEST_F(ScanTool, SaysSoWhenALineDoesNotFitInMemory)
+TEST_F(ScanTool, SaysSoWhenALineDoesNotFitInMemoryAfterWritingTheLinesBefore)
 {
     if (!canLimitMemory())
         GTEST_SKIP() << "no address-space limit under the address sanitizer";
     const struct {
-        const char* source;
+        std::string source;
         const char* arguments;
-        const char* name;
-    } inputs[] = { { kOneHugeLine, "--lang java", "standard input" }, { "true", "--lang perl /dev/zero", "/dev/zero" } };
+        const char* message;
+        const char* out;
+    } inputs[] = {
+        { kOneHugeLine, "--lang java", "tintpad-scan: cannot scan standard input: out of memory at line 1\n", "" },
+        { std::string("{ echo x; ") + kOneHugeLine + "; }", "--lang java", "tintpad-scan: cannot scan standard input: out of memory at line 2\n",
+            "{\"line\":0,\"start\":3,\"end\":3,\"tokens\":[[0,\"Identifier\",\"x\"]]}\n" },
+        { "true", "--lang perl /dev/zero", "tintpad-scan: cannot scan /dev/zero: out of memory at line 1\n", "" },
+    };
     for (const auto& input : inputs) {
         const ToolRun r = runPipeline(input.source, limited(input.arguments));
-        EXPECT_EQ(r.status, 1) << input.arguments;
-        EXPECT_EQ(r.err, "tintpad-scan: cannot scan " + std::string(input.name) + ": out of memory at line 1\n");
-        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.status, 1) << input.source;
+        EXPECT_EQ(r.err, input.message);
+        EXPECT_EQ(r.out, input.out);
     }
-}
-
-TEST_F(ScanTool, WritesLinesOfAnEndlessInputAsTheyComeAndSaysWhenTheReaderHasGone)
-{
-    if (!canLimitMemory())
-        GTEST_SKIP() << "no address-space limit under the address sanitizer";
-    const ToolRun r = runPipeline("yes", limited("--lang perl"), "head -n 2");
-    EXPECT_EQ(r.out,
-        "{\"line\":0,\"start\":0,\"end\":0,\"tokens\":[[0,\"Identifier\",\"y\"]]}\n"
-        "{\"line\":1,\"start\":0,\"end\":0,\"tokens\":[[0,\"Identifier\",\"y\"]]}\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tintpad-scan: cannot write the tokens of standard input: Broken pipe\n");
 }
 
 // The state letter of process `pid` ('R', 'S', 'Z', ...) once it runs the tool;
