@@ -207,6 +207,18 @@ TEST_F(ScanTool, SaysSoWhenALineDoesNotFitInMemoryAfterWritingTheLinesBefore)
     }
 }
 
+TEST_F(ScanTool, WritesLinesOfAnEndlessInputAsTheyComeAndSaysWhenTheReaderHasGone)
+{
+    if (!canLimitMemory())
+        GTEST_SKIP() << "no address-space limit under the address sanitizer";
+    const ToolRun r = runPipeline("yes", limited("--lang perl"), "head -n 2");
+    EXPECT_EQ(r.out,
+        "{\"line\":0,\"start\":0,\"end\":0,\"tokens\":[[0,\"Identifier\",\"y\"]]}\n"
+        "{\"line\":1,\"start\":0,\"end\":0,\"tokens\":[[0,\"Identifier\",\"y\"]]}\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tintpad-scan: cannot write the tokens of standard input: Broken pipe\n");
+}
+
 // The state letter of process `pid` ('R', 'S', 'Z', ...) once it runs the tool;
 // '?' before.
 char stateOfTool(pid_t pid)
