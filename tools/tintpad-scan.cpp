@@ -2,11 +2,20 @@
 // JSON object per line, or the attributes of a highlighter as constructed.
 
 #include "Languages.h"
-#include "LineSplit.h"
+#include "LineReader.h"
+#include "Output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -16,6 +25,14 @@ constexpr const char* kUsage = "usage: tintpad-scan --lang html|java|perl [FILE]
                                "       tintpad-scan --lang html|java|perl --attributes\n"
                                "Prints the tokens of FILE (or of standard input), one JSON object per line,\n"
                                "or the highlighter's attributes as one JSON array.\n";
+constexpr const char* kCannotRead = "tintpad-scan: cannot read %s: %s\n";
+constexpr const char* kCannotWrite = "tintpad-scan: cannot write the tokens of %s: %s\n";
+constexpr const char* kCannotWriteAttributes = "tintpad-scan: cannot write the attributes: %s\n";
+constexpr const char* kLineTooLong = "tintpad-scan: cannot scan %s: line %llu is longer than %zu bytes\n";
+constexpr const char* kOutOfMemory = "tintpad-scan: cannot scan %s: out of memory at line %llu\n";
+
+// The scanners count positions in int.
+constexpr std::size_t kLongestLine = std::numeric_limits<int>::max();
 
 struct Options {
     std::string language;
@@ -45,10 +62,9 @@ std::optional<Options> parseArguments(int argc, char** argv)
 }
 
 // Each byte as the character with the same code, JSON-escaped.
-void appendJsonString(std::string& out, std::string_view bytes)
+void appendEscaped(std::string& out, std::string_view bytes)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
     for (unsigned char c : bytes) {
         switch (c) {
         case '"': out += "\\\""; break;
@@ -71,96 +87,128 @@ void appendJsonString(std::string& out, std::string_view bytes)
             }
         }
     }
-    out += '"';
 }
 
-void printAttributes(const TCustomHighlighter& h)
+// A JSON string, escaped in slices so that the output buffer stays bounded
+// however long the text.
+void writeJsonString(Output& out, std::string_view bytes)
 {
-    std::string out = "[";
+    out.text() += '"';
+    for (std::size_t at = 0; at < bytes.size(); at += Output::kFlushAt) {
+        appendEscaped(out.text(), bytes.substr(at, Output::kFlushAt));
+        out.flushIfFull();
+    }
+    out.text() += '"';
+}
+
+void printAttributes(const TCustomHighlighter& h, Output& out)
+{
+    out.text() += '[';
     for (int i = 0; i < h.AttributeCount(); ++i) {
         const THighlightAttributes& a = *h.AttributeAt(i);
-        out += i ? ",{\"name\":" : "{\"name\":";
-        appendJsonString(out, a.DisplayName());
-        out += ",\"background\":" + std::to_string(a.Background());
-        out += ",\"foreground\":" + std::to_string(a.Foreground());
-        out += ",\"style\":" + std::to_string(a.Style().Bits()) + "}";
+        out.text() += i ? ",{\"name\":" : "{\"name\":";
+        writeJsonString(out, a.DisplayName());
+        out.text() += ",\"background\":" + std::to_string(a.Background());
+        out.text() += ",\"foreground\":" + std::to_string(a.Foreground());
+        out.text() += ",\"style\":" + std::to_string(a.Style().Bits()) + "}";
     }
-    out += "]\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.text() += "]\n";
 }
 
 // Scans every line as the editor carries range states and writes its tokens.
-void printTokens(TCustomHighlighter& h, std::string_view text)
+// The end state comes before the tokens in a line's object: a first pass finds
+// it, so that the second can write the tokens as it cuts them. Scanning is pure,
+// so both passes cut alike.
+void printTokens(TCustomHighlighter& h, LineReader& lines, Output& out)
 {
     h.ResetRangeState();
     std::uintptr_t state = h.GetRangeState();
-    std::string line;
-    std::string out;
-    int index = 0;
-    forEachLine(text, [&](std::string_view bytes) {
-        line.assign(bytes); // NUL-terminated; a NUL inside ends the line for the scanner
+    std::string line; // NUL-terminated; a NUL inside ends the line for the scanner
+    while (lines.next(line)) {
+        const std::uint64_t index = lines.count() - 1;
+        const int scannerIndex = static_cast<int>(std::min<std::uint64_t>(index, std::numeric_limits<int>::max()));
         h.SetRangeState(state);
-        h.BeginLine(line.c_str(), index);
-        out = "{\"line\":" + std::to_string(index) + ",\"start\":" + std::to_string(state) + ",\"end\":";
-        std::string tokens;
+        h.BeginLine(line.c_str(), scannerIndex);
+        h.ScanToLineEnd();
+        const std::uintptr_t end = h.GetRangeState();
+
+        h.SetRangeState(state);
+        h.BeginLine(line.c_str(), scannerIndex);
+        out.text() += "{\"line\":" + std::to_string(index) + ",\"start\":" + std::to_string(state) + ",\"end\":" + std::to_string(end)
+            + ",\"tokens\":[";
         for (bool first = true; !h.AtLineEnd(); h.NextToken(), first = false) {
-            tokens += first ? "[" : ",[";
-            tokens += std::to_string(h.TokenStart()) + ",\"";
-            tokens += h.TokenKindName(h.TokenKind());
-            tokens += "\",";
-            appendJsonString(tokens, std::string_view(line).substr(static_cast<std::size_t>(h.TokenStart()), static_cast<std::size_t>(h.TokenLength())));
-            tokens += ']';
+            out.text() += first ? "[" : ",[";
+            out.text() += std::to_string(h.TokenStart()) + ",\"";
+            out.text() += h.TokenKindName(h.TokenKind());
+            out.text() += "\",";
+            writeJsonString(out, std::string_view(line).substr(static_cast<std::size_t>(h.TokenStart()), static_cast<std::size_t>(h.TokenLength())));
+            out.text() += ']';
         }
-        state = h.GetRangeState();
-        out += std::to_string(state) + ",\"tokens\":[" + tokens + "]}\n";
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        ++index;
-    });
+        out.text() += "]}\n";
+        out.flushIfFull();
+        state = end;
+    }
 }
 
-// The whole of FILE or of standard input; nullopt with errno set when it cannot be read.
-std::optional<std::string> readAll(const std::optional<std::string>& file)
+// Dumps the tokens of FILE or of standard input; 1 with a message on standard
+// error when the input cannot be read or scanned or the dump cannot be written.
+int scan(TCustomHighlighter& h, const std::optional<std::string>& file)
 {
     const bool useStdin = !file || *file == "-";
-    std::FILE* in = useStdin ? stdin : std::fopen(file->c_str(), "rb");
-    if (!in)
-        return std::nullopt;
-    std::string text;
-    char buffer[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        text.append(buffer, n);
-    const bool failed = std::ferror(in);
-    const int error = errno;
-    if (!useStdin)
-        std::fclose(in);
-    if (failed) {
-        errno = error ? error : EIO;
-        return std::nullopt;
+    const char* name = useStdin ? "standard input" : file->c_str();
+    const int fd = useStdin ? STDIN_FILENO : ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(stderr, kCannotRead, name, std::strerror(errno));
+        return 1;
     }
-    return text;
+    Output out(STDOUT_FILENO);
+    // Whatever is scanned goes out before the next wait for input.
+    LineReader lines(fd, kLongestLine, [&out] { out.flush(); });
+    const auto failingLine = [&lines] { return static_cast<unsigned long long>(lines.count() + 1); };
+    try {
+        printTokens(h, lines, out);
+        out.flush();
+        return 0;
+    } catch (const WriteError& e) {
+        std::fprintf(stderr, kCannotWrite, name, std::strerror(e.error));
+        return 1;
+    } catch (const ReadError& e) {
+        std::fprintf(stderr, kCannotRead, name, std::strerror(e.error));
+    } catch (const LineTooLong&) {
+        std::fprintf(stderr, kLineTooLong, name, failingLine(), kLongestLine);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, kOutOfMemory, name, failingLine());
+    }
+    // The lines before the failing one are complete: they go out too.
+    try {
+        out.flush();
+    } catch (const WriteError&) {
+        // One message is enough: the input's failure is the cause.
+    }
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A closed pipe is a write error with a message, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
     const auto options = parseArguments(argc, argv);
     auto highlighter = options ? makeHighlighter(options->language) : nullptr;
     if (!highlighter) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    if (options->attributes) {
-        printAttributes(*highlighter);
+    if (!options->attributes)
+        return scan(*highlighter, options->file);
+    Output out(STDOUT_FILENO);
+    try {
+        printAttributes(*highlighter, out);
+        out.flush();
         return 0;
-    }
-    const auto text = readAll(options->file);
-    if (!text) {
-        const char* name = options->file ? options->file->c_str() : "standard input";
-        std::fprintf(stderr, "tintpad-scan: cannot read %s: %s\n", name, std::strerror(errno));
+    } catch (const WriteError& e) {
+        std::fprintf(stderr, kCannotWriteAttributes, std::strerror(e.error));
         return 1;
     }
-    printTokens(*highlighter, *text);
-    return std::fflush(stdout) == 0 ? 0 : 1;
 }
