@@ -68,6 +68,8 @@ public:
     // The styles stored in WorkDir, as read at start (hidden).
     TSmartListView *html_l, *java_l, *perl_l;
 
+    // Where a new document window goes: the next cascade place in the client area.
+    QRect NextDocumentPlace(const TEditForm& document);
     // Documents, in the order they were created; the active one or none.
     std::vector<TEditForm*> Documents() const;
     TEditForm* ActiveDocument() const;
@@ -174,4 +176,5 @@ private:
     TAboutForm* about_ = nullptr;
     TColorForm* colors_ = nullptr;
     std::vector<QAction*> windowList_; // the Window menu's entries for the documents
+    int nextPlace_ = 0;                // of the cascade, for the next new document
 };

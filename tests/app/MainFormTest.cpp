@@ -227,6 +227,48 @@ TEST_F(MainFormTest, StatusPanelsShowCaretModifiedLanguageAndInsertMode)
     EXPECT_TRUE(form->redo_but->isEnabled());
 }
 
+// At the font the panels are drawn in, and never narrower than designed.
+TEST_F(MainFormTest, EachStatusPanelHoldsEveryTextItShows)
+{
+    TEditForm& document = newDocument();
+    const struct {
+        int least;
+        QStringList texts;
+    } panels[] = {
+        { 70, { "12345:678" } },
+        { 100, { "Modified" } },
+        { 150, { "HTML Syntax style", "Java Syntax style", "Perl Syntax style" } },
+        { 50, { "Insert", "Overwrite" } },
+    };
+    for (std::size_t i = 0; i < std::size(panels); ++i) {
+        QLabel& panel = *document.Panels[i];
+        EXPECT_GE(panel.width(), panels[i].least) << "panel " << i;
+        for (const QString& text : panels[i].texts) {
+            panel.setText(text);
+            EXPECT_LE(panel.sizeHint().width(), panel.width()) << text.toStdString();
+        }
+    }
+}
+
+// The panels hold no window open: a narrow one shows them from the left, cut off.
+TEST_F(MainFormTest, ANarrowDocumentCutsTheStatusPanelsOffAtTheRight)
+{
+    TEditForm& document = newDocument();
+    std::vector<int> widths;
+    for (const QLabel* panel : document.Panels)
+        widths.push_back(panel->width());
+    document.resize(200, 150);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document.size(), QSize(200, 150));
+    int left = document.Panels[0]->x();
+    for (std::size_t i = 0; i < document.Panels.size(); ++i) {
+        const QLabel& panel = *document.Panels[i];
+        EXPECT_EQ(panel.x(), left) << "panel " << i;
+        EXPECT_EQ(panel.width(), widths[i]) << "panel " << i;
+        left += panel.width();
+    }
+}
+
 TEST_F(MainFormTest, UndoAndRedoFollowTheActiveDocument)
 {
     TEditForm& typed = newDocument();
