@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -96,6 +97,10 @@ TEditForm::TEditForm(TMainForm& main)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(iconFor(IconId::New));
+    // The window's own menu keeps its items but not its keys: Ctrl+F4 belongs to
+    // the main window's Close, and two owners of one key make it close nothing.
+    for (QAction* item : systemMenu()->actions())
+        item->setShortcuts({});
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);

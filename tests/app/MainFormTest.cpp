@@ -146,6 +146,28 @@ TEST_F(MainFormTest, TheKeyOfADisabledItemIsTakenAnyway)
     }
 }
 
+// The Window menu's Close owns Ctrl+F4: no key of the document window's own
+// menu competes with it, nor closes a document with Ctrl+W.
+TEST_F(MainFormTest, CtrlF4ClosesTheActiveDocumentAndCtrlWNothing)
+{
+    for (const int count : { 1, 2 }) {
+        SCOPED_TRACE(testing::Message() << count << " documents");
+        while (static_cast<int>(form->Documents().size()) < count)
+            newDocument();
+        TEditForm* active = form->ActiveDocument();
+        QTest::keyClick(active->edit_hl, Qt::Key_W, Qt::ControlModifier);
+        settle();
+        ASSERT_EQ(static_cast<int>(form->Documents().size()), count);
+        EXPECT_EQ(textOf(*active), "");
+
+        QTest::keyClick(active->edit_hl, Qt::Key_F4, Qt::ControlModifier);
+        settle();
+        const std::vector<TEditForm*> left = form->Documents();
+        EXPECT_EQ(static_cast<int>(left.size()), count - 1);
+        EXPECT_EQ(std::find(left.begin(), left.end(), active), left.end());
+    }
+}
+
 TEST_F(MainFormTest, CtrlASelectsAllThroughTheMenuItem)
 {
     TEditForm& document = newDocument();
