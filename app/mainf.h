@@ -166,6 +166,7 @@ private:
     void setLanguage(Language language);
     void applyLanguage(TEditForm& document, Language language);
     TEditForm& createDocument(const QString& caption);
+    void showDocument(TEditForm& document);
     void preselectSaveDialog(const TEditForm& document);
     bool writeDocument(TEditForm& document, const QString& path);
 

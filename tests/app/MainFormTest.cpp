@@ -7,7 +7,9 @@
 
 #include "FlatButtons.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QTimer>
 
 #include <vector>
 
@@ -85,17 +87,111 @@ TEST_F(MainFormTest, WindowMenuListsTheDocumentsOnceWithTheActiveOneChecked)
         std::vector<std::pair<QString, bool>> found;
         for (QAction* action : form->WindowMenu->actions())
             if (action->isCheckable())
-                found.emplace_back(action->text(), action->isChecked());
+                found.emplace_back(shownCaption(action->text()), action->isChecked());
         return found;
     };
     form->WindowMenuClick();
     form->WindowMenuClick(); // opened twice: the list is rebuilt, not added to
-    const std::vector<std::pair<QString, bool>> expected = { { "&1 Untitled", false }, { "&2 second", true } };
+    const std::vector<std::pair<QString, bool>> expected = { { "1 Untitled", false }, { "2 second", true } };
     EXPECT_EQ(entries(), expected);
 
     const QList<QAction*> actions = form->WindowMenu->actions();
     actions[actions.size() - 2]->trigger();
     EXPECT_EQ(form->ActiveDocument(), &first);
+}
+
+// The entries of the window list, in the Window menu's order.
+std::vector<QAction*> windowList(const TMainForm& form)
+{
+    std::vector<QAction*> entries;
+    for (QAction* action : form.WindowMenu->actions())
+        if (action->isCheckable())
+            entries.push_back(action);
+    return entries;
+}
+
+// A path shows as it is; the first nine entries are reached by their digit.
+TEST_F(MainFormTest, TheWindowListShowsPathsAsTheyAreWithADigitForTheFirstNine)
+{
+    for (int i = 0; i < 10; ++i)
+        newDocument();
+    form->Documents()[1]->SetCaption("/home/ann/R&D notes.html");
+    form->WindowMenuClick();
+    const std::vector<QAction*> entries = windowList(*form);
+    ASSERT_EQ(entries.size(), 10u);
+    EXPECT_EQ(shownCaption(entries[1]->text()), "2 /home/ann/R&D notes.html");
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(accessLetters(entries[i]->text()), i < 9 ? QString::number(i + 1) : QString()) << "entry " << i;
+    EXPECT_EQ(shownCaption(entries[9]->text()), "10 Untitled");
+}
+
+// The keys go to the document chosen, also when it was minimized.
+TEST_F(MainFormTest, ChoosingAMinimizedDocumentFromTheWindowListRestoresIt)
+{
+    TEditForm& first = newDocument();
+    newDocument();
+    form->MinimizeAll1Click();
+    form->WindowMenuClick();
+    windowList(*form)[0]->trigger();
+    EXPECT_FALSE(first.isMinimized());
+    EXPECT_EQ(form->ActiveDocument(), &first);
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    EXPECT_EQ(textOf(first), "ab");
+}
+
+// Each item's caption has its words as they were and one underlined letter,
+// which no other item of its menu has; the window list is tested above.
+TEST_F(MainFormTest, EveryMenuItemHasAnAccessLetterOfItsOwn)
+{
+    const struct {
+        QMenu* menu;
+        QStringList captions;
+    } menus[] = {
+        { form->File1, { "New", "Open", "Save", "Save As ...", "Print page", "Exit" } },
+        { form->Edit1, { "Undo", "Redo", "Cut", "Copy", "Paste", "Select All", "Clear All" } },
+        { form->Find1, { "Find on this page", "Find and replace", "Find next" } },
+        { form->Windows1, { "Change style", "Set color style" } },
+        { form->Changestyle1, { "HTML Syntax style", "Java Syntax style", "Perl Syntax style" } },
+        { form->WindowMenu, { "Tile", "Cascade", "Close", "Close All", "Minimize All", "Next" } },
+        { form->Help1, { "Help", "About" } },
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE(shownCaption(m.menu->title()).toStdString());
+        QStringList shown;
+        QString letters;
+        for (const QAction* item : m.menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            shown << shownCaption(item->text());
+            EXPECT_EQ(accessLetters(item->text()).size(), 1) << item->text().toStdString();
+            letters += accessLetters(item->text());
+        }
+        EXPECT_EQ(shown, m.captions);
+        for (const QChar letter : letters)
+            EXPECT_EQ(letters.count(letter), 1) << "the letter " << QString(letter).toStdString();
+    }
+}
+
+// As a user reaches it, through the menu bar's letter and then the item's.
+TEST_F(MainFormTest, AltFThenXRunsExit)
+{
+    QTimer::singleShot(0, form.get(), [this] {
+        QTest::keyClick(form.get(), Qt::Key_F, Qt::AltModifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup != form->File1) {
+            ADD_FAILURE() << "Alt+F opened no File menu";
+            QCoreApplication::exit(1);
+            return;
+        }
+        QTest::keyClick(popup, Qt::Key_X);
+    });
+    // Ends the loop if Exit does not run, so that a fault fails instead of hanging.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(10000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 TEST_F(MainFormTest, CtrlNInAnEditorMakesADocumentAndInsertsNoLine)
