@@ -408,7 +408,7 @@ void TMainForm::showDocument(TEditForm& document)
 
 void TMainForm::Exit1Click() { QApplication::exit(0); }
 
-void TMainForm::Help2Click() { THelpWindow::Show(); }
+void TMainForm::Help2Click() { THelpWindow::Show(*this); }
 
 void TMainForm::About1Click()
 {
@@ -433,6 +433,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
     FormClose();
     for (TEditForm* document : documents)
         document->CloseAnswered();
+    // The program ends with this window; its help goes with it at once.
+    if (THelpWindow* help = THelpWindow::Of(*this))
+        help->close();
     event->accept();
 }
 

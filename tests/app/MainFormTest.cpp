@@ -173,6 +173,39 @@ TEST_F(MainFormTest, EveryMenuItemHasAnAccessLetterOfItsOwn)
     }
 }
 
+// Ends the event loop with 1 unless the program ends it first, so that a fault
+// fails instead of hanging.
+class LoopWatchdog {
+public:
+    LoopWatchdog()
+    {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        timer_.start(10000);
+    }
+
+private:
+    QTimer timer_;
+};
+
+QWidget* shownHelpWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == "Tintpad Help")
+            return window;
+    return nullptr;
+}
+
+TEST_F(MainFormTest, ClosingTheMainWindowEndsTheProgramAndClosesItsHelp)
+{
+    form->Help2Click();
+    ASSERT_TRUE(shownHelpWindow());
+    QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    const LoopWatchdog watchdog;
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(shownHelpWindow());
+}
+
 // As a user reaches it, through the menu bar's letter and then the item's.
 TEST_F(MainFormTest, AltFThenXRunsExit)
 {
@@ -186,11 +219,7 @@ TEST_F(MainFormTest, AltFThenXRunsExit)
         }
         QTest::keyClick(popup, Qt::Key_X);
     });
-    // Ends the loop if Exit does not run, so that a fault fails instead of hanging.
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    watchdog.start(10000);
+    const LoopWatchdog watchdog;
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
