@@ -306,6 +306,7 @@ void TMainForm::FormCreate()
         readStoredStyles();
         readPlacement();
     });
+    keepReachable(); // also when the placement was read only in part
 }
 
 std::vector<TEditForm*> TMainForm::Documents() const

@@ -147,6 +147,7 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void readPlacement();
+    void keepReachable();
 
     // The colour styles (mainf_styles.cpp).
     void createStyleLists();
