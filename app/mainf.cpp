@@ -160,6 +160,7 @@ TMainForm::TMainForm()
     perl_syn = perlSyn_.get();
     setWindowTitle(kCaption);
     setWindowIcon(QIcon(QStringLiteral(":/tintpad.xpm")));
+    setDialogOwner(this);
     setAcceptDrops(true);
     // The frame's place, as the stored Left and Top are read and written.
     move(kDesignedPlacement.topLeft());

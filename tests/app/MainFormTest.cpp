@@ -196,6 +196,15 @@ QWidget* shownHelpWindow()
     return nullptr;
 }
 
+// Boxes shown while none of the program's windows is active (an error while
+// the files named at start-up open) are shown over the main window.
+TEST_F(MainFormTest, TheMainWindowOwnsTheBoxesShownWhileNoWindowIsActive)
+{
+    EXPECT_EQ(dialogOwner(), form.get());
+    form.reset();
+    EXPECT_EQ(dialogOwner(), nullptr);
+}
+
 TEST_F(MainFormTest, ClosingTheMainWindowEndsTheProgramAndClosesItsHelp)
 {
     form->Help2Click();
