@@ -68,7 +68,8 @@ public:
     // The styles stored in WorkDir, as read at start (hidden).
     TSmartListView *html_l, *java_l, *perl_l;
 
-    // Where a new document window goes: the next cascade place in the client area.
+    // Where a new document window goes: the next cascade place in the client
+    // area (mainf_windows.cpp, with Cascade1Click).
     QRect NextDocumentPlace(const TEditForm& document);
     // Documents, in the order they were created; the active one or none.
     std::vector<TEditForm*> Documents() const;

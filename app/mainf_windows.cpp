@@ -3,11 +3,10 @@
 
 #include "mainf.h"
 
+#include "ScreenPlace.h"
 #include "edf.h"
 
 #include <QMdiArea>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 
 #include <algorithm>
 
@@ -41,13 +40,6 @@ private:
     int places_;
     QSize size_;
 };
-
-int titleBarHeight(const QMdiSubWindow& window)
-{
-    QStyleOptionTitleBar option;
-    option.initFrom(&window);
-    return window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window);
-}
 
 // The places in `area` for windows like `window`; the whole client area counts,
 // as scroll bars shown now go once the windows fit.

@@ -11,20 +11,13 @@
 
 namespace {
 
-int titleBarHeight(const QWidget& window)
-{
-    QStyleOptionTitleBar option;
-    option.initFrom(&window);
-    return window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window);
-}
-
 // The border a desktop draws around a window, as the style draws it around its own.
 int borderWidth(const QWidget& window)
 {
     return window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
 }
 
-// How far `point` is from `area`, in steps of both axes; 0 inside it.
+// How far `point` is from `area`: the distances along both axes added; 0 inside it.
 int distance(const QPoint& point, const QRect& area)
 {
     const int dx = std::max({ area.left() - point.x(), 0, point.x() - area.right() });
@@ -32,12 +25,21 @@ int distance(const QPoint& point, const QRect& area)
     return dx + dy;
 }
 
+// `start` moved as little as it takes for `length` from it to end within the
+// area, but never before the area's start.
 int clamped(int start, int length, int areaStart, int areaLength)
 {
     return std::max(areaStart, std::min(start, areaStart + areaLength - length));
 }
 
 } // namespace
+
+int titleBarHeight(const QWidget& window)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(&window);
+    return window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window);
+}
 
 QRect frameOf(const QWidget& window)
 {

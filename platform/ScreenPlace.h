@@ -6,6 +6,8 @@
 
 class QWidget;
 
+// The height of a title bar as the style draws one for `window`.
+int titleBarHeight(const QWidget& window);
 // The window's frame, or its estimate while no frame is known.
 QRect frameOf(const QWidget& window);
 // The strip at the top of `window`'s frame that the user drags it by.
