@@ -41,12 +41,12 @@ protected:
 
     // From the top left, each window one step down and to the right of the one
     // before, or back at the top left; on at least `least` places.
-    static void expectCascade(const std::vector<TEditForm*>& windows, std::size_t least)
+    static void expectCascade(const QList<QMdiSubWindow*>& windows, std::size_t least)
     {
         ASSERT_FALSE(windows.empty());
         EXPECT_EQ(windows[0]->pos(), QPoint(0, 0));
         std::set<std::pair<int, int>> places;
-        for (std::size_t i = 0; i < windows.size(); ++i) {
+        for (qsizetype i = 0; i < windows.size(); ++i) {
             places.emplace(windows[i]->x(), windows[i]->y());
             if (i == 0 || windows[i]->pos() == QPoint(0, 0))
                 continue;
@@ -92,10 +92,13 @@ TEST_F(WindowArrangementTest, CascadeFitsEveryDocumentIntoTheAreaAtTheDesignedSi
         openDocuments(a.window, a.documents);
         for (TEditForm* document : form->Documents())
             document->resize(150, 120); // Cascade sizes them afresh
+        // The first one in front: the stacking order is no longer the order of creation.
+        form->Area().setActiveSubWindow(form->Documents()[0]);
         form->Cascade1Click();
         expectAllInside();
-        expectCascade(form->Documents(), 4);
-        EXPECT_EQ(form->Area().subWindowList(QMdiArea::StackingOrder).back(), form->ActiveDocument());
+        const QList<QMdiSubWindow*> stacked = form->Area().subWindowList(QMdiArea::StackingOrder);
+        expectCascade(stacked, 4);
+        EXPECT_EQ(stacked.back(), form->ActiveDocument());
         closeAll();
     }
     // A large area holds the designed size with room to cascade.
@@ -111,12 +114,12 @@ TEST_F(WindowArrangementTest, EachNewDocumentTakesTheNextCascadePlaceInsideTheAr
         SCOPED_TRACE(a.name);
         openDocuments(a.window, a.documents);
         expectAllInside();
-        expectCascade(form->Documents(), 4);
+        expectCascade(form->Area().subWindowList(), 4);
         closeAll();
     }
     // Twelve in a large window: twelve places, each at the designed size.
     openDocuments({ 1000, 850 }, 12);
-    expectCascade(form->Documents(), 12);
+    expectCascade(form->Area().subWindowList(), 12);
     for (const TEditForm* document : form->Documents())
         EXPECT_EQ(document->size(), kDesignedDocument);
 }
