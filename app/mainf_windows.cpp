@@ -12,17 +12,18 @@
 
 namespace {
 
+constexpr int kStepsToSpare = 4;
+
 // The places of cascaded windows: each one step down and to the right of the
 // one before, from the top left, and back there when the next would leave the
-// area. Windows keep their designed size where the area holds it with a third
-// of its height to spare for the steps; else they are made smaller, down to
-// the least size a window takes.
+// area. Windows keep their designed size where the area holds it with room for
+// a few steps; else they are made smaller, down to the least size a window takes.
 class CascadePlaces {
 public:
     CascadePlaces(QSize area, QSize designed, QSize least, int step)
         : step_(std::max(step, 1))
     {
-        const int spare = area.height() / (3 * step_) * step_;
+        const int spare = kStepsToSpare * step_;
         size_ = designed.boundedTo(area - QSize(spare, spare)).expandedTo(least);
         const QSize room = area - size_;
         places_ = std::max(0, std::min(room.width(), room.height()) / step_) + 1;
