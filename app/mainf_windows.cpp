@@ -12,12 +12,13 @@
 
 namespace {
 
-constexpr int kStepsToSpare = 4;
-
 // The places of cascaded windows: each one step down and to the right of the
 // one before, from the top left, and back there when the next would leave the
 // area. Windows keep their designed size where the area holds it with room for
-// a few steps; else they are made smaller, down to the least size a window takes.
+// kStepsToSpare steps; else they are made smaller, down to the least size a
+// window takes.
+constexpr int kStepsToSpare = 4;
+
 class CascadePlaces {
 public:
     CascadePlaces(QSize area, QSize designed, QSize least, int step)
