@@ -121,6 +121,17 @@ TEST_F(PlacementTest, AStoredPlacementOffTheScreenIsMovedBackWithinReach)
     }
 }
 
+// A bad value ends the reading after the left edge was set far off.
+TEST_F(PlacementTest, APlacementReadInPartIsMovedBackWithinReachToo)
+{
+    store({ { "WindowState", "Normal" }, { "Left", "3000" }, { "Top", "abc" } });
+    createForm();
+    EXPECT_EQ(newlyShown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = "'abc' is not a valid integer value" } }));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(QRect(form->pos(), QSize(40, 20)))) << form->x() << ',' << form->y();
+    EXPECT_EQ(form->size(), kDesigned.size());
+}
+
 TEST_F(PlacementTest, MaximizedIgnoresTheStoredBoundsAndIsWrittenBack)
 {
     store({ { "WindowState", "Maximized" }, { "Left", "10" }, { "Top", "20" }, { "Width", "300" }, { "Height", "200" } });
