@@ -1,6 +1,7 @@
 #include "mainf.h"
 
 #include "Commands.h"
+#include "CustomEditor.h"
 #include "FindDialogs.h"
 #include "FlatButtons.h"
 #include "HelpWindow.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -34,7 +36,7 @@ using Handler = void (TMainForm::*)();
 
 struct MenuItem {
     QAction* TMainForm::*item; // null for a separator
-    const char* caption;
+    const char* caption; // "&" marks the letter that runs it while its menu is open
     QKeyCombination shortcut;
     std::optional<IconId> icon;
     Handler run;
@@ -55,45 +57,45 @@ const std::vector<Menu>& menus()
     using enum IconId;
     static const std::vector<Menu> table = {
         { &TMainForm::File1, "&File", &TMainForm::File1Click, {
-            { &TMainForm::New1, "New", Qt::CTRL | Qt::Key_N, New, &TMainForm::New1Click },
-            { &TMainForm::Open1, "Open", Qt::CTRL | Qt::Key_O, Open, &TMainForm::Open1Click },
-            { &TMainForm::Save1, "Save", Qt::CTRL | Qt::Key_S, Save, &TMainForm::Save1Click },
-            { &TMainForm::SaveAs1, "Save As ...", {}, SaveAs, &TMainForm::SaveAs1Click },
+            { &TMainForm::New1, "&New", Qt::CTRL | Qt::Key_N, New, &TMainForm::New1Click },
+            { &TMainForm::Open1, "&Open", Qt::CTRL | Qt::Key_O, Open, &TMainForm::Open1Click },
+            { &TMainForm::Save1, "&Save", Qt::CTRL | Qt::Key_S, Save, &TMainForm::Save1Click },
+            { &TMainForm::SaveAs1, "Save &As ...", {}, SaveAs, &TMainForm::SaveAs1Click },
             kSeparator,
-            { &TMainForm::Print1, "Print page", Qt::CTRL | Qt::Key_P, Print, &TMainForm::Print1Click },
+            { &TMainForm::Print1, "&Print page", Qt::CTRL | Qt::Key_P, Print, &TMainForm::Print1Click },
             kSeparator,
-            { &TMainForm::Exit1, "Exit", {}, std::nullopt, &TMainForm::Exit1Click },
+            { &TMainForm::Exit1, "E&xit", {}, std::nullopt, &TMainForm::Exit1Click },
         } },
         { &TMainForm::Edit1, "&Edit", &TMainForm::Edit1Click, {
-            { &TMainForm::Undo1, "Undo", Qt::CTRL | Qt::Key_Z, Undo, &TMainForm::Undo1Click },
-            { &TMainForm::Redo1, "Redo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Redo, &TMainForm::Redo1Click },
+            { &TMainForm::Undo1, "&Undo", Qt::CTRL | Qt::Key_Z, Undo, &TMainForm::Undo1Click },
+            { &TMainForm::Redo1, "&Redo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Redo, &TMainForm::Redo1Click },
             kSeparator,
-            { &TMainForm::Cut1, "Cut", Qt::CTRL | Qt::Key_X, Cut, &TMainForm::Cut1Click },
-            { &TMainForm::Copy1, "Copy", Qt::CTRL | Qt::Key_C, Copy, &TMainForm::Copy1Click },
-            { &TMainForm::Paste1, "Paste", Qt::CTRL | Qt::Key_V, Paste, &TMainForm::Paste1Click },
+            { &TMainForm::Cut1, "Cu&t", Qt::CTRL | Qt::Key_X, Cut, &TMainForm::Cut1Click },
+            { &TMainForm::Copy1, "&Copy", Qt::CTRL | Qt::Key_C, Copy, &TMainForm::Copy1Click },
+            { &TMainForm::Paste1, "&Paste", Qt::CTRL | Qt::Key_V, Paste, &TMainForm::Paste1Click },
             kSeparator,
-            { &TMainForm::SelectAll1, "Select All", Qt::CTRL | Qt::Key_A, std::nullopt, &TMainForm::SelectAll1Click },
-            { &TMainForm::ClearAll1, "Clear All", {}, std::nullopt, &TMainForm::ClearAll1Click },
+            { &TMainForm::SelectAll1, "Select &All", Qt::CTRL | Qt::Key_A, std::nullopt, &TMainForm::SelectAll1Click },
+            { &TMainForm::ClearAll1, "C&lear All", {}, std::nullopt, &TMainForm::ClearAll1Click },
         } },
         { &TMainForm::Find1, "F&ind", &TMainForm::Find1Click, {
-            { &TMainForm::Findonthispage1, "Find on this page", Qt::CTRL | Qt::Key_F, Find, &TMainForm::Findonthispage1Click },
-            { &TMainForm::Findandreplace1, "Find and replace", {}, std::nullopt, &TMainForm::Findandreplace1Click },
-            { &TMainForm::Findnext1, "Find next", QKeyCombination(Qt::Key_F3), std::nullopt, &TMainForm::Findnext1Click },
+            { &TMainForm::Findonthispage1, "&Find on this page", Qt::CTRL | Qt::Key_F, Find, &TMainForm::Findonthispage1Click },
+            { &TMainForm::Findandreplace1, "Find and &replace", {}, std::nullopt, &TMainForm::Findandreplace1Click },
+            { &TMainForm::Findnext1, "Find &next", QKeyCombination(Qt::Key_F3), std::nullopt, &TMainForm::Findnext1Click },
         } },
         { &TMainForm::Windows1, "&Options", &TMainForm::Windows1Click, {} },
         { &TMainForm::WindowMenu, "&Window", &TMainForm::WindowMenuClick, {
-            { &TMainForm::Tile1, "Tile", Qt::SHIFT | Qt::Key_F4, Tile, &TMainForm::Tile1Click },
-            { &TMainForm::Cascade1, "Cascade", Qt::SHIFT | Qt::Key_F5, Cascade, &TMainForm::Cascade1Click },
+            { &TMainForm::Tile1, "&Tile", Qt::SHIFT | Qt::Key_F4, Tile, &TMainForm::Tile1Click },
+            { &TMainForm::Cascade1, "&Cascade", Qt::SHIFT | Qt::Key_F5, Cascade, &TMainForm::Cascade1Click },
             kSeparator,
-            { &TMainForm::Close1, "Close", Qt::CTRL | Qt::Key_F4, Close, &TMainForm::Close1Click },
-            { &TMainForm::CloseAll1, "Close All", {}, std::nullopt, &TMainForm::CloseAll1Click },
-            { &TMainForm::MinimizeAll1, "Minimize All", {}, MinimizeAll, &TMainForm::MinimizeAll1Click },
+            { &TMainForm::Close1, "Cl&ose", Qt::CTRL | Qt::Key_F4, Close, &TMainForm::Close1Click },
+            { &TMainForm::CloseAll1, "Close &All", {}, std::nullopt, &TMainForm::CloseAll1Click },
+            { &TMainForm::MinimizeAll1, "&Minimize All", {}, MinimizeAll, &TMainForm::MinimizeAll1Click },
             kSeparator,
-            { &TMainForm::Next1, "Next", Qt::CTRL | Qt::Key_F6, std::nullopt, &TMainForm::Next1Click },
+            { &TMainForm::Next1, "&Next", Qt::CTRL | Qt::Key_F6, std::nullopt, &TMainForm::Next1Click },
         } },
         { &TMainForm::Help1, "&Help", nullptr, {
-            { &TMainForm::Help2, "Help", {}, Help, &TMainForm::Help2Click },
-            { &TMainForm::About1, "About", {}, About, &TMainForm::About1Click },
+            { &TMainForm::Help2, "&Help", {}, Help, &TMainForm::Help2Click },
+            { &TMainForm::About1, "&About", {}, About, &TMainForm::About1Click },
         } },
     };
     return table;
@@ -102,9 +104,9 @@ const std::vector<Menu>& menus()
 const std::vector<MenuItem>& changeStyleItems()
 {
     static const std::vector<MenuItem> table = {
-        { &TMainForm::html_hl, "HTML Syntax style", Qt::CTRL | Qt::ALT | Qt::Key_A, std::nullopt, &TMainForm::html_hlClick },
-        { &TMainForm::java_hl, "Java Syntax style", Qt::CTRL | Qt::ALT | Qt::Key_B, std::nullopt, &TMainForm::java_hlClick },
-        { &TMainForm::perl_hl, "Perl Syntax style", Qt::CTRL | Qt::ALT | Qt::Key_C, std::nullopt, &TMainForm::perl_hlClick },
+        { &TMainForm::html_hl, "&HTML Syntax style", Qt::CTRL | Qt::ALT | Qt::Key_A, std::nullopt, &TMainForm::html_hlClick },
+        { &TMainForm::java_hl, "&Java Syntax style", Qt::CTRL | Qt::ALT | Qt::Key_B, std::nullopt, &TMainForm::java_hlClick },
+        { &TMainForm::perl_hl, "&Perl Syntax style", Qt::CTRL | Qt::ALT | Qt::Key_C, std::nullopt, &TMainForm::perl_hlClick },
     };
     return table;
 }
@@ -135,6 +137,15 @@ const std::vector<ToolButton>& toolButtons()
     return table;
 }
 
+// "&1 caption" up to nine, where the digit is the access letter; the caption's
+// own "&" shows as it is.
+QString windowListEntry(std::size_t number, QString caption)
+{
+    caption.replace(u'&', QStringLiteral("&&"));
+    const QString format = number <= 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
+    return format.arg(number).arg(caption);
+}
+
 QPixmap pictureOf(IconId icon, QIcon::Mode mode = QIcon::Normal) { return iconFor(icon).pixmap(16, 16, mode); }
 
 } // namespace
@@ -149,6 +160,7 @@ TMainForm::TMainForm()
     perl_syn = perlSyn_.get();
     setWindowTitle(kCaption);
     setWindowIcon(QIcon(QStringLiteral(":/tintpad.xpm")));
+    setDialogOwner(this);
     setAcceptDrops(true);
     // The frame's place, as the stored Left and Top are read and written.
     move(kDesignedPlacement.topLeft());
@@ -218,7 +230,7 @@ void TMainForm::createMenus()
         }
     }
     // Options: the "Change style" radio items and "Set color style".
-    Changestyle1 = Windows1->addMenu(iconFor(IconId::ChangeStyle), QStringLiteral("Change style"));
+    Changestyle1 = Windows1->addMenu(iconFor(IconId::ChangeStyle), QStringLiteral("&Change style"));
     auto* group = new QActionGroup(this);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const MenuItem& item : changeStyleItems()) {
@@ -230,7 +242,7 @@ void TMainForm::createMenus()
         routeShortcut(action, item.shortcut, &TMainForm::Windows1Click);
     }
     html_hl->setChecked(true);
-    Setcolorstyle1 = Windows1->addAction(iconFor(IconId::SetColorStyle), QStringLiteral("Set color style"));
+    Setcolorstyle1 = Windows1->addAction(iconFor(IconId::SetColorStyle), QStringLiteral("&Set color style"));
     connect(Setcolorstyle1, &QAction::triggered, this, guarded(&TMainForm::Setcolorstyle1Click));
 }
 
@@ -295,6 +307,7 @@ void TMainForm::FormCreate()
         readStoredStyles();
         readPlacement();
     });
+    keepReachable(); // also when the placement was read only in part
 }
 
 std::vector<TEditForm*> TMainForm::Documents() const
@@ -375,17 +388,29 @@ void TMainForm::WindowMenuClick()
         windowList_.push_back(WindowMenu->addSeparator());
     for (std::size_t i = 0; i < documents.size(); ++i) {
         TEditForm* document = documents[i];
-        QAction* entry = WindowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(document->Caption()));
+        QAction* entry = WindowMenu->addAction(windowListEntry(i + 1, document->Caption()));
         entry->setCheckable(true);
         entry->setChecked(document == ActiveDocument());
-        connect(entry, &QAction::triggered, this, [this, document] { area_->setActiveSubWindow(document); });
+        connect(entry, &QAction::triggered, this, [this, document = QPointer(document)] {
+            if (document)
+                showDocument(*document);
+        });
         windowList_.push_back(entry);
     }
 }
 
+// Restored when it was minimized, so that the keys reach its editor.
+void TMainForm::showDocument(TEditForm& document)
+{
+    if (document.isMinimized())
+        document.showNormal();
+    area_->setActiveSubWindow(&document);
+    document.edit_hl->setFocus();
+}
+
 void TMainForm::Exit1Click() { QApplication::exit(0); }
 
-void TMainForm::Help2Click() { THelpWindow::Show(); }
+void TMainForm::Help2Click() { THelpWindow::Show(*this); }
 
 void TMainForm::About1Click()
 {
@@ -410,6 +435,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
     FormClose();
     for (TEditForm* document : documents)
         document->CloseAnswered();
+    // The program ends with this window; its help goes with it at once.
+    if (THelpWindow* help = THelpWindow::Of(*this))
+        help->close();
     event->accept();
 }
 

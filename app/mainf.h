@@ -68,6 +68,9 @@ public:
     // The styles stored in WorkDir, as read at start (hidden).
     TSmartListView *html_l, *java_l, *perl_l;
 
+    // Where a new document window goes: the next cascade place in the client
+    // area (mainf_windows.cpp, with Cascade1Click).
+    QRect NextDocumentPlace(const TEditForm& document);
     // Documents, in the order they were created; the active one or none.
     std::vector<TEditForm*> Documents() const;
     TEditForm* ActiveDocument() const;
@@ -145,6 +148,7 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void readPlacement();
+    void keepReachable();
 
     // The colour styles (mainf_styles.cpp).
     void createStyleLists();
@@ -164,6 +168,7 @@ private:
     void setLanguage(Language language);
     void applyLanguage(TEditForm& document, Language language);
     TEditForm& createDocument(const QString& caption);
+    void showDocument(TEditForm& document);
     void preselectSaveDialog(const TEditForm& document);
     bool writeDocument(TEditForm& document, const QString& path);
 
@@ -174,4 +179,5 @@ private:
     TAboutForm* about_ = nullptr;
     TColorForm* colors_ = nullptr;
     std::vector<QAction*> windowList_; // the Window menu's entries for the documents
+    int nextPlace_ = 0;                // of the cascade, for the next new document
 };

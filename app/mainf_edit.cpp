@@ -104,8 +104,6 @@ void TMainForm::Findnext1Click()
 
 void TMainForm::Tile1Click() { area_->tileSubWindows(); }
 
-void TMainForm::Cascade1Click() { area_->cascadeSubWindows(); }
-
 void TMainForm::Close1Click()
 {
     if (TEditForm* document = ActiveDocument())

@@ -6,6 +6,12 @@
 #include "Conversions.h"
 #include "Dialogs.h"
 #include "Registry.h"
+#include "ScreenPlace.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +20,19 @@ const QString kMissing = QStringLiteral("Either the key name or value is missing
 const QString kCannotOpen = QStringLiteral("Error in Opening Created Key");
 const QString kMaximized = QStringLiteral("Maximized");
 const QString kNormal = QStringLiteral("Normal");
+// How much of the title bar must be on a screen for the user to drag it.
+constexpr int kGripWidth = 40;
+
+bool onSomeScreen(const QRect& titleBar)
+{
+    const int grip = std::min(kGripWidth, titleBar.width());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shown = titleBar & screen->availableGeometry();
+        if (shown.height() == titleBar.height() && shown.width() >= grip)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -60,6 +79,17 @@ void TMainForm::readPlacement()
         resize(StrToInt(width), this->height());
     if (!height.isEmpty())
         resize(this->width(), StrToInt(height));
+}
+
+// A placement stored on a screen that is gone now (or never was) would leave
+// the window out of reach: it is moved onto the nearest screen then. The
+// stored size stays, and a window the user can reach stays where it was.
+void TMainForm::keepReachable()
+{
+    if (isMaximized() || onSomeScreen(titleBarOf(*this)))
+        return;
+    const QRect frame = frameOf(*this);
+    move(movedInto(frame, nearestScreenArea(frame)).topLeft());
 }
 
 void TMainForm::FormClose()

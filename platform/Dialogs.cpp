@@ -2,8 +2,12 @@
 
 #include "QtDialogs.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace {
 DialogService* installed = nullptr;
+QPointer<QWidget> owner;
 }
 
 DialogService& dialogService()
@@ -15,6 +19,16 @@ DialogService& dialogService()
 void setDialogService(DialogService* service)
 {
     installed = service;
+}
+
+void setDialogOwner(QWidget* window)
+{
+    owner = window;
+}
+
+QWidget* dialogOwner()
+{
+    return owner;
 }
 
 bool TFileDialog::take(const std::optional<FileChoice>& choice)

@@ -45,6 +45,12 @@ DialogService& dialogService();
 // Installs `service`, which the caller keeps alive; nullptr puts back the Qt dialogs.
 void setDialogService(DialogService* service);
 
+// The window the program's boxes belong to while none of its windows is active
+// (at start-up, between the dialogs of a shut-down): the main window. Kept
+// until it is destroyed.
+void setDialogOwner(QWidget* owner);
+QWidget* dialogOwner();
+
 // What a file dialog keeps between uses. FileName and FilterIndex preset the
 // next use and take the user's choice when one is made.
 struct TFileDialog {

@@ -1,7 +1,7 @@
 #include "HelpWindow.h"
 
-#include <QCoreApplication>
-#include <QPointer>
+#include "ScreenPlace.h"
+
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -13,8 +13,11 @@ constexpr QSize kStartSize(640, 600);
 
 } // namespace
 
-THelpWindow::THelpWindow()
-    : browser_(new QTextBrowser)
+// A window of its own, and yet a child of `owner`: it keeps no program alive
+// once its owner has closed, and is destroyed with it.
+THelpWindow::THelpWindow(QWidget& owner)
+    : QWidget(&owner, Qt::Window)
+    , browser_(new QTextBrowser)
 {
     setWindowTitle(kTitle);
     browser_->setOpenExternalLinks(true);
@@ -25,17 +28,34 @@ THelpWindow::THelpWindow()
     resize(kStartSize);
 }
 
-THelpWindow& THelpWindow::Show()
+THelpWindow* THelpWindow::Of(const QWidget& owner)
 {
-    // Not owned by any one window: it stays open while the user works, until
-    // the program ends.
-    static QPointer<THelpWindow> window;
+    for (QObject* child : owner.children())
+        if (auto* window = dynamic_cast<THelpWindow*>(child))
+            return window;
+    return nullptr;
+}
+
+THelpWindow& THelpWindow::Show(QWidget& owner)
+{
+    THelpWindow* window = Of(owner);
     if (!window) {
-        window = new THelpWindow;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
+        window = new THelpWindow(owner);
+        window->placeOver(owner);
     }
     window->show();
     window->raise();
     window->activateWindow();
     return *window;
+}
+
+// Centred over the owner, as large as designed where the screen holds it.
+void THelpWindow::placeOver(const QWidget& owner)
+{
+    const QRect area = nearestScreenArea(frameOf(owner));
+    const QSize frameExtra = frameOf(*this).size() - size();
+    resize(size().boundedTo(area.size() - frameExtra));
+    QRect frame = frameOf(*this);
+    frame.moveCenter(frameOf(owner).center());
+    move(movedInto(frame, area).topLeft());
 }

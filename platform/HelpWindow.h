@@ -1,6 +1,6 @@
 #pragma once
 // The help window: the help page shipped in the program's resources, in a
-// browser window of its own. There is one, made on first use and reused.
+// browser window of its own. Each owner has one, made on first use and reused.
 
 #include <QWidget>
 
@@ -8,13 +8,17 @@ class QTextBrowser;
 
 class THelpWindow : public QWidget {
 public:
-    // Shows the help window and brings it to the front.
-    static THelpWindow& Show();
+    // Shows `owner`'s help window and brings it to the front. It opens over
+    // `owner`, on its screen, and goes with it.
+    static THelpWindow& Show(QWidget& owner);
+    // `owner`'s help window, once it has been shown.
+    static THelpWindow* Of(const QWidget& owner);
 
     const QTextBrowser& Browser() const { return *browser_; }
 
 private:
-    THelpWindow();
+    explicit THelpWindow(QWidget& owner);
+    void placeOver(const QWidget& owner);
 
     QTextBrowser* browser_;
 };

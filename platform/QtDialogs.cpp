@@ -30,7 +30,7 @@ const std::array<BoxLook, 3> kBoxLooks{{
 
 int showBox(BoxKind kind, const QString& text)
 {
-    return makeMessageBox(kind, text, QApplication::activeWindow())->exec();
+    return makeMessageBox(kind, text, boxParent())->exec();
 }
 
 void setUpFileDialog(QFileDialog& qtDialog, const TFileDialog& dialog)
@@ -57,6 +57,15 @@ std::optional<FileChoice> runFileDialog(QFileDialog& qtDialog, const TFileDialog
 }
 
 } // namespace
+
+QWidget* boxParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return dialogOwner();
+}
 
 std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, const QString& text, QWidget* parent)
 {
@@ -118,7 +127,7 @@ void QtDialogService::ShowError(const QString& text)
 
 void QtDialogService::ShowErrorBox(const QString& caption, const QString& text)
 {
-    const auto box = makeMessageBox(BoxKind::Error, text, QApplication::activeWindow());
+    const auto box = makeMessageBox(BoxKind::Error, text, boxParent());
     box->setWindowTitle(caption);
     box->exec();
 }

@@ -24,6 +24,10 @@ public:
 
 enum class BoxKind { Message, Confirm, Error };
 
+// The window a box is shown over and centred on: the active modal dialog, else
+// the active window, else the dialog owner.
+QWidget* boxParent();
+
 std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, const QString& text, QWidget* parent);
 // The answer a confirmation box's result stands for.
 ConfirmAnswer confirmAnswer(int boxResult);

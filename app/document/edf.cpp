@@ -9,9 +9,12 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,7 +24,6 @@ const QString kInsert = QStringLiteral("Insert");
 const QString kOverwrite = QStringLiteral("Overwrite");
 constexpr std::array<int, 4> kPanelWidths = { 70, 100, 150, 50 };
 constexpr int kStatusBarHeight = 19;
-constexpr QSize kDesignedSize(525, 334);
 constexpr int kMaxUndo = 150;
 constexpr int kFontPixels = 13;
 
@@ -29,6 +31,56 @@ QString closeQuestion(const QString& caption)
 {
     return QStringLiteral("Document \"%1\" has be changed! Save?").arg(caption);
 }
+
+QStringList languageTexts()
+{
+    QStringList texts;
+    for (const LanguageFacts& facts : kLanguages)
+        texts << QString::fromLatin1(facts.statusText);
+    return texts;
+}
+
+// Every text a panel shows, by panel.
+const std::array<QStringList, 4> kPanelTexts = {
+    QStringList { QStringLiteral("999999:9999") }, // a caret deep in a long file
+    QStringList { kModified },
+    languageTexts(),
+    QStringList { kInsert, kOverwrite },
+};
+
+// As wide as designed, and wide enough for each of `texts`.
+int widthFor(QLabel& panel, const QStringList& texts, int least)
+{
+    const QString shown = panel.text();
+    int width = least;
+    for (const QString& text : texts) {
+        panel.setText(text);
+        width = std::max(width, panel.sizeHint().width());
+    }
+    panel.setText(shown);
+    return width;
+}
+
+// The panels side by side at their own widths, from the left; a window made
+// narrower than all of them cuts them off at the right instead of refusing.
+class PanelStrip : public QWidget {
+public:
+    explicit PanelStrip(QWidget* parent)
+        : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        int left = 0;
+        for (QWidget* panel : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            panel->setGeometry(left, 0, panel->width(), height());
+            left += panel->width();
+        }
+    }
+};
 
 std::vector<QPixmap> image_num()
 {
@@ -45,6 +97,10 @@ TEditForm::TEditForm(TMainForm& main)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(iconFor(IconId::New));
+    // The window's own menu keeps its items but not its keys: Ctrl+F4 belongs to
+    // the main window's Close, and two owners of one key make it close nothing.
+    for (QAction* item : systemMenu()->actions())
+        item->setShortcuts({});
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -66,20 +122,26 @@ TEditForm::TEditForm(TMainForm& main)
     StatusBar = new QStatusBar(client);
     StatusBar->setFixedHeight(kStatusBarHeight);
     StatusBar->setSizeGripEnabled(false);
-    for (std::size_t i = 0; i < Panels.size(); ++i) {
-        Panels[i] = new QLabel(StatusBar);
-        Panels[i]->setFixedWidth(kPanelWidths[i]);
-        StatusBar->addWidget(Panels[i]);
-    }
+    auto* strip = new PanelStrip(StatusBar);
+    for (QLabel*& panel : Panels)
+        panel = new QLabel(strip);
+    StatusBar->addWidget(strip, 1);
     layout->addWidget(StatusBar);
     setWidget(client);
     SetCaption(kUntitled);
 
     main.Area().addSubWindow(this);
-    resize(kDesignedSize);
+    sizePanels(); // in the main window's font
+    setGeometry(main.NextDocumentPlace(*this));
     edit_hlChange(); // FormCreate
     show();
     edit_hl->setFocus();
+}
+
+void TEditForm::sizePanels()
+{
+    for (std::size_t i = 0; i < Panels.size(); ++i)
+        Panels[i]->setFixedWidth(widthFor(*Panels[i], kPanelTexts[i], kPanelWidths[i]));
 }
 
 void TEditForm::edit_hlChange()

@@ -16,6 +16,8 @@ public:
     // Creates the window in `main`'s client area, shown and active.
     explicit TEditForm(TMainForm& main);
 
+    static constexpr QSize kDesignedSize { 525, 334 };
+
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
 
@@ -35,6 +37,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void sizePanels();
     void showInsertMode();
     void showCaret();
 

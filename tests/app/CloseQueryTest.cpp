@@ -100,4 +100,26 @@ TEST_F(CloseQueryTest, AnUnmodifiedDocumentClosesWithoutAQuestion)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// With the first document active, the stacking order (active last) differs
+// from the window list's; the questions follow the list.
+TEST_F(CloseQueryTest, ShutDownAsksInListOrderAlsoWithTheFirstDocumentActive)
+{
+    for (const char* caption : { "first", "second", "third" }) {
+        TEditForm& document = newDocument();
+        document.SetCaption(caption);
+        type(document, "x");
+    }
+    form->Area().setActiveSubWindow(form->Documents()[0]);
+    ASSERT_EQ(form->Area().subWindowList(QMdiArea::StackingOrder).back(), form->Documents()[0]);
+    for (int i = 0; i < 3; ++i)
+        dialogs.answerConfirm(ConfirmAnswer::No);
+    EXPECT_TRUE(form->close());
+    settle();
+
+    std::vector<ShownDialog> expected;
+    for (const char* caption : { "first", "second", "third" })
+        expected.push_back({ .kind = Shown::Confirm, .text = question(caption) });
+    EXPECT_EQ(dialogs.shown(), expected);
+}
+
 } // namespace

@@ -7,7 +7,9 @@
 
 #include "FlatButtons.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QTimer>
 
 #include <vector>
 
@@ -85,17 +87,149 @@ TEST_F(MainFormTest, WindowMenuListsTheDocumentsOnceWithTheActiveOneChecked)
         std::vector<std::pair<QString, bool>> found;
         for (QAction* action : form->WindowMenu->actions())
             if (action->isCheckable())
-                found.emplace_back(action->text(), action->isChecked());
+                found.emplace_back(shownCaption(action->text()), action->isChecked());
         return found;
     };
     form->WindowMenuClick();
     form->WindowMenuClick(); // opened twice: the list is rebuilt, not added to
-    const std::vector<std::pair<QString, bool>> expected = { { "&1 Untitled", false }, { "&2 second", true } };
+    const std::vector<std::pair<QString, bool>> expected = { { "1 Untitled", false }, { "2 second", true } };
     EXPECT_EQ(entries(), expected);
 
     const QList<QAction*> actions = form->WindowMenu->actions();
     actions[actions.size() - 2]->trigger();
     EXPECT_EQ(form->ActiveDocument(), &first);
+}
+
+// The entries of the window list, in the Window menu's order.
+std::vector<QAction*> windowList(const TMainForm& form)
+{
+    std::vector<QAction*> entries;
+    for (QAction* action : form.WindowMenu->actions())
+        if (action->isCheckable())
+            entries.push_back(action);
+    return entries;
+}
+
+// A path shows as it is; the first nine entries are reached by their digit.
+TEST_F(MainFormTest, TheWindowListShowsPathsAsTheyAreWithADigitForTheFirstNine)
+{
+    for (int i = 0; i < 10; ++i)
+        newDocument();
+    form->Documents()[1]->SetCaption("/home/ann/R&D notes.html");
+    form->WindowMenuClick();
+    const std::vector<QAction*> entries = windowList(*form);
+    ASSERT_EQ(entries.size(), 10u);
+    EXPECT_EQ(shownCaption(entries[1]->text()), "2 /home/ann/R&D notes.html");
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(accessLetters(entries[i]->text()), i < 9 ? QString::number(i + 1) : QString()) << "entry " << i;
+    EXPECT_EQ(shownCaption(entries[9]->text()), "10 Untitled");
+}
+
+// The keys go to the document chosen, also when it was minimized.
+TEST_F(MainFormTest, ChoosingAMinimizedDocumentFromTheWindowListRestoresIt)
+{
+    TEditForm& first = newDocument();
+    newDocument();
+    form->MinimizeAll1Click();
+    form->WindowMenuClick();
+    windowList(*form)[0]->trigger();
+    EXPECT_FALSE(first.isMinimized());
+    EXPECT_EQ(form->ActiveDocument(), &first);
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    EXPECT_EQ(textOf(first), "ab");
+}
+
+// Each item's caption has its words as they were and one underlined letter,
+// which no other item of its menu has; the window list is tested above.
+TEST_F(MainFormTest, EveryMenuItemHasAnAccessLetterOfItsOwn)
+{
+    const struct {
+        QMenu* menu;
+        QStringList captions;
+    } menus[] = {
+        { form->File1, { "New", "Open", "Save", "Save As ...", "Print page", "Exit" } },
+        { form->Edit1, { "Undo", "Redo", "Cut", "Copy", "Paste", "Select All", "Clear All" } },
+        { form->Find1, { "Find on this page", "Find and replace", "Find next" } },
+        { form->Windows1, { "Change style", "Set color style" } },
+        { form->Changestyle1, { "HTML Syntax style", "Java Syntax style", "Perl Syntax style" } },
+        { form->WindowMenu, { "Tile", "Cascade", "Close", "Close All", "Minimize All", "Next" } },
+        { form->Help1, { "Help", "About" } },
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE(shownCaption(m.menu->title()).toStdString());
+        QStringList shown;
+        QString letters;
+        for (const QAction* item : m.menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            shown << shownCaption(item->text());
+            EXPECT_EQ(accessLetters(item->text()).size(), 1) << item->text().toStdString();
+            letters += accessLetters(item->text());
+        }
+        EXPECT_EQ(shown, m.captions);
+        for (const QChar letter : letters)
+            EXPECT_EQ(letters.count(letter), 1) << "the letter " << QString(letter).toStdString();
+    }
+}
+
+// Ends the event loop with 1 unless the program ends it first, so that a fault
+// fails instead of hanging.
+class LoopWatchdog {
+public:
+    LoopWatchdog()
+    {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        timer_.start(10000);
+    }
+
+private:
+    QTimer timer_;
+};
+
+QWidget* shownHelpWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == "Tintpad Help")
+            return window;
+    return nullptr;
+}
+
+// Boxes shown while none of the program's windows is active (an error while
+// the files named at start-up open) are shown over the main window.
+TEST_F(MainFormTest, TheMainWindowOwnsTheBoxesShownWhileNoWindowIsActive)
+{
+    EXPECT_EQ(dialogOwner(), form.get());
+    form.reset();
+    EXPECT_EQ(dialogOwner(), nullptr);
+}
+
+TEST_F(MainFormTest, ClosingTheMainWindowEndsTheProgramAndClosesItsHelp)
+{
+    form->Help2Click();
+    ASSERT_TRUE(shownHelpWindow());
+    QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    const LoopWatchdog watchdog;
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(shownHelpWindow());
+}
+
+// As a user reaches it, through the menu bar's letter and then the item's.
+TEST_F(MainFormTest, AltFThenXRunsExit)
+{
+    QTimer::singleShot(0, form.get(), [this] {
+        QTest::keyClick(form.get(), Qt::Key_F, Qt::AltModifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup != form->File1) {
+            ADD_FAILURE() << "Alt+F opened no File menu";
+            QCoreApplication::exit(1);
+            return;
+        }
+        QTest::keyClick(popup, Qt::Key_X);
+    });
+    const LoopWatchdog watchdog;
+    EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 TEST_F(MainFormTest, CtrlNInAnEditorMakesADocumentAndInsertsNoLine)
@@ -143,6 +277,28 @@ TEST_F(MainFormTest, TheKeyOfADisabledItemIsTakenAnyway)
         if (c.documents > 0) {
             EXPECT_EQ(textOf(*form->ActiveDocument()), before);
         }
+    }
+}
+
+// The Window menu's Close owns Ctrl+F4: no key of the document window's own
+// menu competes with it, nor closes a document with Ctrl+W.
+TEST_F(MainFormTest, CtrlF4ClosesTheActiveDocumentAndCtrlWNothing)
+{
+    for (const int count : { 1, 2 }) {
+        SCOPED_TRACE(testing::Message() << count << " documents");
+        while (static_cast<int>(form->Documents().size()) < count)
+            newDocument();
+        TEditForm* active = form->ActiveDocument();
+        QTest::keyClick(active->edit_hl, Qt::Key_W, Qt::ControlModifier);
+        settle();
+        ASSERT_EQ(static_cast<int>(form->Documents().size()), count);
+        EXPECT_EQ(textOf(*active), "");
+
+        QTest::keyClick(active->edit_hl, Qt::Key_F4, Qt::ControlModifier);
+        settle();
+        const std::vector<TEditForm*> left = form->Documents();
+        EXPECT_EQ(static_cast<int>(left.size()), count - 1);
+        EXPECT_EQ(std::find(left.begin(), left.end(), active), left.end());
     }
 }
 
@@ -225,6 +381,48 @@ TEST_F(MainFormTest, StatusPanelsShowCaretModifiedLanguageAndInsertMode)
     EXPECT_EQ(textOf(document), "");
     EXPECT_TRUE(form->Redo1->isEnabled());
     EXPECT_TRUE(form->redo_but->isEnabled());
+}
+
+// At the font the panels are drawn in, and never narrower than designed.
+TEST_F(MainFormTest, EachStatusPanelHoldsEveryTextItShows)
+{
+    TEditForm& document = newDocument();
+    const struct {
+        int least;
+        QStringList texts;
+    } panels[] = {
+        { 70, { "12345:678" } },
+        { 100, { "Modified" } },
+        { 150, { "HTML Syntax style", "Java Syntax style", "Perl Syntax style" } },
+        { 50, { "Insert", "Overwrite" } },
+    };
+    for (std::size_t i = 0; i < std::size(panels); ++i) {
+        QLabel& panel = *document.Panels[i];
+        EXPECT_GE(panel.width(), panels[i].least) << "panel " << i;
+        for (const QString& text : panels[i].texts) {
+            panel.setText(text);
+            EXPECT_LE(panel.sizeHint().width(), panel.width()) << text.toStdString();
+        }
+    }
+}
+
+// The panels hold no window open: a narrow one shows them from the left, cut off.
+TEST_F(MainFormTest, ANarrowDocumentCutsTheStatusPanelsOffAtTheRight)
+{
+    TEditForm& document = newDocument();
+    std::vector<int> widths;
+    for (const QLabel* panel : document.Panels)
+        widths.push_back(panel->width());
+    document.resize(200, 150);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document.size(), QSize(200, 150));
+    int left = document.Panels[0]->x();
+    for (std::size_t i = 0; i < document.Panels.size(); ++i) {
+        const QLabel& panel = *document.Panels[i];
+        EXPECT_EQ(panel.x(), left) << "panel " << i;
+        EXPECT_EQ(panel.width(), widths[i]) << "panel " << i;
+        left += panel.width();
+    }
 }
 
 TEST_F(MainFormTest, UndoAndRedoFollowTheActiveDocument)

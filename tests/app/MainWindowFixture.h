@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 inline void PrintTo(const QRect& rect, std::ostream* out)
 {
     *out << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height();
@@ -40,6 +42,35 @@ inline std::string readBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return "<unreadable>";
     return file.readAll().toStdString();
+}
+
+// A menu item's caption as the menu shows it: "&&" is an ampersand, a lone "&"
+// only underlines the letter after it, and the shortcut after a tab is shown apart.
+inline QString shownCaption(const QString& text)
+{
+    const QString caption = text.section(u'\t', 0, 0);
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size())
+            break;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+// The letters a caption underlines, upper-cased: those after a lone "&".
+inline QString accessLetters(const QString& text)
+{
+    const QString caption = text.section(u'\t', 0, 0);
+    QString letters;
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        ++i;
+        if (caption[i] != u'&')
+            letters += caption[i].toUpper();
+    }
+    return letters;
 }
 
 inline QStringList panelTexts(const TEditForm& document)

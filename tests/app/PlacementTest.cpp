@@ -4,10 +4,13 @@
 
 #include "MainWindowFixture.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -82,6 +85,51 @@ TEST_F(PlacementTest, AStoredPlacementIsAppliedAsFarAsItGoes)
             EXPECT_EQ(shown, (std::vector<ShownDialog> { { .kind = Shown::Error, .text = c.error } }));
         form.reset();
     }
+}
+
+// A window whose stored place is off every screen comes back onto one, so
+// that its title bar can be reached; its size stays as stored, and a window
+// that can be reached stays where it was stored.
+TEST_F(PlacementTest, AStoredPlacementOffTheScreenIsMovedBackWithinReach)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* name;
+        QPoint stored;
+        std::optional<QPoint> kept; // where it stays, when it stays
+    } cases[] = {
+        { "far beyond the right and bottom edges", { 3000, 2000 }, std::nullopt },
+        { "above the top edge", { 30, -500 }, std::nullopt },
+        { "beyond the left edge", { -700, 40 }, std::nullopt },
+        { "half beyond the left edge", { -300, 40 }, QPoint(-300, 40) },
+        { "near the bottom right corner", area.bottomRight() - QPoint(100, 60), area.bottomRight() - QPoint(100, 60) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settingsFile());
+        store({ { "WindowState", "Normal" }, { "Left", QString::number(c.stored.x()) }, { "Top", QString::number(c.stored.y()) },
+                { "Width", "600" }, { "Height", "420" } });
+        createForm();
+        EXPECT_EQ(form->size(), QSize(600, 420));
+        if (c.kept) {
+            EXPECT_EQ(form->pos(), *c.kept);
+        } else {
+            // Where the title bar starts, a piece wide enough to drag it by.
+            EXPECT_TRUE(area.contains(QRect(form->pos(), QSize(40, 20)))) << form->x() << ',' << form->y();
+        }
+        form.reset();
+    }
+}
+
+// A bad value ends the reading after the left edge was set far off.
+TEST_F(PlacementTest, APlacementReadInPartIsMovedBackWithinReachToo)
+{
+    store({ { "WindowState", "Normal" }, { "Left", "3000" }, { "Top", "abc" } });
+    createForm();
+    EXPECT_EQ(newlyShown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = "'abc' is not a valid integer value" } }));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(QRect(form->pos(), QSize(40, 20)))) << form->x() << ',' << form->y();
+    EXPECT_EQ(form->size(), kDesigned.size());
 }
 
 TEST_F(PlacementTest, MaximizedIgnoresTheStoredBoundsAndIsWrittenBack)

@@ -5,8 +5,10 @@
 #include "QtDialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,30 @@ TEST(QtDialogs, ConfirmationAnswersByButtonAndClosingCancels)
     closed->show();
     closed->close();
     EXPECT_EQ(confirmAnswer(closed->result()), ConfirmAnswer::Cancel);
+}
+
+// A box belongs to the window it concerns: the active one, or the program's
+// main window while none is active (at start-up, between dialogs).
+TEST(QtDialogs, ABoxIsShownOverTheActiveWindowElseOverTheOwner)
+{
+    QWidget owner;
+    setDialogOwner(&owner);
+    {
+        QWidget gone;
+        gone.show();
+        gone.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&gone));
+    }
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(boxParent(), &owner);
+    EXPECT_EQ(makeMessageBox(BoxKind::Error, QStringLiteral("Cannot open file x"), boxParent())->parentWidget(), &owner);
+
+    QWidget active;
+    active.show();
+    active.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
+    EXPECT_EQ(boxParent(), &active);
+    setDialogOwner(nullptr);
 }
 
 const QString kFilter = QStringLiteral("HTML|*.html;*.htm|Java|*.java|All files|*.*");
