@@ -99,6 +99,7 @@ void TMainForm::OpenFiles(const QStringList& paths, int filterIndex)
         try {
             document.edit_hl->Model().LoadFromFile(path.toStdString());
         } catch (const FileError& error) {
+            document.FileRead = false;
             dialogService().ShowError(QString::fromStdString(error.what()));
             return;
         }
@@ -162,16 +163,22 @@ bool TMainForm::writeDocument(TEditForm& document, const QString& path)
         return false;
     }
     document.SetCaption(path);
+    document.FileRead = true;
     document.edit_hl->Model().SetDirtyFlag(false);
     document.edit_hlChange();
     return true;
 }
 
+// A window whose file could not be read is saved as an untitled one, its
+// file offered in the dialog: writing straight there would replace the file
+// with the empty window.
 bool TMainForm::SaveDocument(TEditForm& document)
 {
     preselectSaveDialog(document);
-    if (document.Caption() != kUntitled)
+    if (document.Caption() != kUntitled && document.FileRead)
         return writeDocument(document, document.Caption());
+    if (!document.FileRead)
+        SaveDlg1.FileName = document.Caption();
     return SaveDlg1.Execute(this) && writeDocument(document, SaveDlg1.FileName);
 }
 

@@ -20,6 +20,9 @@ public:
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    // False while the caption names a file whose open failed: the window does
+    // not hold that file's text, so saving must ask before it writes there.
+    bool FileRead = true;
 
     TCustomEditor* edit_hl;
     QStatusBar* StatusBar;

@@ -10,7 +10,15 @@
 #include <QUrl>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -154,6 +162,109 @@ TEST_F(FileCommandsTest, AFileThatCannotBeReadKeepsItsEmptyWindowAndEndsTheOpen)
     EXPECT_EQ(documents[1]->Caption(), missing);
     EXPECT_EQ(textOf(*documents[1]), "");
     EXPECT_EQ(form->ActiveDocument(), documents[1]);
+}
+
+void directly(const std::function<void()>& body) { body(); }
+
+// Runs `body` with the file rights of an unprivileged user, as root would
+// read every file; back to our own rights after it.
+void asUnprivileged(const std::function<void()>& body)
+{
+    const uid_t own = ::geteuid();
+    if (own == 0 && ::seteuid(65534) != 0) {
+        FAIL() << "seteuid: " << std::strerror(errno);
+    }
+    body();
+    if (own == 0) {
+        EXPECT_EQ(::seteuid(0), 0);
+    }
+}
+
+// The address sanitizer reserves terabytes of address space for its shadow,
+// and aborts where an allocation would fail.
+constexpr bool kCanLimitMemory =
+#ifdef __SANITIZE_ADDRESS__
+    false;
+#else
+    true;
+#endif
+
+// Runs `body` with room for 64 MiB more in the address space.
+void withLittleMemory(const std::function<void()>& body)
+{
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &limit), 0);
+    const rlimit tight { static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20), limit.rlim_max };
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+    body();
+    EXPECT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+}
+
+// A window left empty by a failed open does not hold its file: Save asks
+// where, as for an untitled document, with the file offered; cancelled, the
+// file is as it was, and a name chosen gets the text.
+TEST_F(FileCommandsTest, AWindowWhoseFileWasNeverReadSavesThroughTheDialog)
+{
+    const QByteArray bytes = "kept\r\nas it was";
+    const struct {
+        const char* cause;
+        int error; // the cause's errno, named in the message
+        std::function<QString()> make;
+        std::function<void(const std::function<void()>&)> during;
+        bool real = true;
+    } cases[] = {
+        { "no right to read", EACCES, [&] {
+             const QString path = writeFile("locked.java", bytes);
+             ::chmod(QFile::encodeName(path).constData(), 0);
+             return path;
+         }, asUnprivileged },
+        { "a folder", EISDIR, [&] { return QFileInfo(writeFile("folder.java/inside", bytes)).absolutePath(); }, directly },
+        { "out of memory", ENOMEM, [&] {
+             const QString path = writeFile("huge.java", bytes);
+             ::truncate(QFile::encodeName(path).constData(), 1LL << 30); // sparse
+             return path;
+         }, withLittleMemory, kCanLimitMemory },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        if (!c.real)
+            continue;
+        const QString path = c.make();
+        const qint64 size = QFileInfo(path).size();
+        c.during([&] { form->OpenFiles({ path }, 2); });
+        TEditForm& document = *form->ActiveDocument();
+        ASSERT_EQ(document.Caption(), path);
+        ASSERT_EQ(dialogs.shown().back().kind, Shown::Error);
+        EXPECT_EQ(dialogs.shown().back().text, "Cannot open file " + path + ". " + std::strerror(c.error));
+
+        dialogs.cancelFiles();
+        form->Save1Click();
+        const ShownDialog& asked = dialogs.shown().back();
+        EXPECT_EQ(asked.kind, Shown::Save);
+        EXPECT_EQ(asked.fileName, path);
+        EXPECT_EQ(document.Caption(), path);
+        if (QFileInfo(path).isDir()) {
+            EXPECT_TRUE(QFileInfo(path + "/inside").isFile());
+        } else {
+            ::chmod(QFile::encodeName(path).constData(), 0600);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.size(), size);
+            EXPECT_EQ(file.read(bytes.size()), bytes);
+        }
+
+        const QString chosen = pathOf(QStringLiteral("chosen %1.java").arg(dialogs.shown().size()));
+        dialogs.answerFiles({ chosen }, 2);
+        form->Save1Click();
+        EXPECT_EQ(readBytes(chosen), "\n");
+        EXPECT_EQ(document.Caption(), chosen);
+        const std::size_t shown = dialogs.shown().size();
+        form->Save1Click(); // the file it holds now is written without asking
+        EXPECT_EQ(dialogs.shown().size(), shown);
+        document.close();
+    }
 }
 
 TEST_F(FileCommandsTest, SavingAnUntitledDocumentAsksOnceThenWritesToItsFile)
