@@ -82,14 +82,19 @@ void TMainForm::readPlacement()
 }
 
 // A placement stored on a screen that is gone now (or never was) would leave
-// the window out of reach: it is moved onto the nearest screen then. The
-// stored size stays, and a window the user can reach stays where it was.
+// the window out of reach, and one larger than the screen would cost memory
+// by the gigabyte: the window is cut to the nearest screen and moved onto it
+// then. A window the user can reach at a size that fits stays as it was.
 void TMainForm::keepReachable()
 {
-    if (isMaximized() || onSomeScreen(titleBarOf(*this)))
+    if (isMaximized())
         return;
-    const QRect frame = frameOf(*this);
-    move(movedInto(frame, nearestScreenArea(frame)).topLeft());
+    const QRect area = nearestScreenArea(frameOf(*this));
+    const QSize fitted = sizeWithin(*this, area);
+    const bool cut = fitted != size();
+    resize(fitted);
+    if (cut || !onSomeScreen(titleBarOf(*this)))
+        move(movedInto(frameOf(*this), area).topLeft());
 }
 
 void TMainForm::FormClose()

@@ -17,11 +17,13 @@ int borderWidth(const QWidget& window)
     return window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
 }
 
-// How far `point` is from `area`: the distances along both axes added; 0 inside it.
-int distance(const QPoint& point, const QRect& area)
+// How far `point` is from `area`: the distances along both axes added; 0 inside
+// it. Wide, as a stored placement can put a window anywhere an int reaches.
+qint64 distance(const QPoint& point, const QRect& area)
 {
-    const int dx = std::max({ area.left() - point.x(), 0, point.x() - area.right() });
-    const int dy = std::max({ area.top() - point.y(), 0, point.y() - area.bottom() });
+    const qint64 x = point.x(), y = point.y();
+    const qint64 dx = std::max({ area.left() - x, qint64(0), x - area.right() });
+    const qint64 dy = std::max({ area.top() - y, qint64(0), y - area.bottom() });
     return dx + dy;
 }
 
@@ -62,7 +64,7 @@ QRect titleBarOf(const QWidget& window)
 QRect nearestScreenArea(const QRect& frame)
 {
     QRect nearest;
-    int best = std::numeric_limits<int>::max();
+    qint64 best = std::numeric_limits<qint64>::max();
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->availableGeometry();
         if (const int d = distance(frame.center(), area); d < best) {
@@ -71,6 +73,12 @@ QRect nearestScreenArea(const QRect& frame)
         }
     }
     return nearest;
+}
+
+QSize sizeWithin(const QWidget& window, const QRect& area)
+{
+    const QSize frame = frameOf(window).size() - window.size();
+    return window.size().boundedTo(area.size() - frame);
 }
 
 QRect movedInto(const QRect& frame, const QRect& area)

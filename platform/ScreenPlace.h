@@ -14,6 +14,8 @@ QRect frameOf(const QWidget& window);
 QRect titleBarOf(const QWidget& window);
 // The available area of the screen nearest to `frame`.
 QRect nearestScreenArea(const QRect& frame);
+// The window's size, cut where it takes for its frame to fit in `area`.
+QSize sizeWithin(const QWidget& window, const QRect& area);
 // `frame` moved as little as it takes to lie inside `area`; a frame larger
 // than the area keeps its top left corner inside it.
 QRect movedInto(const QRect& frame, const QRect& area);

@@ -132,6 +132,37 @@ TEST_F(PlacementTest, APlacementReadInPartIsMovedBackWithinReachToo)
     EXPECT_EQ(form->size(), kDesigned.size());
 }
 
+// A size beyond the screen would make a window of gigabytes: it is cut to
+// the screen, the window moved onto it, and closing writes what was applied.
+TEST_F(PlacementTest, AStoredPlacementLargerThanTheScreenIsFittedOntoIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* name;
+        const char *left, *top, *width, *height;
+    } cases[] = {
+        { "the largest numbers", "2147483647", "2147483647", "2147483647", "2147483647" },
+        { "far before the screen", "-2147483648", "-2147483648", "2147483647", "2147483647" },
+        { "on the screen, too wide", "10", "20", "100000", "300" },
+        { "on the screen, too high", "10", "20", "500", "100000" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settingsFile());
+        store({ { "WindowState", "Normal" }, { "Left", c.left }, { "Top", c.top }, { "Width", c.width }, { "Height", c.height } });
+        createForm();
+        EXPECT_TRUE(area.contains(form->frameGeometry())) << testing::PrintToString(form->frameGeometry());
+        EXPECT_LE(form->width(), area.width());
+        EXPECT_LE(form->height(), area.height());
+        const QRect applied = placement();
+        EXPECT_EQ(stored()["Width"], c.width) << "kept until the window closes";
+        EXPECT_TRUE(form->close());
+        EXPECT_EQ(stored(), (Values { { "WindowState", "Normal" }, { "Left", QString::number(applied.x()) }, { "Top", QString::number(applied.y()) },
+                                      { "Width", QString::number(applied.width()) }, { "Height", QString::number(applied.height()) } }));
+        form.reset();
+    }
+}
+
 TEST_F(PlacementTest, MaximizedIgnoresTheStoredBoundsAndIsWrittenBack)
 {
     store({ { "WindowState", "Maximized" }, { "Left", "10" }, { "Top", "20" }, { "Width", "300" }, { "Height", "200" } });
