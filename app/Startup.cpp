@@ -1,11 +1,12 @@
 #include "Startup.h"
 
 #include "Commands.h"
+#include "Dialogs.h"
 #include "aboutf.h"
 #include "colorf.h"
 #include "mainf.h"
 
-std::unique_ptr<TMainForm> startTintpad(const QStringList& files)
+std::unique_ptr<TMainForm> startTintpad(const std::vector<std::string>& files)
 {
     auto mainForm = std::make_unique<TMainForm>();
     auto* colorForm = new TColorForm(mainForm.get());
@@ -14,7 +15,12 @@ std::unique_ptr<TMainForm> startTintpad(const QStringList& files)
     mainForm->SetAboutForm(aboutForm);
     mainForm->show();
     // As any command: an error ends the opening, is shown, and the program goes on.
-    if (!files.isEmpty())
-        runGuarded([&] { mainForm->OpenFiles(files, TMainForm::kAllFormats); });
+    if (!files.empty())
+        runGuarded([&] { mainForm->OpenPaths(files, TMainForm::kAllFormats); });
     return mainForm;
+}
+
+std::unique_ptr<TMainForm> startTintpad(const QStringList& files)
+{
+    return startTintpad(systemPathsOf(files));
 }

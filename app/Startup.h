@@ -5,10 +5,14 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class TMainForm;
 
 // The main window, shown, owning the colour dialog and the About box, with
-// `files` opened as "All formats" opens them. An error in opening them is
+// `files` opened as "All formats" opens them: paths as the system spells them
+// (the command line's bytes), or as Qt gives them. An error in opening them is
 // shown in the standard error box.
+std::unique_ptr<TMainForm> startTintpad(const std::vector<std::string>& files);
 std::unique_ptr<TMainForm> startTintpad(const QStringList& files);

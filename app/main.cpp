@@ -10,6 +10,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintpad"));
     QApplication::setOrganizationName(QStringLiteral("Zelko"));
-    const std::unique_ptr<TMainForm> mainForm = startTintpad(app.arguments().mid(1));
+    // The files as the system named them: QApplication has taken its own
+    // options out of argv, and its arguments() would decode the names.
+    const std::unique_ptr<TMainForm> mainForm = startTintpad(std::vector<std::string>(argv + 1, argv + argc));
     return app.exec();
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QMdiArea;
@@ -92,8 +93,10 @@ public:
     // File commands (mainf_file.cpp).
     void New1Click();
     void Open1Click();
-    // Opens each file as Open does with the filter given (1-based).
+    // Opens each file as Open does with the filter given (1-based): `paths`
+    // as Qt gives them (see systemPathOf), or as the system spells them.
     void OpenFiles(const QStringList& paths, int filterIndex);
+    void OpenPaths(const std::vector<std::string>& paths, int filterIndex);
     static constexpr int kAllFormats = 4; // the filter that tells languages by extension
     void Save1Click();
     void SaveAs1Click();
@@ -167,10 +170,10 @@ private:
     void routeShortcut(QAction* item, QKeyCombination key, void (TMainForm::*menuOpened)());
     void setLanguage(Language language);
     void applyLanguage(TEditForm& document, Language language);
-    TEditForm& createDocument(const QString& caption);
+    TEditForm& createDocument(const std::string& path);
     void showDocument(TEditForm& document);
     void preselectSaveDialog(const TEditForm& document);
-    bool writeDocument(TEditForm& document, const QString& path);
+    bool writeDocument(TEditForm& document, const std::string& path);
 
     QMdiArea* area_;
     std::unique_ptr<THtmlSyn> htmlSyn_;

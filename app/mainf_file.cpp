@@ -10,31 +10,31 @@
 #include "edf.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QPrinter>
 
-namespace {
+#include <filesystem>
+#include <string_view>
 
-const QString kUntitled = QStringLiteral("Untitled");
+namespace {
 
 // Filter 4 ("All formats") chooses by the text after the last dot of the path,
 // compared exactly; the three tests are independent, in this order.
-std::optional<Language> languageByExtension(const QString& path)
+std::optional<Language> languageByExtension(std::string_view path)
 {
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const QString extension = dot < 0 ? QString() : path.mid(dot + 1);
+    const std::size_t dot = path.rfind('.');
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
     std::optional<Language> chosen;
-    if (extension == u"htm" || extension == u"html")
+    if (extension == "htm" || extension == "html")
         chosen = Language::Html;
-    if (extension == u"pl" || extension == u"pm" || extension == u"cgi")
+    if (extension == "pl" || extension == "pm" || extension == "cgi")
         chosen = Language::Perl;
-    if (extension == u"java")
+    if (extension == "java")
         chosen = Language::Java;
     return chosen;
 }
 
-std::optional<Language> languageByFilter(int filterIndex, const QString& path)
+std::optional<Language> languageByFilter(int filterIndex, std::string_view path)
 {
     switch (filterIndex) {
     case 1: return Language::Html;
@@ -61,12 +61,20 @@ TPrintOptions printOptionsFor(const TEditForm& document, int copies)
     return options;
 }
 
+// The full path of `given`, in the system's bytes, as the current folder completes it.
+std::string fullPathOf(const std::string& given)
+{
+    std::error_code failed;
+    const std::filesystem::path full = std::filesystem::absolute(given, failed);
+    return failed ? given : full.lexically_normal().string();
+}
+
 } // namespace
 
-TEditForm& TMainForm::createDocument(const QString& caption)
+TEditForm& TMainForm::createDocument(const std::string& path)
 {
     auto* document = new TEditForm(*this);
-    document->SetCaption(caption);
+    document->SetFilePath(path);
     return *document;
 }
 
@@ -79,7 +87,7 @@ void TMainForm::applyLanguage(TEditForm& document, Language language)
 
 void TMainForm::New1Click()
 {
-    TEditForm& document = createDocument(kUntitled);
+    TEditForm& document = createDocument({});
     applyLanguage(document, Language::Html);
     html_hl->setChecked(true);
 }
@@ -90,14 +98,19 @@ void TMainForm::Open1Click()
         OpenFiles(OpenDlg1.Files, OpenDlg1.FilterIndex);
 }
 
-// A file that cannot be read keeps its empty window and ends the command.
 void TMainForm::OpenFiles(const QStringList& paths, int filterIndex)
 {
-    for (const QString& given : paths) {
-        const QString path = QFileInfo(given).absoluteFilePath();
+    OpenPaths(systemPathsOf(paths), filterIndex);
+}
+
+// A file that cannot be read keeps its empty window and ends the command.
+void TMainForm::OpenPaths(const std::vector<std::string>& paths, int filterIndex)
+{
+    for (const std::string& given : paths) {
+        const std::string path = fullPathOf(given);
         TEditForm& document = createDocument(path);
         try {
-            document.edit_hl->Model().LoadFromFile(path.toStdString());
+            document.edit_hl->Model().LoadFromFile(path);
         } catch (const FileError& error) {
             document.FileRead = false;
             dialogService().ShowError(QString::fromStdString(error.what()));
@@ -113,12 +126,15 @@ void TMainForm::OpenFiles(const QStringList& paths, int filterIndex)
 
 namespace {
 
-QStringList localFilesOf(const QMimeData& data)
+// The dropped files' paths in the system's bytes: a URL keeps the bytes of a
+// name that is not valid UTF-8 percent-encoded, and QUrl::toLocalFile would
+// put replacement marks in their place.
+std::vector<std::string> localFilesOf(const QMimeData& data)
 {
-    QStringList files;
+    std::vector<std::string> files;
     for (const QUrl& url : data.urls())
         if (url.isLocalFile())
-            files.append(url.toLocalFile());
+            files.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
     return files;
 }
 
@@ -126,17 +142,17 @@ QStringList localFilesOf(const QMimeData& data)
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!localFilesOf(*event->mimeData()).isEmpty())
+    if (!localFilesOf(*event->mimeData()).empty())
         event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
-    const QStringList files = localFilesOf(*event->mimeData());
-    if (files.isEmpty())
+    const std::vector<std::string> files = localFilesOf(*event->mimeData());
+    if (files.empty())
         return;
     event->acceptProposedAction();
-    runGuarded([&] { OpenFiles(files, kAllFormats); });
+    runGuarded([&] { OpenPaths(files, kAllFormats); });
 }
 
 void TMainForm::Save1Click()
@@ -154,15 +170,15 @@ void TMainForm::preselectSaveDialog(const TEditForm& document)
 }
 
 // A failed write is shown and leaves the caption and the modified flag alone.
-bool TMainForm::writeDocument(TEditForm& document, const QString& path)
+bool TMainForm::writeDocument(TEditForm& document, const std::string& path)
 {
     try {
-        document.edit_hl->Model().SaveToFile(path.toStdString());
+        document.edit_hl->Model().SaveToFile(path);
     } catch (const FileError& error) {
         dialogService().ShowError(QString::fromStdString(error.what()));
         return false;
     }
-    document.SetCaption(path);
+    document.SetFilePath(path);
     document.FileRead = true;
     document.edit_hl->Model().SetDirtyFlag(false);
     document.edit_hlChange();
@@ -175,11 +191,11 @@ bool TMainForm::writeDocument(TEditForm& document, const QString& path)
 bool TMainForm::SaveDocument(TEditForm& document)
 {
     preselectSaveDialog(document);
-    if (document.Caption() != kUntitled && document.FileRead)
-        return writeDocument(document, document.Caption());
+    if (!document.FilePath().empty() && document.FileRead)
+        return writeDocument(document, document.FilePath());
     if (!document.FileRead)
         SaveDlg1.FileName = document.Caption();
-    return SaveDlg1.Execute(this) && writeDocument(document, SaveDlg1.FileName);
+    return SaveDlg1.Execute(this) && writeDocument(document, systemPathOf(SaveDlg1.FileName));
 }
 
 void TMainForm::SaveAs1Click()
@@ -187,7 +203,7 @@ void TMainForm::SaveAs1Click()
     if (TEditForm* document = ActiveDocument()) {
         preselectSaveDialog(*document);
         if (SaveDlg1.Execute(this))
-            writeDocument(*document, SaveDlg1.FileName);
+            writeDocument(*document, systemPathOf(SaveDlg1.FileName));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -50,6 +52,16 @@ void setDialogService(DialogService* service);
 // until it is destroyed.
 void setDialogOwner(QWidget* owner);
 QWidget* dialogOwner();
+
+// A path as the system spells it, for `shown`, a path as Qt shows it. File
+// names that are not valid UTF-8 reach Qt's dialogs with replacement marks;
+// each such name is taken from its folder, when exactly one entry there shows
+// as it does. Other names are encoded as Qt encodes them.
+std::string systemPathOf(const QString& shown);
+std::vector<std::string> systemPathsOf(const QStringList& shown);
+// A path as captions and menus show it, with replacement marks where its
+// bytes are not valid UTF-8.
+QString shownPathOf(const std::string& path);
 
 // What a file dialog keeps between uses. FileName and FilterIndex preset the
 // next use and take the user's choice when one is made.

@@ -128,7 +128,7 @@ TEditForm::TEditForm(TMainForm& main)
     StatusBar->addWidget(strip, 1);
     layout->addWidget(StatusBar);
     setWidget(client);
-    SetCaption(kUntitled);
+    SetFilePath({});
 
     main.Area().addSubWindow(this);
     sizePanels(); // in the main window's font
@@ -136,6 +136,12 @@ TEditForm::TEditForm(TMainForm& main)
     edit_hlChange(); // FormCreate
     show();
     edit_hl->setFocus();
+}
+
+void TEditForm::SetFilePath(const std::string& path)
+{
+    filePath_ = path;
+    SetCaption(path.empty() ? kUntitled : shownPathOf(path));
 }
 
 void TEditForm::sizePanels()

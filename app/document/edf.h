@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 
 #include <array>
+#include <string>
 
 class QLabel;
 class QStatusBar;
@@ -20,6 +21,10 @@ public:
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    // The document's file as the system spells it, empty while "Untitled";
+    // the caption shows it.
+    const std::string& FilePath() const { return filePath_; }
+    void SetFilePath(const std::string& path);
     // False while the caption names a file whose open failed: the window does
     // not hold that file's text, so saving must ask before it writes there.
     bool FileRead = true;
@@ -45,5 +50,6 @@ private:
     void showCaret();
 
     TMainForm& main_;
+    std::string filePath_;
     bool answered_ = false;
 };

@@ -3,7 +3,9 @@
 
 #include "MainWindowFixture.h"
 
+#include "AtomicFile.h"
 #include "LanguageFacts.h"
+#include "Startup.h"
 
 #include <QMimeData>
 #include <QProcess>
@@ -12,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -265,6 +268,61 @@ TEST_F(FileCommandsTest, AWindowWhoseFileWasNeverReadSavesThroughTheDialog)
         EXPECT_EQ(dialogs.shown().size(), shown);
         document.close();
     }
+}
+
+// A name that is not valid UTF-8 is the file's own, from the command line, a
+// drop and the open dialog (which shows it with a replacement mark) alike:
+// the file opens, and saving writes that file and makes no other.
+TEST_F(FileCommandsTest, AFileNameThatIsNotUtf8IsOpenedAndSavedAsItsBytes)
+{
+    const std::string folderBytes = QFile::encodeName(folder.path()).toStdString();
+    const std::string path = folderBytes + "/lat\xe9.java";
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(path));
+    ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folderBytes))
+            found.push_back(entry.path().filename().string());
+        return found;
+    };
+    const struct {
+        const char* way;
+        std::function<void()> open;
+    } cases[] = {
+        { "command line", [&] { form = startTintpad(std::vector<std::string> { path }); } },
+        { "open dialog", [&] {
+             dialogs.answerFiles({ shown }, TMainForm::kAllFormats);
+             form->Open1Click();
+         } },
+        { "drop", [&] {
+             QMimeData files;
+             files.setUrls({ QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/")) });
+             QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(form.get(), &enter);
+             QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(form.get(), &drop);
+         } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        std::ofstream(path, std::ios::binary) << "class A {}";
+        c.open();
+        EXPECT_TRUE(newlyShown().size() <= 1u) << "at most the open dialog";
+        TEditForm* document = form->ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(textOf(*document), "class A {}");
+        EXPECT_EQ(document->Caption(), shown);
+        expectLanguage(*form, *document, Language::Java);
+
+        type(*document, "x");
+        form->Save1Click();
+        EXPECT_TRUE(newlyShown().empty());
+        EXPECT_EQ(readWholeFile(path), "xclass A {}\n");
+        EXPECT_EQ(names(), std::vector<std::string> { "lat\xe9.java" });
+        document->close();
+        settle();
+    }
+    std::filesystem::remove(path); // a name Qt cannot remove
 }
 
 TEST_F(FileCommandsTest, SavingAnUntitledDocumentAsksOnceThenWritesToItsFile)
