@@ -34,6 +34,14 @@ bool onSomeScreen(const QRect& titleBar)
     return false;
 }
 
+// A stored edge as a window can take it: Qt keeps a window's right and bottom
+// edges as int, which an edge beyond the largest window size from the origin
+// would overflow. Such a place is off every screen and is moved back anyway.
+int placeable(int edge)
+{
+    return std::clamp(edge, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 } // namespace
 
 void TMainForm::WriteRegValue(const QString& value, const QString& keyPath, const QString& name)
@@ -72,9 +80,9 @@ void TMainForm::readPlacement()
     const QString width = ReadRegValue(kKeyPath, QStringLiteral("Width"));
     const QString height = ReadRegValue(kKeyPath, QStringLiteral("Height"));
     if (!left.isEmpty())
-        move(StrToInt(left), y());
+        move(placeable(StrToInt(left)), y());
     if (!top.isEmpty())
-        move(x(), StrToInt(top));
+        move(x(), placeable(StrToInt(top)));
     if (!width.isEmpty())
         resize(StrToInt(width), this->height());
     if (!height.isEmpty())
