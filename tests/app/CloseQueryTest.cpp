@@ -38,7 +38,7 @@ TEST_F(CloseQueryTest, ShutDownAsksInCreationOrderAndSavesOnYes)
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[0], (ShownDialog { .kind = Shown::Confirm, .text = question("Untitled") }));
     EXPECT_EQ(dialogs.shown()[1], (ShownDialog { .kind = Shown::Confirm, .text = question(path) }));
-    EXPECT_EQ(readBytes(path), "<p>saved\n");
+    EXPECT_EQ(readBytes(path), "<p>saved"); // no final break, as the file had none
     EXPECT_TRUE(form->Documents().empty());
     EXPECT_TRUE(QFile::exists(settingsFile()));
 }

@@ -206,7 +206,7 @@ TEST_P(SaveFault, LeavesTheOldFileAndReportsTheCause)
         enter(fault, base);
         std::string outcome = "saved";
         try {
-            saveTextFile(scene.path, lines.size(), [&](std::size_t i) { return std::string_view(lines[i]); }, LineBreak::Lf);
+            saveTextFile(scene.path, lines.size(), [&](std::size_t i) { return TextLine { lines[i], LineBreak::Lf }; });
         } catch (const FileError& e) {
             outcome = e.what();
         }
