@@ -23,16 +23,6 @@ constexpr std::string_view lineBreakBytes(LineBreak lineBreak)
     return kBytes[static_cast<std::uint8_t>(lineBreak)];
 }
 
-// The break at the start of `after` (which follows a line's last byte); None when it is empty.
-constexpr LineBreak lineBreakAt(std::string_view after)
-{
-    if (after.empty())
-        return LineBreak::None;
-    if (after[0] == '\n')
-        return LineBreak::Lf;
-    return after.size() > 1 && after[1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
-}
-
 // A line's bytes and its break, as a change or a save takes them.
 struct TextLine {
     std::string_view text;

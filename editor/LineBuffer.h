@@ -8,10 +8,10 @@
 // last invariant before it returns, rescanning from the first changed line and
 // stopping at the first line whose stored state already equals the new one.
 //
-// Each line also keeps the break that ends it in its file; a change gives every
-// line it makes the break that the changed bytes give it, as in a byte stream:
-// splitting a line gives its first part the inserted break and leaves the line's
-// own after the rest, and joining lines keeps the break of the last one joined.
+// Each line also keeps the break that ends it in its file (None only after the
+// last line). A change gives each line the break the bytes give it, as in a byte
+// stream: splitting a line gives its first part the inserted break and leaves the
+// line's own after the rest, and joining lines keeps the break of the last one joined.
 
 #include "CustomHighlighter.h"
 #include "LineBreak.h"

@@ -58,26 +58,28 @@ std::string bytesBetween(const LineBuffer& lines, TextPos from, TextPos to)
 void replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view text)
 {
     // Build the new lines first: the views into the buffer die with the change.
-    std::vector<std::string> fresh;
-    std::vector<LineBreak> breaks;
+    struct FreshLine {
+        std::string text;
+        LineBreak lineBreak;
+    };
+    std::vector<FreshLine> fresh;
     std::string current(lines.Line(from.line).substr(0, from.byte));
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!endsLine(text, i)) {
-            if (text[i] != '\r') // the CR of a CR LF
-                current += text[i];
-            continue;
-        }
-        breaks.push_back(text[i] == '\r' ? LineBreak::Cr : i > 0 && text[i - 1] == '\r' ? LineBreak::CrLf : LineBreak::Lf);
-        fresh.push_back(std::exchange(current, {}));
+    for (std::size_t at = 0;;) {
+        const std::size_t stop = std::min(text.find_first_of("\r\n", at), text.size());
+        current += text.substr(at, stop - at);
+        if (stop == text.size())
+            break;
+        const bool crLf = text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n';
+        fresh.push_back({ std::exchange(current, {}), crLf ? LineBreak::CrLf : text[stop] == '\r' ? LineBreak::Cr : LineBreak::Lf });
+        at = stop + (crLf ? 2 : 1);
     }
     current += lines.Line(to.line).substr(to.byte);
-    fresh.push_back(std::move(current));
-    breaks.push_back(lines.BreakAfter(to.line));
+    fresh.push_back({ std::move(current), lines.BreakAfter(to.line) });
 
     const int oldCount = to.line - from.line + 1;
     const int newCount = static_cast<int>(fresh.size());
     const int common = std::min(oldCount, newCount);
-    const auto lineAt = [&](int i) { return TextLine { fresh[static_cast<std::size_t>(i)], breaks[static_cast<std::size_t>(i)] }; };
+    const auto lineAt = [&](int i) { return TextLine { fresh[static_cast<std::size_t>(i)].text, fresh[static_cast<std::size_t>(i)].lineBreak }; };
     for (int i = 0; i < common; ++i)
         if (lines.Line(from.line + i) != lineAt(i).text || lines.BreakAfter(from.line + i) != lineAt(i).lineBreak)
             lines.SetLine(from.line + i, lineAt(i));

@@ -14,6 +14,16 @@
 
 namespace {
 
+// The break at the start of `after`, which follows a line's last byte; None when it is empty.
+LineBreak lineBreakAt(std::string_view after)
+{
+    if (after.empty())
+        return LineBreak::None;
+    if (after[0] == '\n')
+        return LineBreak::Lf;
+    return after.size() > 1 && after[1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
+}
+
 LineBreak firstLineBreak(std::string_view text)
 {
     const auto at = text.find_first_of("\r\n");

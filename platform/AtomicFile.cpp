@@ -161,11 +161,8 @@ bool AtomicFileWriter::prepareReplacement(const struct stat& old)
         return false; // most often a folder that takes no new files
     }
     // Owner first: changing it may clear set-id bits that the mode then sets again.
-    // Only root may give a file away; others may change only its group, to one of theirs.
-    struct stat made;
-    const bool kept = ::fstat(fd_, &made) == 0
-        && ((made.st_uid == old.st_uid && made.st_gid == old.st_gid) || ::fchown(fd_, old.st_uid, old.st_gid) == 0)
-        && ::fchmod(fd_, old.st_mode & 07777) == 0;
+    // Only root may give a file away; others may only set its group, to one of theirs.
+    const bool kept = ::fchown(fd_, old.st_uid, old.st_gid) == 0 && ::fchmod(fd_, old.st_mode & 07777) == 0;
     if (!kept) {
         std::string none;
         cancel(none);
