@@ -7,11 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 
-using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST(EditorModelFiles, EditsGiveEachLineItsBreakAndUndoGivesThemBack)
 // Bytes that a file may hold, breaks and NUL weighted up.
 std::string randomBytes(std::mt19937& random)
 {
-    static const std::string_view kPieces[] = { "\r", "\n", "\r\n", "\n\r", "\0"s, "a", "bc", " ", "\xff", "\r\r\n" };
+    static constexpr std::string_view kPieces[] = { "\r", "\n", "\r\n", "\n\r", "\0"sv, "a", "bc", " ", "\xff", "\r\r\n" };
     std::string bytes;
     const std::size_t pieces = random() % 12;
     for (std::size_t i = 0; i < pieces; ++i)
@@ -133,20 +134,25 @@ TEST(EditorModelFiles, AnyFileSavedWithoutAnEditKeepsItsBytes)
     }
 }
 
-// Set TINTPAD_CORPUS_DIR to the folder scripts/make-corpus made.
+// Set TINTPAD_CORPUS_DIR to the folder scripts/make-corpus made (and optionally
+// TINTPAD_CORPUS_BYTES to check only the start of each file).
 TEST(EditorModelFiles, EveryCorpusFileSavedWithoutAnEditKeepsItsBytes)
 {
     const char* dir = std::getenv("TINTPAD_CORPUS_DIR");
     if (!dir)
         GTEST_SKIP() << "TINTPAD_CORPUS_DIR is not set";
+    const char* limit = std::getenv("TINTPAD_CORPUS_BYTES");
     TempFolder folder;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (!entry.is_regular_file())
             continue;
+        std::string bytes = readWholeFile(entry.path());
+        if (limit)
+            bytes.resize(std::min<std::size_t>(bytes.size(), std::strtoull(limit, nullptr, 10)));
         EditorModel model;
-        model.LoadFromFile(entry.path());
-        EXPECT_TRUE(savedBytes(model, folder) == readWholeFile(entry.path())) << entry.path();
+        load(model, folder, bytes);
+        EXPECT_TRUE(savedBytes(model, folder) == bytes) << entry.path();
         ++files;
     }
     EXPECT_GT(files, 0) << "no files in " << dir;
