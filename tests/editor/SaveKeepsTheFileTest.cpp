@@ -7,6 +7,7 @@
 
 #include "AtomicFile.h"
 #include "ChildFaults.h"
+#include "RecoveryCopy.h"
 #include "TempFolder.h"
 #include "TextFile.h"
 
@@ -210,5 +211,27 @@ const KeepCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveKeeps, testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecoveryFolder, IsPrivateUnderTheStateHomeOrUnderHome)
+{
+    TempFolder base;
+    const std::string found = inChild([&] {
+        std::string text;
+        for (const bool stateHomeSet : { true, false }) {
+            ::setenv("HOME", (base / "home").c_str(), 1);
+            if (stateHomeSet)
+                ::setenv("XDG_STATE_HOME", (base / "state").c_str(), 1);
+            else
+                ::unsetenv("XDG_STATE_HOME");
+            std::string folder = recoveryFolder();
+            struct stat st;
+            const std::string mode = ::stat(folder.c_str(), &st) == 0 ? octal(st.st_mode) : "missing";
+            replace(folder, base.path(), "BASE");
+            text += folder + " " + mode + "\n";
+        }
+        return text;
+    });
+    EXPECT_EQ(found, "BASE/state/tintpad/recovery 0700\nBASE/home/.local/state/tintpad/recovery 0700\n");
+}
 
 } // namespace
