@@ -65,7 +65,9 @@ void replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view t
     std::vector<FreshLine> fresh;
     std::string current(lines.Line(from.line).substr(0, from.byte));
     for (std::size_t at = 0;;) {
-        const std::size_t stop = std::min(text.find_first_of("\r\n", at), text.size());
+        std::size_t stop = at;
+        while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n')
+            ++stop;
         current += text.substr(at, stop - at);
         if (stop == text.size())
             break;

@@ -1,6 +1,6 @@
 #pragma once
 // Reading whole files and replacing files so that a failed save leaves the old
-// file as it was. POSIX only; no Qt.
+// file as it was, owner, group, mode and hard links kept. POSIX only; no Qt.
 
 #include <cstddef>
 #include <memory>
@@ -35,19 +35,20 @@ struct FileBytes {
 FileBytes readFileBytes(const std::string& path, std::size_t spare);
 std::string readWholeFile(const std::string& path);
 
-// Writes a new version of a file and puts it in place on Commit(); whenever
-// anything fails, and when the writer goes before Commit(), the old file keeps
-// its bytes. The new version is written beside the file and renamed over it
-// when that keeps all a user sees of the file: its folder takes new files, the
-// new one can be given the old one's owner, group and mode, and the file has
-// no other hard links. Otherwise the file is written in place: its old bytes
-// are read into memory first, overwritten from the start, and the file is cut
-// to the new length and synced; on a failure the old bytes are written back,
-// or, when even that fails, kept in a copy that the error names (see
-// RecoveryCopy.h). A new file is written beside and renamed into place. A
-// symbolic link is followed to its final target, and stays a link. Every
-// failure throws FileError; after a failure or a commit the writer takes no
-// more calls.
+// Writes a new version of a file and puts it in place on Commit(). Whenever
+// anything fails, and when the writer goes before Commit(), the file is left
+// with its old bytes; where even writing them back fails, they are kept in a
+// recovery copy (RecoveryCopy.h) that the error names.
+//
+// The new version is written beside the file and renamed over it when that
+// keeps all a user sees of the file: its folder takes new files, the new one
+// can be given the old one's owner, group and mode, and the file has no other
+// hard links. Otherwise the file is written in place: its old bytes are read
+// into memory first, then overwritten from the start, and the file is cut to
+// the new length and synced. A new file is written beside and renamed into
+// place. A symbolic link is followed to its final target, and stays a link.
+// Every failure throws FileError; after a failure or a commit the writer takes
+// no more calls.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const std::string& path);

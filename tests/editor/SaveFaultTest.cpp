@@ -193,7 +193,8 @@ using SaveFaultCase = std::tuple<std::size_t, Fault>;
 class SaveFault : public testing::TestWithParam<SaveFaultCase> { };
 
 // After a failed save the old file has its bytes, the message names the path
-// and the cause, and the folder holds what it held before.
+// and the cause, and the folder holds what it held before; a writable file in a
+// read-only folder is saved in place, whatever its size.
 TEST_P(SaveFault, FailsLeavingTheOldFileOrSavesInPlace)
 {
     const std::size_t size = std::get<0>(GetParam());

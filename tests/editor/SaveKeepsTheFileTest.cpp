@@ -32,6 +32,8 @@ constexpr gid_t kTeam = 4242; // a group the saver may or may not be in
 const std::string kOldBytes = "the old text\r\n";
 
 enum class Saver { Root, Nobody, NobodyInTeam };
+// PutBackRefused: a full disk, and the kernel refuses every pwrite, which only
+// writing the old bytes back uses.
 enum class Fault { None, FullDisk, PutBackRefused };
 
 struct Owner {
