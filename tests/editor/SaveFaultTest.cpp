@@ -1,5 +1,6 @@
 // Saves that fail for real: a full disk, a file-size limit, a read-only mount,
-// a folder where the file should be, a read-only folder and a read-only file.
+// a folder where the file should be and a read-only file; and a writable file
+// in a read-only folder, which is saved in place.
 // Each runs in a forked child, which may enter its own user and mount namespaces
 // or switch to an unprivileged user, and reports what it found back through a pipe.
 
@@ -137,7 +138,7 @@ int expectedError(Fault fault)
     case Fault::FileSizeLimit: return EFBIG;
     case Fault::ReadOnlyMount: return EROFS;
     case Fault::FolderInPlace: return EISDIR;
-    case Fault::ReadOnlyFolder: return EACCES;
+    case Fault::ReadOnlyFolder: return 0; // saved in place
     case Fault::ReadOnlyFile: return EACCES;
     }
     return 0;
@@ -192,8 +193,9 @@ using SaveFaultCase = std::tuple<std::size_t, Fault>;
 class SaveFault : public testing::TestWithParam<SaveFaultCase> { };
 
 // After a failed save the old file has its bytes, the message names the path
-// and the cause, and the folder holds what it held before.
-TEST_P(SaveFault, LeavesTheOldFileAndReportsTheCause)
+// and the cause, and the folder holds what it held before; a writable file in a
+// read-only folder is saved in place, whatever its size.
+TEST_P(SaveFault, FailsLeavingTheOldFileOrSavesInPlace)
 {
     const std::size_t size = std::get<0>(GetParam());
     const Fault fault = std::get<1>(GetParam());
@@ -206,7 +208,7 @@ TEST_P(SaveFault, LeavesTheOldFileAndReportsTheCause)
         enter(fault, base);
         std::string outcome = "saved";
         try {
-            saveTextFile(scene.path, lines.size(), [&](std::size_t i) { return std::string_view(lines[i]); }, LineBreak::Lf);
+            saveTextFile(scene.path, lines.size(), [&](std::size_t i) { return TextLine { lines[i], LineBreak::Lf }; });
         } catch (const FileError& e) {
             outcome = e.what();
         }
@@ -215,9 +217,10 @@ TEST_P(SaveFault, LeavesTheOldFileAndReportsTheCause)
     if (found.starts_with("skip: "))
         GTEST_SKIP() << found.substr(6);
 
-    // Writing no bytes needs no room, and stays within any size limit.
+    // Writing no bytes needs no room, and stays within any size limit; a
+    // writable file needs no folder that takes new files.
     const bool fits = size == 0 && (fault == Fault::FullDisk || fault == Fault::FileSizeLimit);
-    const std::string expected = fits
+    const std::string expected = fits || fault == Fault::ReadOnlyFolder
         ? report("saved", "the new bytes", joined(scene.names))
         : report("Cannot create file " + scene.path + ". " + std::strerror(expectedError(fault)),
             fault == Fault::FolderInPlace ? "a folder" : "the old bytes", joined(scene.names));

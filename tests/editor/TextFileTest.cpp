@@ -39,7 +39,16 @@ std::vector<std::string> linesOf(const LoadedText& text)
 
 void save(const std::string& path, const LoadedText& text)
 {
-    saveTextFile(path, text.lines.size(), [&](std::size_t i) { return lineOf(text, i); }, text.lineBreak);
+    saveTextFile(path, text.lines.size(), [&](std::size_t i) { return TextLine { lineOf(text, i), text.lines[i].lineBreak }; });
+}
+
+// Each line's break as a letter: c CR LF, l LF, r CR, - none.
+std::string breaksOf(const LoadedText& text)
+{
+    std::string letters;
+    for (const LineSpan& span : text.lines)
+        letters += "clr-"[static_cast<int>(span.lineBreak)];
+    return letters;
 }
 
 std::string allHighBytes()
@@ -54,25 +63,25 @@ struct RoundTrip {
     const char* name;
     std::string file;
     std::vector<std::string> lines;
-    LineBreak lineBreak;
-    std::string saved; // what saving the loaded lines writes back
+    std::string breaks; // as breaksOf writes them
+    LineBreak lineBreak; // what new lines take
 };
 
 const RoundTrip kRoundTrips[] = {
-    { "CrLf", "one\r\ntwo\r\n", { "one", "two" }, LineBreak::CrLf, "one\r\ntwo\r\n" },
-    { "Lf", "one\ntwo\n", { "one", "two" }, LineBreak::Lf, "one\ntwo\n" },
-    { "Cr", "one\rtwo\r", { "one", "two" }, LineBreak::Cr, "one\rtwo\r" },
-    { "EmptyLines", "\r\n\r\nx\r\n\r\n", { "", "", "x", "" }, LineBreak::CrLf, "\r\n\r\nx\r\n\r\n" },
-    { "NulStaysInItsLine", "a\0b\n\0\n\0"s, { "a\0b"s, "\0"s, "\0"s }, LineBreak::Lf, "a\0b\n\0\n\0\n"s },
-    { "HighBytes", allHighBytes() + "\r\n" + allHighBytes() + "\r\n", { allHighBytes(), allHighBytes() }, LineBreak::CrLf,
-        allHighBytes() + "\r\n" + allHighBytes() + "\r\n" },
-    { "EmptyFileIsOneEmptyLine", "", { "" }, platformLineBreak(), std::string(lineBreakBytes(platformLineBreak())) },
-    { "NoLineBreakAtAll", "just one", { "just one" }, platformLineBreak(), "just one" + std::string(lineBreakBytes(platformLineBreak())) },
-    { "NoFinalLineBreak", "one\r\ntwo", { "one", "two" }, LineBreak::CrLf, "one\r\ntwo\r\n" },
-    { "FinalLoneCr", "one\ntwo\r", { "one", "two" }, LineBreak::Lf, "one\ntwo\n" },
-    { "MixedTakeTheFirst", "a\rb\r\nc\nd\r\n", { "a", "b", "c", "d" }, LineBreak::Cr, "a\rb\rc\rd\r" },
-    { "CrBeforeCrLf", "a\r\r\nb", { "a", "", "b" }, LineBreak::Cr, "a\r\rb\r" },
-    { "LfThenCrAreTwoBreaks", "\n\r", { "", "" }, LineBreak::Lf, "\n\n" },
+    { "CrLf", "one\r\ntwo\r\n", { "one", "two" }, "cc", LineBreak::CrLf },
+    { "Lf", "one\ntwo\n", { "one", "two" }, "ll", LineBreak::Lf },
+    { "Cr", "one\rtwo\r", { "one", "two" }, "rr", LineBreak::Cr },
+    { "EmptyLines", "\r\n\r\nx\r\n\r\n", { "", "", "x", "" }, "cccc", LineBreak::CrLf },
+    { "NulStaysInItsLine", "a\0b\n\0\n\0"s, { "a\0b"s, "\0"s, "\0"s }, "ll-", LineBreak::Lf },
+    { "HighBytes", allHighBytes() + "\r\n" + allHighBytes() + "\r\n", { allHighBytes(), allHighBytes() }, "cc", LineBreak::CrLf },
+    { "EmptyFileIsOneEmptyLineWithoutABreak", "", { "" }, "-", platformLineBreak() },
+    { "NoLineBreakAtAll", "just one", { "just one" }, "-", platformLineBreak() },
+    { "NoFinalLineBreak", "one\r\ntwo", { "one", "two" }, "c-", LineBreak::CrLf },
+    { "OnlyABreak", "\r", { "" }, "r", LineBreak::Cr },
+    { "FinalLoneCr", "one\ntwo\r", { "one", "two" }, "lr", LineBreak::Lf },
+    { "MixedKeepTheirOwnNewOnesTakeTheFirst", "a\rb\r\nc\nd\r\n", { "a", "b", "c", "d" }, "rclc", LineBreak::Cr },
+    { "CrBeforeCrLf", "a\r\r\nb", { "a", "", "b" }, "rc-", LineBreak::Cr },
+    { "LfThenCrAreTwoBreaks", "\n\r", { "", "" }, "lr", LineBreak::Lf },
 };
 
 void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
@@ -88,15 +97,17 @@ TEST_P(TextFileRoundTrip, LoadSplitsInPlaceAndSaveWritesBackTheSameBytes)
 
     const LoadedText loaded = loadTextFile(path);
     EXPECT_EQ(linesOf(loaded), c.lines);
+    EXPECT_EQ(breaksOf(loaded), c.breaks);
     EXPECT_EQ(loaded.lineBreak, c.lineBreak);
     EXPECT_EQ(loaded.size, c.file.size() + 1);
 
     const LoadedText split = splitText(c.file);
     EXPECT_EQ(linesOf(split), c.lines);
+    EXPECT_EQ(breaksOf(split), c.breaks);
     EXPECT_EQ(split.lineBreak, c.lineBreak);
 
     save(path, loaded);
-    EXPECT_EQ(readWholeFile(path), c.saved);
+    EXPECT_EQ(readWholeFile(path), c.file);
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "doc.txt" });
 }
 
@@ -153,7 +164,7 @@ mode_t modeOf(const std::string& path)
 
 void saveLines(const std::string& path, const std::vector<std::string>& lines)
 {
-    saveTextFile(path, lines.size(), [&](std::size_t i) { return std::string_view(lines[i]); }, LineBreak::CrLf);
+    saveTextFile(path, lines.size(), [&](std::size_t i) { return TextLine { lines[i], LineBreak::CrLf }; });
 }
 
 TEST(TextFileSave, KeepsTheOldFilesPermissions)

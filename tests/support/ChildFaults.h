@@ -20,6 +20,8 @@ void enterOwnMountNamespace();
 void mountSmallDisk(const std::string& folder);
 // Writes `path` until the file system has no room left.
 void fill(const std::string& path);
+// Makes the kernel refuse every positioned write (pwrite) of the child with EIO.
+void refusePositionedWrites();
 
 // Runs `body` in a forked child and returns its text, or "skip: REASON" when it
 // threw CannotSetUp. Anything else the child throws comes back as "unexpected error: ...".
