@@ -82,7 +82,7 @@ void TMainForm::readStoredStyles()
 
 void TMainForm::applyStoredStyle(Language language)
 {
-    applyStyle((this->*slotOf(language).stored)->Rows(), language, *HighlighterOf(language));
+    applyStyle((this->*slotOf(language).stored)->Rows(), language, *HighlighterOf(language), styleFileName(language));
 }
 
 void TMainForm::ApplyHtmlStyle() { applyStoredStyle(Language::Html); }
@@ -91,7 +91,7 @@ void TMainForm::ApplyPerlStyle() { applyStoredStyle(Language::Perl); }
 
 std::optional<TColor> TMainForm::StoredBackground(Language language) const
 {
-    return storedBackground(*(this->*slotOf(language).stored));
+    return storedBackground(*(this->*slotOf(language).stored), styleFileName(language));
 }
 
 void TMainForm::Setcolorstyle1Click()
@@ -116,8 +116,9 @@ void TMainForm::loadDialogStyles()
             continue;
         TSmartListView& list = *(colors_->*slot.list);
         list.LoadItems(*path);
-        applyStyle(list.Rows(), slot.language, *slot.sample(*colors_));
-        if (const auto background = storedBackground(list))
+        const QString name = styleFileName(slot.language);
+        applyStyle(list.Rows(), slot.language, *slot.sample(*colors_), name);
+        if (const auto background = storedBackground(list, name))
             (colors_->*slot.sampleEditor)->SetColor(*background);
     }
 }

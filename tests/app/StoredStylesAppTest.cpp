@@ -42,7 +42,11 @@ std::vector<Values> drawnWith(TCustomHighlighter& highlighter, const char* line)
 }
 
 constexpr const char* kHtmlLine = "<p class=\"x\">Text &amp; more <!-- note -->";
-const QString kBadInteger = QStringLiteral("'bad' is not a valid integer value");
+// The conversion error for the text "bad", told where it is stored.
+ShownDialog badInteger(const char* file, int row, const char* caption)
+{
+    return { .kind = Shown::Error, .text = QStringLiteral("%1, row %2 (\"%3\"): 'bad' is not a valid integer value").arg(file).arg(row).arg(caption) };
+}
 
 TCustomHighlighter* highlighterOf(const TEditForm& document) { return document.edit_hl->Model().HighLighter(); }
 
@@ -256,7 +260,7 @@ TEST_F(StoredStylesAppTest, ABadColourAtStartEndsTheStartWorkThere)
     }
     startInFolder();
 
-    EXPECT_EQ(newlyShown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = kBadInteger } }));
+    EXPECT_EQ(newlyShown(), std::vector { badInteger("htmlcr.cfg", 3, "Identifier") });
     auto& htmlSyn = dynamic_cast<THtmlSyn&>(*form->html_syn);
     EXPECT_EQ(htmlSyn.KeyAttri().Foreground(), 77) << "rows before the bad one are applied";
     EXPECT_EQ(htmlSyn.IdentifierAttri().Background(), clWindow);
@@ -275,7 +279,7 @@ TEST_F(StoredStylesAppTest, ABadStoredBackgroundAtAStartWithAFileIsShownAndThePr
 
     startProgramInFolder({ page });
 
-    EXPECT_EQ(newlyShown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = kBadInteger } }));
+    EXPECT_EQ(newlyShown(), std::vector { badInteger("htmlcr.cfg", 1, "BackGround window") });
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(form->Documents().size(), 1u);
     EXPECT_EQ(form->Documents()[0]->Caption(), page);
@@ -344,7 +348,7 @@ TEST_F(StoredStylesAppTest, ABadStoredColourStopsTheCommandBeforeTheDialog)
     writeStyle(Language::Java, rowsWith(Language::Java, 3, 5, "bad"));
 
     EXPECT_FALSE(setColorStyle(true));
-    EXPECT_EQ(newlyShown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = kBadInteger } }));
+    EXPECT_EQ(newlyShown(), std::vector { badInteger("javacr.cfg", 4, "Number") });
 }
 
 TEST_F(StoredStylesAppTest, SaveWritesTheSettingsFolderAndHandsOverTheHighlighters)
