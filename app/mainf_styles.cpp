@@ -4,11 +4,13 @@
 #include "mainf.h"
 
 #include "CustomEditor.h"
+#include "Dialogs.h"
 #include "HtmlSyn.h"
 #include "JavaSyn.h"
 #include "PerlSyn.h"
 #include "SmartListView.h"
 #include "StoredStyles.h"
+#include "StyleFileBackup.h"
 #include "StyleMap.h"
 #include "colorf.h"
 #include "edf.h"
@@ -51,6 +53,33 @@ std::optional<QString> storedFile(const QString& folder, Language language)
 {
     const QString path = folder + styleFileName(language);
     return QFileInfo(path).isFile() ? std::optional(path) : std::nullopt;
+}
+
+// The refused file's name and the name of the copy that keeps it.
+constexpr const char* kKept = "%1 could not be read; the old file is kept as %2.";
+
+// Writes the dialog's lists into `folder`, first to last, each refused file
+// kept as a copy before it is replaced. The copies made are told in one box,
+// also when a later file fails.
+void saveStyleFiles(const QString& folder, const TColorForm& colors)
+{
+    QStringList kept;
+    const auto tellKept = [&] {
+        if (!kept.isEmpty())
+            dialogService().ShowMessage(kept.join(QLatin1Char('\n')));
+    };
+    try {
+        for (const StyleSlot& slot : kSlots) {
+            const QString name = styleFileName(slot.language);
+            if (const auto copy = keepRefusedStyleFile(folder + name))
+                kept << QString::fromUtf8(kKept).arg(name, QFileInfo(*copy).fileName());
+            (colors.*slot.list)->SaveItems(folder + name);
+        }
+    } catch (...) {
+        tellKept();
+        throw;
+    }
+    tellKept();
 }
 
 } // namespace
@@ -127,8 +156,7 @@ void TMainForm::loadDialogStyles()
 // window's own stay alive, unused.
 void TMainForm::saveDialogStyles()
 {
-    for (const StyleSlot& slot : kSlots)
-        (colors_->*slot.list)->SaveItems(WorkDir + styleFileName(slot.language));
+    saveStyleFiles(WorkDir, *colors_);
     for (const StyleSlot& slot : kSlots)
         this->*slot.shared = slot.sample(*colors_);
     for (TEditForm* document : Documents()) {
