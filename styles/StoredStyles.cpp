@@ -14,7 +14,8 @@ constexpr std::size_t kBackground = 4;
 constexpr std::size_t kForeground = 5;
 constexpr const char* kFlagSet = "1";
 constexpr std::array<const char*, 3> kStyleFiles = { "htmlcr.cfg", "javacr.cfg", "perlcr.cfg" };
-// The file, the row as the list counts it, its caption, and the conversion's message.
+// The file, the row counted from 1 (as a user counts the rows the dialog lists), its
+// caption, and the conversion's message.
 constexpr const char* kInRow = "%1, row %2 (\"%3\"): %4";
 
 // A row of a style file, with where it is, so that a bad text can be found.
