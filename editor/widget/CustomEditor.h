@@ -7,8 +7,9 @@
 #include "CellMetrics.h"
 #include "EditorModel.h"
 #include "Keystrokes.h"
+#include "LineColumns.h"
 #include "LinePainter.h"
-#include "LineTokens.h"
+#include "ScreenTokens.h"
 #include "PrintOptions.h"
 
 #include <QAbstractScrollArea>
@@ -82,6 +83,8 @@ private:
     void highlighterChanged();
     void remeasure();
     void modelUpdated();
+    void textChanged();
+    int columnAt(TextPos pos) const;
     void syncScrollBars();
     bool keepCaretVisible();
     int visibleLines() const;
@@ -109,7 +112,8 @@ private:
     std::unique_ptr<QtClipboard> desktopSelection_;
     Clipboard* selectionClipboard_ = nullptr;
     std::unique_ptr<CellMetrics> cells_;
-    LineTokens lineTokens_; // reused by every paint
+    ScreenTokens screenTokens_;
+    LineColumns columns_; // mutable within: the caret's column is asked for by const members
     TKeystrokes keystrokes_;
     std::vector<QPixmap> bookmarkImages_;
     std::int32_t color_;
