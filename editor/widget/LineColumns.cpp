@@ -63,6 +63,7 @@ int LineColumns::ByteAt(const LineBuffer& lines, int line, int column, int tabWi
     if (text.size() <= kLongLine)
         return byteAtColumn(text, column, tabWidth);
     const std::vector<int>& columns = marksOf(lines, line, tabWidth).columns;
+    column = std::max(column, 0);
     if (column >= columns.back())
         return static_cast<int>(text.size()) + (column - columns.back());
     // The last mark at or before the column; the byte lies in its stride.
