@@ -7,6 +7,7 @@
 //                     token by token as painting asks for them
 //   LongLineStatePass for scale: the scanner's own pass to the line's end state
 //   LongLineKey       a typed character, up to the end of its repaint
+//   LongLineModelKey  for scale: the same on the model alone, without a widget
 //   LongLineBlink     the repaint of a caret blink
 //   LongLineSideways  a scroll by a screen to the left and its repaint
 // Usage: bench_widget [CORPUS_DIR] [benchmark flags].
@@ -149,6 +150,21 @@ void LongLineKey(benchmark::State& state)
     }
 }
 
+void LongLineModelKey(benchmark::State& state)
+{
+    TJavaSyn java;
+    EditorModel model;
+    model.SetHighLighter(&java);
+    model.LoadFromFile(oneLineFile);
+    model.ExecuteCommand(TEditorCommand::ecLineEnd);
+    for (auto _ : state) {
+        model.ExecuteCommand(TEditorCommand::ecChar, 'x');
+        state.PauseTiming();
+        model.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
+        state.ResumeTiming();
+    }
+}
+
 // What the caret timer asks for: its cell, found and repainted.
 void LongLineBlink(benchmark::State& state)
 {
@@ -189,6 +205,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("LongLineScan", LongLineScan)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LongLineStatePass", LongLineStatePass)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LongLineKey", LongLineKey)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LongLineModelKey", LongLineModelKey)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LongLineBlink", LongLineBlink)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("LongLineSideways", LongLineSideways)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();

@@ -38,7 +38,7 @@ TCustomEditor::TCustomEditor(QWidget* parent)
     }
     model_.OnUpdate = [this] { modelUpdated(); };
     model_.OnChange = [this] {
-        textChanged();
+        screenTokens_.Clear();
         if (OnChange)
             OnChange();
     };
@@ -110,8 +110,6 @@ void TCustomEditor::remeasure()
     syncScrollBars();
     viewport()->update();
 }
-
-void TCustomEditor::textChanged() { screenTokens_.Clear(); }
 
 void TCustomEditor::modelUpdated()
 {

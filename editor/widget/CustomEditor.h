@@ -9,8 +9,8 @@
 #include "Keystrokes.h"
 #include "LineColumns.h"
 #include "LinePainter.h"
-#include "ScreenTokens.h"
 #include "PrintOptions.h"
+#include "ScreenTokens.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -83,7 +83,6 @@ private:
     void highlighterChanged();
     void remeasure();
     void modelUpdated();
-    void textChanged();
     int columnAt(TextPos pos) const;
     void syncScrollBars();
     bool keepCaretVisible();
@@ -113,7 +112,7 @@ private:
     Clipboard* selectionClipboard_ = nullptr;
     std::unique_ptr<CellMetrics> cells_;
     ScreenTokens screenTokens_;
-    LineColumns columns_; // mutable within: the caret's column is asked for by const members
+    LineColumns columns_; // also for const members: it keeps its marks inside
     TKeystrokes keystrokes_;
     std::vector<QPixmap> bookmarkImages_;
     std::int32_t color_;

@@ -1,5 +1,5 @@
 // Painting of TCustomEditor: only the lines that the exposed rectangle crosses
-// are scanned and drawn.
+// are drawn, and each is scanned only up to the rectangle's right edge.
 
 #include "CustomEditor.h"
 
@@ -102,14 +102,13 @@ ColumnSpan TCustomEditor::selectedColumns(int line) const
         return {};
     const LineBuffer& lines = model_.Lines();
     const Selection selection { model_.Anchor(), model_.Caret(), model_.SelectionModeNow() };
-    const auto column = [&](TextPos pos) { return columnAt(pos); };
     switch (selection.mode) {
     case SelectionMode::Normal: {
         const auto [from, to] = streamRange(lines, selection);
         if (line < from.line || line > to.line)
             return {};
-        const int end = line == to.line ? column(to) : columns_.LineEnd(lines, line, model_.TabWidth()) + 1;
-        return { line == from.line ? column(from) : 0, end };
+        const int end = line == to.line ? columnAt(to) : columns_.LineEnd(lines, line, model_.TabWidth()) + 1;
+        return { line == from.line ? columnAt(from) : 0, end };
     }
     case SelectionMode::Line: {
         const auto [first, last] = lineRange(selection);
