@@ -148,6 +148,7 @@ void LongLineKey(benchmark::State& state)
         editor.viewport()->repaint();
         state.ResumeTiming();
     }
+    state.counters["peak_MB"] = peakResidentBytes() / 1e6;
 }
 
 void LongLineModelKey(benchmark::State& state)
