@@ -17,6 +17,8 @@ public:
     using std::runtime_error::runtime_error;
     // "Cannot open file PATH. REASON", REASON being the text of `error`.
     static FileError cannotOpen(const std::string& path, int error);
+    // "Cannot open file PATH. Not a regular file".
+    static FileError notRegular(const std::string& path);
     // "Cannot create file PATH. REASON".
     static FileError cannotCreate(const std::string& path, int error);
     // The same, saying that the file's old bytes could not be put back and
@@ -31,7 +33,9 @@ struct FileBytes {
 };
 
 // Reads to the end of the file, however its size changes while it is read.
-// Throws FileError::cannotOpen; a folder is refused with EISDIR.
+// Reads only regular files: a folder is refused with EISDIR, anything else
+// (a pipe, a device, a socket) with FileError::notRegular, without waiting.
+// Throws FileError::cannotOpen.
 FileBytes readFileBytes(const std::string& path, std::size_t spare);
 std::string readWholeFile(const std::string& path);
 
