@@ -4,6 +4,7 @@
 
 #include "AtomicFile.h"
 
+#include "FileAttributes.h"
 #include "PosixFiles.h"
 #include "RecoveryCopy.h"
 
@@ -162,7 +163,9 @@ bool AtomicFileWriter::prepareReplacement(const struct stat& old)
     }
     // Owner first: changing it may clear set-id bits that the mode then sets again.
     // Only root may give a file away; others may only set its group, to one of theirs.
-    const bool kept = ::fchown(fd_, old.st_uid, old.st_gid) == 0 && ::fchmod(fd_, old.st_mode & 07777) == 0;
+    // The ACL comes last, as setting the mode would change its mask.
+    const bool kept = ::fchown(fd_, old.st_uid, old.st_gid) == 0 && ::fchmod(fd_, old.st_mode & 07777) == 0
+        && copyAttributes(target_, fd_);
     if (!kept) {
         std::string none;
         cancel(none);

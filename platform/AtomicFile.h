@@ -1,6 +1,7 @@
 #pragma once
 // Reading whole files and replacing files so that a failed save leaves the old
-// file as it was, owner, group, mode and hard links kept. POSIX only; no Qt.
+// file as it was, owner, group, mode, extended attributes (ACLs among them) and
+// hard links kept. POSIX only; no Qt.
 
 #include <cstddef>
 #include <memory>
@@ -46,8 +47,8 @@ std::string readWholeFile(const std::string& path);
 //
 // The new version is written beside the file and renamed over it when that
 // keeps all a user sees of the file: its folder takes new files, the new one
-// can be given the old one's owner, group and mode, and the file has no other
-// hard links. Otherwise the file is written in place: its old bytes are read
+// can be given the old one's owner, group, mode and extended attributes, and
+// the file has no other hard links. Otherwise the file is written in place: its old bytes are read
 // into memory first, then overwritten from the start, and the file is cut to
 // the new length and synced. A new file is written beside and renamed into
 // place. A symbolic link is followed to its final target, and stays a link.
