@@ -52,6 +52,8 @@ std::string readWholeFile(const std::string& path);
 // into memory first, then overwritten from the start, and the file is cut to
 // the new length and synced. A new file is written beside and renamed into
 // place. A symbolic link is followed to its final target, and stays a link.
+// Where the file system allows, the new version has no name until it is
+// complete; and each save first removes what killed saves left (NewVersion.h).
 // Every failure throws FileError; after a failure or a commit the writer takes
 // no more calls.
 class AtomicFileWriter {
@@ -79,7 +81,7 @@ private:
 
     std::string path_;   // as the caller named it, for messages
     std::string target_; // what gets replaced: path_ with its links followed
-    std::string temp_;   // the new version while it is written; empty once gone
+    std::string temp_;   // the new version's name; empty while it has none (NewVersion.h) and once gone
     int fd_ = -1;
     std::vector<char> buffer_;
     bool inPlace_ = false;

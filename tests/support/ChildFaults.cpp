@@ -93,6 +93,22 @@ void refusePositionedWrites() { refuseSystemCall(SYS_pwrite64, EIO); }
 
 void refuseAttributeWrites() { refuseSystemCall(SYS_fsetxattr, EPERM); }
 
+void refuseNamelessFiles()
+{
+    // The flags are openat's third argument; O_TMPFILE lies in their low word,
+    // and holds O_DIRECTORY, which alone must still pass.
+    constexpr unsigned kNameless = O_TMPFILE & ~O_DIRECTORY;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kNameless, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    installFilter(filter, std::size(filter));
+}
+
 std::string inChild(const std::function<std::string()>& body)
 {
     int fds[2];
