@@ -4,6 +4,8 @@
 
 #include "AtomicFile.h"
 
+#include "FileAttributes.h"
+#include "NewVersion.h"
 #include "PosixFiles.h"
 #include "RecoveryCopy.h"
 
@@ -81,14 +83,6 @@ bool oldFileStatus(const std::string& target, const std::string& shownPath, stru
     return true;
 }
 
-// A hidden name beside `target` that no file has yet, and the new file under it.
-// The name keeps within NAME_MAX whatever the target's. The file is created 0666
-// so that the umask and the folder's default ACL apply as to any new file.
-int createBeside(const std::string& target, std::string& temp)
-{
-    return createNewFile(folderOf(target) + "/." + fileNameOf(target).substr(0, 200) + "~", 0666, temp);
-}
-
 // Reads the whole file from its start, without moving its position.
 int readFromStart(int fd, std::size_t size, std::string& bytes)
 {
@@ -126,17 +120,16 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
     , target_(followLinks(path))
 {
     buffer_.reserve(kBufferSize);
+    removeLeftNewVersions(folderOf(target_));
     struct stat old;
     if (oldFileStatus(target_, path_, old)) {
         if (!prepareReplacement(old))
             openInPlace(static_cast<std::size_t>(old.st_size));
         return;
     }
-    fd_ = createBeside(target_, temp_);
-    if (fd_ < 0) {
-        temp_.clear();
+    fd_ = openNewVersion(target_, temp_);
+    if (fd_ < 0)
         fail(errno);
-    }
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -155,14 +148,14 @@ bool AtomicFileWriter::prepareReplacement(const struct stat& old)
 {
     if (old.st_nlink != 1)
         return false;
-    fd_ = createBeside(target_, temp_);
-    if (fd_ < 0) {
-        temp_.clear();
+    fd_ = openNewVersion(target_, temp_);
+    if (fd_ < 0)
         return false; // most often a folder that takes no new files
-    }
     // Owner first: changing it may clear set-id bits that the mode then sets again.
     // Only root may give a file away; others may only set its group, to one of theirs.
-    const bool kept = ::fchown(fd_, old.st_uid, old.st_gid) == 0 && ::fchmod(fd_, old.st_mode & 07777) == 0;
+    // The ACL comes last, as setting the mode would change its mask.
+    const bool kept = ::fchown(fd_, old.st_uid, old.st_gid) == 0 && ::fchmod(fd_, old.st_mode & 07777) == 0
+        && copyAttributes(target_, fd_);
     if (!kept) {
         std::string none;
         cancel(none);
@@ -203,6 +196,9 @@ void AtomicFileWriter::commitReplacement()
 {
     if (::fsync(fd_) != 0)
         fail(errno);
+    if (temp_.empty())
+        if (const int error = nameNewVersion(fd_, target_, temp_))
+            fail(error);
     // Some file systems report a failed write only at close.
     if (::close(std::exchange(fd_, -1)) != 0)
         fail(errno);

@@ -1,6 +1,7 @@
 #pragma once
 // Reading whole files and replacing files so that a failed save leaves the old
-// file as it was, owner, group, mode and hard links kept. POSIX only; no Qt.
+// file as it was, owner, group, mode, extended attributes (ACLs among them) and
+// hard links kept. POSIX only; no Qt.
 
 #include <cstddef>
 #include <memory>
@@ -17,6 +18,8 @@ public:
     using std::runtime_error::runtime_error;
     // "Cannot open file PATH. REASON", REASON being the text of `error`.
     static FileError cannotOpen(const std::string& path, int error);
+    // "Cannot open file PATH. Not a regular file".
+    static FileError notRegular(const std::string& path);
     // "Cannot create file PATH. REASON".
     static FileError cannotCreate(const std::string& path, int error);
     // The same, saying that the file's old bytes could not be put back and
@@ -31,7 +34,9 @@ struct FileBytes {
 };
 
 // Reads to the end of the file, however its size changes while it is read.
-// Throws FileError::cannotOpen; a folder is refused with EISDIR.
+// Reads only regular files: a folder is refused with EISDIR, anything else
+// (a pipe, a device, a socket) with FileError::notRegular, without waiting.
+// Throws FileError::cannotOpen.
 FileBytes readFileBytes(const std::string& path, std::size_t spare);
 std::string readWholeFile(const std::string& path);
 
@@ -42,11 +47,13 @@ std::string readWholeFile(const std::string& path);
 //
 // The new version is written beside the file and renamed over it when that
 // keeps all a user sees of the file: its folder takes new files, the new one
-// can be given the old one's owner, group and mode, and the file has no other
-// hard links. Otherwise the file is written in place: its old bytes are read
+// can be given the old one's owner, group, mode and extended attributes, and
+// the file has no other hard links. Otherwise the file is written in place: its old bytes are read
 // into memory first, then overwritten from the start, and the file is cut to
 // the new length and synced. A new file is written beside and renamed into
 // place. A symbolic link is followed to its final target, and stays a link.
+// Where the file system allows, the new version has no name until it is
+// complete; and each save first removes what killed saves left (NewVersion.h).
 // Every failure throws FileError; after a failure or a commit the writer takes
 // no more calls.
 class AtomicFileWriter {
@@ -74,7 +81,7 @@ private:
 
     std::string path_;   // as the caller named it, for messages
     std::string target_; // what gets replaced: path_ with its links followed
-    std::string temp_;   // the new version while it is written; empty once gone
+    std::string temp_;   // the new version's name; empty while it has none (NewVersion.h) and once gone
     int fd_ = -1;
     std::vector<char> buffer_;
     bool inPlace_ = false;

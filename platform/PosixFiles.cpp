@@ -16,15 +16,23 @@ std::string folderOf(const std::string& path)
 
 std::string fileNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-int createNewFile(const std::string& stem, mode_t mode, std::string& made)
+int underNewName(const std::string& stem, std::string& made, const std::function<int(const std::string&)>& make)
 {
     const auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (unsigned attempt = 0;; ++attempt) {
         made = stem + std::to_string(::getpid()) + "-" + std::to_string((stamp + attempt) % 1000000);
-        const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST || attempt == 100)
-            return fd;
+        const int result = make(made);
+        if (result != -1 || errno != EEXIST || attempt == 100) {
+            if (result == -1)
+                made.clear();
+            return result;
+        }
     }
+}
+
+int createNewFile(const std::string& stem, mode_t mode, std::string& made)
+{
+    return underNewName(stem, made, [mode](const std::string& name) { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // Small POSIX steps that the safe writer and the recovery copies share.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,12 @@
 std::string folderOf(const std::string& path);
 std::string fileNameOf(const std::string& path);
 
-// Creates a file that did not exist under `stem` followed by a number, and
+// Calls `make(name)` with names that `stem` followed by "PID-N" gives, the
+// process's id and a number, until it gives anything but -1 with EEXIST, and
+// returns that; `made` is the name that worked, empty when none did.
+int underNewName(const std::string& stem, std::string& made, const std::function<int(const std::string&)>& make);
+
+// Creates a file that did not exist under `stem` followed by "PID-N", and
 // returns its descriptor (write only) with its name in `made`; -1 with errno
 // when that fails. `mode` goes through the umask as for any new file.
 int createNewFile(const std::string& stem, mode_t mode, std::string& made);

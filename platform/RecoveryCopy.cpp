@@ -34,15 +34,25 @@ std::string stateHome()
     return home && *home == '/' ? std::string(home) + "/.local/state" : std::string();
 }
 
+std::string recoveryPath()
+{
+    const std::string state = stateHome();
+    return state.empty() ? std::string() : state + "/tintpad/recovery";
+}
+
 } // namespace
 
 std::string recoveryFolder()
 {
-    const std::string state = stateHome();
-    if (state.empty())
-        return {};
-    const std::string folder = state + "/tintpad/recovery";
-    return makeFolders(folder) ? folder : std::string();
+    const std::string folder = recoveryPath();
+    return !folder.empty() && makeFolders(folder) ? folder : std::string();
+}
+
+bool isRecoveryFolder(const std::string& folder)
+{
+    struct stat recovery, other;
+    return ::stat(recoveryPath().c_str(), &recovery) == 0 && ::stat(folder.c_str(), &other) == 0
+        && recovery.st_dev == other.st_dev && recovery.st_ino == other.st_ino;
 }
 
 std::string keepRecoveryCopy(const std::string& path, std::string_view bytes)

@@ -8,6 +8,8 @@
 
 // The recovery folder, made where it is missing; empty when it cannot be.
 std::string recoveryFolder();
+// Whether `folder` is the recovery folder (which this does not make).
+bool isRecoveryFolder(const std::string& folder);
 
 // Writes `bytes` to a new file in the recovery folder named after `path` and
 // returns its path; empty when that fails too.

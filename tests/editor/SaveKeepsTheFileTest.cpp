@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -213,6 +214,91 @@ const KeepCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveKeeps, testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
+
+// The output of `command`, run by the shell; throws CannotSetUp when it fails.
+std::string run(const std::string& command)
+{
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        throw CannotSetUp { because("popen") };
+    std::string output;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        output.append(chunk, n);
+    if (::pclose(pipe) != 0)
+        throw CannotSetUp { command + ": " + output };
+    return output;
+}
+
+// The mode, the ACL and the user attributes of `path`, with "PATH" for its path.
+std::string attributesOf(const std::string& path)
+{
+    std::string text = octal([&] {
+        struct stat st;
+        return ::stat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+    }()) + "\n" + run("getfacl --absolute-names --omit-header '" + path + "'")
+        + run("getfattr --absolute-names --dump --match='^user[.]' '" + path + "'");
+    replace(text, path, "PATH");
+    return text;
+}
+
+struct AttributeCase {
+    const char* name;
+    bool folderDefaultAcl; // new files in the folder get an ACL of their own
+    bool fileAcl;
+    bool refuseCopy;
+    const char* outcome;
+    const char* before;
+};
+
+void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveKeepsAttributes : public testing::TestWithParam<AttributeCase> { };
+
+// Run by the file's owner (root, as the machine's tests run).
+TEST_P(SaveKeepsAttributes, AclAndUserAttributesExactly)
+{
+    const AttributeCase& c = GetParam();
+    TempFolder base;
+    const std::string folder = base / "acl";
+    const std::string path = folder + "/doc.txt";
+    fs::create_directory(folder);
+    writeBytes(path, kOldBytes);
+    const std::string found = inChild([&] {
+        if (::system("command -v getfacl setfacl getfattr setfattr >/dev/null") != 0)
+            throw CannotSetUp { "getfacl, setfacl, getfattr and setfattr are needed (Debian acl and attr)" };
+        ::chmod(path.c_str(), 0640);
+        run("setfattr --name=user.note --value=kept '" + path + "'"); // skips where the file system has no attributes
+        if (c.fileAcl)
+            run("setfacl --modify=user:nobody:rw '" + path + "'");
+        if (c.folderDefaultAcl)
+            run("setfacl --modify=default:user:nobody:rwx '" + folder + "'");
+        const std::string before = attributesOf(path);
+        const ino_t inode = inodeOf(path);
+        if (c.refuseCopy)
+            refuseAttributeWrites();
+        saveTextFile(path, 1, [](std::size_t) { return TextLine { "new", LineBreak::Lf }; });
+        const std::string outcome = inodeOf(path) == inode ? "saved in place" : "saved by rename";
+        const std::string after = attributesOf(path);
+        return before + outcome + "\n" + (after == before ? "unchanged" : after) + "\n" + readWholeFile(path);
+    });
+    if (found.starts_with("skip: "))
+        GTEST_SKIP() << found.substr(6);
+    EXPECT_EQ(found, std::string(c.before) + c.outcome + "\nunchanged\nnew\n");
+}
+
+const char* const kAclAndNote = "0660\nuser::rw-\nuser:nobody:rw-\ngroup::r--\nmask::rw-\nother::---\n\n"
+                                "# file: PATH\nuser.note=\"kept\"\n\n";
+const char* const kNoteOnly = "0640\nuser::rw-\ngroup::r--\nother::---\n\n# file: PATH\nuser.note=\"kept\"\n\n";
+
+const AttributeCase kAttributeCases[] = {
+    { "AreCopiedToTheNewVersion", false, true, false, "saved by rename", kAclAndNote },
+    { "ThatCannotBeCopiedMakeTheSaveWriteInPlace", false, true, true, "saved in place", kAclAndNote },
+    { "OfTheFolderAreNotGivenToTheNewVersion", true, false, false, "saved by rename", kNoteOnly },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveKeepsAttributes, testing::ValuesIn(kAttributeCases),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecoveryFolder, IsPrivateUnderTheStateHomeOrUnderHome)
 {

@@ -6,12 +6,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -114,31 +117,53 @@ TEST_P(TextFileRoundTrip, LoadSplitsInPlaceAndSaveWritesBackTheSameBytes)
 INSTANTIATE_TEST_SUITE_P(Cases, TextFileRoundTrip, testing::ValuesIn(kRoundTrips),
     [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
 
+// Files in /proc report a size of 0 whatever they hold.
 TEST(TextFile, LoadReadsToTheEndWhenTheSizeIsNotKnownAhead)
 {
-    TempFolder folder;
-    const std::string path = folder / "pipe";
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
-    std::string text;
-    for (int i = 0; i < 20000; ++i)
-        text += "line " + std::to_string(i) + "\r\n";
-    std::thread writer([&] { writeBytes(path, text); });
-    const LoadedText loaded = loadTextFile(path);
-    writer.join();
+    const std::string path = "/proc/self/cmdline";
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_EQ(fs::file_size(path), 0u);
 
-    ASSERT_EQ(loaded.lines.size(), 20000u);
-    EXPECT_EQ(lineOf(loaded, 0), "line 0");
-    EXPECT_EQ(lineOf(loaded, 19999), "line 19999");
-    EXPECT_EQ(loaded.lineBreak, LineBreak::CrLf);
+    const LoadedText loaded = loadTextFile(path);
+    EXPECT_EQ(loaded.size, bytes.size() + 1);
+    EXPECT_EQ(std::string(loaded.bytes.get(), bytes.size()), bytes);
+    EXPECT_EQ(readWholeFile(path), bytes);
 }
 
+// A unix socket bound at `path`; it stays there once the descriptor is closed.
+void bindSocket(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ::close(fd);
+}
+
+// Neither call waits for a pipe's writer nor reads a device without end.
 TEST(TextFile, ReadingWhatIsNoFileSaysWhy)
 {
     TempFolder folder;
-    const std::string missing = folder / "missing.pl";
     const std::string sub = folder / "sub";
     fs::create_directory(sub);
-    for (const auto& [path, reason] : { std::pair { missing, "No such file or directory" }, std::pair { sub, "Is a directory" } }) {
+    const std::string pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+    const std::string socket = folder / "socket";
+    bindSocket(socket);
+    const std::string notRegular = "Not a regular file";
+    const std::pair<std::string, std::string> cases[] = {
+        { folder / "missing.pl", "No such file or directory" },
+        { sub, "Is a directory" },
+        { pipe, notRegular },
+        { socket, notRegular },
+        { "/dev/zero", notRegular },
+        { "/dev/null", notRegular },
+    };
+    for (const auto& [path, reason] : cases) {
         const std::string message = "Cannot open file " + path + ". " + reason;
         try {
             loadTextFile(path);

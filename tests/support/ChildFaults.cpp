@@ -67,17 +67,46 @@ void fill(const std::string& path)
         throw CannotSetUp { "filling the small disk ended with " + std::string(std::strerror(error)) };
 }
 
-void refusePositionedWrites()
+namespace {
+
+void installFilter(sock_filter* filter, std::size_t length)
+{
+    const sock_fprog program { static_cast<unsigned short>(length), filter };
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        throw CannotSetUp { because("a seccomp filter") };
+}
+
+void refuseSystemCall(unsigned number, int error)
 {
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pwrite64, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, number, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(error)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    const sock_fprog program { static_cast<unsigned short>(std::size(filter)), filter };
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-        throw CannotSetUp { because("a seccomp filter") };
+    installFilter(filter, std::size(filter));
+}
+
+} // namespace
+
+void refusePositionedWrites() { refuseSystemCall(SYS_pwrite64, EIO); }
+
+void refuseAttributeWrites() { refuseSystemCall(SYS_fsetxattr, EPERM); }
+
+void refuseNamelessFiles()
+{
+    // The flags are openat's third argument; O_TMPFILE lies in their low word,
+    // and holds O_DIRECTORY, which alone must still pass.
+    constexpr unsigned kNameless = O_TMPFILE & ~O_DIRECTORY;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kNameless, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    installFilter(filter, std::size(filter));
 }
 
 std::string inChild(const std::function<std::string()>& body)
