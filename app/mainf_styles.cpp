@@ -4,11 +4,13 @@
 #include "mainf.h"
 
 #include "CustomEditor.h"
+#include "Dialogs.h"
 #include "HtmlSyn.h"
 #include "JavaSyn.h"
 #include "PerlSyn.h"
 #include "SmartListView.h"
 #include "StoredStyles.h"
+#include "StyleFileBackup.h"
 #include "StyleMap.h"
 #include "colorf.h"
 #include "edf.h"
@@ -53,6 +55,33 @@ std::optional<QString> storedFile(const QString& folder, Language language)
     return QFileInfo(path).isFile() ? std::optional(path) : std::nullopt;
 }
 
+// The refused file's name and the name of the copy that keeps it.
+constexpr const char* kKept = "%1 could not be read; the old file is kept as %2.";
+
+// Writes the dialog's lists into `folder`, first to last, each refused file
+// kept as a copy before it is replaced. The copies made are told in one box,
+// also when a later file fails.
+void saveStyleFiles(const QString& folder, const TColorForm& colors)
+{
+    QStringList kept;
+    const auto tellKept = [&] {
+        if (!kept.isEmpty())
+            dialogService().ShowMessage(kept.join(QLatin1Char('\n')));
+    };
+    try {
+        for (const StyleSlot& slot : kSlots) {
+            const QString name = styleFileName(slot.language);
+            if (const auto copy = keepRefusedStyleFile(folder + name))
+                kept << QString::fromUtf8(kKept).arg(name, QFileInfo(*copy).fileName());
+            (colors.*slot.list)->SaveItems(folder + name);
+        }
+    } catch (...) {
+        tellKept();
+        throw;
+    }
+    tellKept();
+}
+
 } // namespace
 
 // The main window's own highlighters start from the default values; the
@@ -82,7 +111,7 @@ void TMainForm::readStoredStyles()
 
 void TMainForm::applyStoredStyle(Language language)
 {
-    applyStyle((this->*slotOf(language).stored)->Rows(), language, *HighlighterOf(language));
+    applyStyle((this->*slotOf(language).stored)->Rows(), language, *HighlighterOf(language), styleFileName(language));
 }
 
 void TMainForm::ApplyHtmlStyle() { applyStoredStyle(Language::Html); }
@@ -91,7 +120,7 @@ void TMainForm::ApplyPerlStyle() { applyStoredStyle(Language::Perl); }
 
 std::optional<TColor> TMainForm::StoredBackground(Language language) const
 {
-    return storedBackground(*(this->*slotOf(language).stored));
+    return storedBackground(*(this->*slotOf(language).stored), styleFileName(language));
 }
 
 void TMainForm::Setcolorstyle1Click()
@@ -116,8 +145,9 @@ void TMainForm::loadDialogStyles()
             continue;
         TSmartListView& list = *(colors_->*slot.list);
         list.LoadItems(*path);
-        applyStyle(list.Rows(), slot.language, *slot.sample(*colors_));
-        if (const auto background = storedBackground(list))
+        const QString name = styleFileName(slot.language);
+        applyStyle(list.Rows(), slot.language, *slot.sample(*colors_), name);
+        if (const auto background = storedBackground(list, name))
             (colors_->*slot.sampleEditor)->SetColor(*background);
     }
 }
@@ -126,8 +156,7 @@ void TMainForm::loadDialogStyles()
 // window's own stay alive, unused.
 void TMainForm::saveDialogStyles()
 {
-    for (const StyleSlot& slot : kSlots)
-        (colors_->*slot.list)->SaveItems(WorkDir + styleFileName(slot.language));
+    saveStyleFiles(WorkDir, *colors_);
     for (const StyleSlot& slot : kSlots)
         this->*slot.shared = slot.sample(*colors_);
     for (TEditForm* document : Documents()) {

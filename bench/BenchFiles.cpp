@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 std::string corpusDir(int argc, char** argv)
 {
@@ -23,6 +24,18 @@ std::string makeBigFile(const std::string& dir)
         std::ifstream in(source, std::ios::binary);
         out << in.rdbuf();
     }
+    return path;
+}
+
+std::string makeOneLineFile()
+{
+    const std::string_view statements = "public static int sum(final int[] values) { int total = 0; "
+                                        "for (int v : values) { total += v * 0x1F; } /* wrapped */ "
+                                        "String s = \"total: \" + total; char c = 'x'; return total; } ";
+    const std::string path = (std::filesystem::temp_directory_path() / "tintpad-bench-one-line.java").string();
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t size = 0; size < 100'000'000; size += statements.size())
+        out << statements;
     return path;
 }
 

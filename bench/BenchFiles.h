@@ -1,6 +1,7 @@
 #pragma once
-// The benchmarks' inputs: the corpus folder and the 100 MB Java file of the
-// editor benchmarks (the Java corpus of scripts/make-corpus, twice over).
+// The benchmarks' inputs: the corpus folder, the 100 MB Java file of the
+// editor benchmarks (the Java corpus of scripts/make-corpus, twice over) and
+// a line of 100 MB of Java.
 
 #include <string>
 
@@ -9,4 +10,7 @@ std::string corpusDir(int argc, char** argv);
 // Writes the file, streaming, so that the copy does not count in the peak
 // memory; empty when the corpus is missing.
 std::string makeBigFile(const std::string& dir);
+// Java statements without line comments (one would take the rest of the line),
+// repeated to 100 MB, and no line break.
+std::string makeOneLineFile();
 double peakResidentBytes();

@@ -2,6 +2,14 @@
 //   PaintWindow       paint a window of 60 lines by 160 columns, at 16 places in the file
 //   KeyToRepaint      a typed character on line 1, up to the end of its repaint
 //   EditorBottomPaint Ctrl+End from the top and the repaint of the last screen
+// and on one line of 100 MB of Java, the caret at its end:
+//   LongLineScan      for scale: one pass of the Java scanner over the line,
+//                     token by token as painting asks for them
+//   LongLineStatePass for scale: the scanner's own pass to the line's end state
+//   LongLineKey       a typed character, up to the end of its repaint
+//   LongLineModelKey  for scale: the same on the model alone, without a widget
+//   LongLineBlink     the repaint of a caret blink
+//   LongLineSideways  a scroll by a screen to the left and its repaint
 // Usage: bench_widget [CORPUS_DIR] [benchmark flags].
 
 #include "BenchFiles.h"
@@ -10,6 +18,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -45,6 +54,16 @@ struct LoadedEditor {
 };
 
 std::string bigFile;
+std::string oneLineFile;
+
+struct LongLineEditor : LoadedEditor {
+    LongLineEditor()
+        : LoadedEditor(oneLineFile)
+    {
+        editor.Model().ExecuteCommand(TEditorCommand::ecLineEnd);
+        editor.viewport()->repaint();
+    }
+};
 
 void PaintWindow(benchmark::State& state)
 {
@@ -90,6 +109,84 @@ void EditorBottomPaint(benchmark::State& state)
     }
 }
 
+void LongLineScan(benchmark::State& state)
+{
+    LongLineEditor loaded;
+    const LineBuffer& lines = loaded.editor.Model().Lines();
+    TCustomHighlighter& java = loaded.java;
+    for (auto _ : state) {
+        java.SetRangeState(lines.StartState(0));
+        int length = 0;
+        for (java.BeginLine(lines.CStr(0), 0); !java.AtLineEnd(); java.NextToken())
+            length += java.TokenLength();
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["MB"] = static_cast<double>(lines.Line(0).size()) / 1e6;
+}
+
+void LongLineStatePass(benchmark::State& state)
+{
+    LongLineEditor loaded;
+    const LineBuffer& lines = loaded.editor.Model().Lines();
+    TJavaSyn& java = loaded.java;
+    for (auto _ : state) {
+        java.SetRangeState(lines.StartState(0));
+        java.BeginLine(lines.CStr(0), 0);
+        java.ScanToLineEnd();
+    }
+}
+
+void LongLineKey(benchmark::State& state)
+{
+    LongLineEditor loaded;
+    TCustomEditor& editor = loaded.editor;
+    for (auto _ : state) {
+        QTest::keyClick(&editor, Qt::Key_X);
+        editor.viewport()->repaint();
+        state.PauseTiming();
+        editor.Model().ExecuteCommand(TEditorCommand::ecDeleteLastChar);
+        editor.viewport()->repaint();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peakResidentBytes() / 1e6;
+}
+
+void LongLineModelKey(benchmark::State& state)
+{
+    TJavaSyn java;
+    EditorModel model;
+    model.SetHighLighter(&java);
+    model.LoadFromFile(oneLineFile);
+    model.ExecuteCommand(TEditorCommand::ecLineEnd);
+    for (auto _ : state) {
+        model.ExecuteCommand(TEditorCommand::ecChar, 'x');
+        state.PauseTiming();
+        model.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
+        state.ResumeTiming();
+    }
+}
+
+// What the caret timer asks for: its cell, found and repainted.
+void LongLineBlink(benchmark::State& state)
+{
+    LongLineEditor loaded;
+    TCustomEditor& editor = loaded.editor;
+    const QSize cell(editor.Cells().Width(), editor.Cells().Height());
+    for (auto _ : state)
+        editor.viewport()->repaint(QRect(editor.CellOrigin(editor.Model().Caret()), cell));
+}
+
+void LongLineSideways(benchmark::State& state)
+{
+    LongLineEditor loaded;
+    TCustomEditor& editor = loaded.editor;
+    QScrollBar* bar = editor.horizontalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() - kColumns);
+        editor.viewport()->repaint();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,7 +202,15 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("PaintWindow", PaintWindow)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("KeyToRepaint", KeyToRepaint)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EditorBottomPaint", EditorBottomPaint)->Unit(benchmark::kMillisecond);
+    oneLineFile = makeOneLineFile();
+    benchmark::RegisterBenchmark("LongLineScan", LongLineScan)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LongLineStatePass", LongLineStatePass)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LongLineKey", LongLineKey)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LongLineModelKey", LongLineModelKey)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LongLineBlink", LongLineBlink)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("LongLineSideways", LongLineSideways)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove(bigFile);
+    std::filesystem::remove(oneLineFile);
 }

@@ -59,7 +59,7 @@ void EditorModel::SetText(std::string_view text)
     for (std::size_t i = 0; i <= normal.size(); ++i) {
         if (i == normal.size() || normal[i] == '\n') {
             storage[i] = '\0';
-            spans.push_back({ start, static_cast<std::uint32_t>(i - start) });
+            spans.push_back({ start, static_cast<std::uint32_t>(i - start), lineBreak_ });
             start = i + 1;
         } else {
             storage[i] = normal[i];

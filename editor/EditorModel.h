@@ -50,16 +50,18 @@ public:
     std::string Text() const; // the lines joined by "\n"
     // Loading: the history goes, DirtyFlag stays, the caret goes to 1:1.
     void Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan> lines);
-    // Replaces the text by the file's, as Adopt does, and keeps the file's line
-    // break for saving. Throws FileError ("Cannot open file ..."), the text
+    // Replaces the text by the file's, as Adopt does, each line keeping its own
+    // break; lines made later take the file's first break (the platform's for
+    // a file without one). Throws FileError ("Cannot open file ..."), the text
     // staying as it was.
     void LoadFromFile(const std::string& path);
-    // Writes every line followed by the loaded file's line break (the platform's
-    // for a new document). Throws FileError ("Cannot create file ..."), the file
-    // keeping its old bytes; DirtyFlag is its owner's to clear.
+    // Writes every line followed by its own break, so that a file saved without
+    // an edit keeps its bytes. Throws FileError ("Cannot create file ..."), the
+    // file keeping its old bytes; DirtyFlag is its owner's to clear.
     void SaveToFile(const std::string& path) const;
     LineBreak LineBreakKind() const { return lineBreak_; }
-    void SetText(std::string_view text); // split at CR LF, CR and LF
+    // Split at CR LF, CR and LF; every line, the last too, takes LineBreakKind().
+    void SetText(std::string_view text);
     void ClearWhole();
 
     bool DirtyFlag() const { return dirty_; }

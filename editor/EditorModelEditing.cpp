@@ -10,7 +10,7 @@
 void EditorModel::apply(TextPos from, TextPos to, std::string_view text)
 {
     replaceText(lines_, from, to, text);
-    bookmarks_.Replaced(from, to, static_cast<int>(std::count(text.begin(), text.end(), '\n')));
+    bookmarks_.Replaced(from, to, breakCount(text));
 }
 
 void EditorModel::beginStep(bool typing)
@@ -25,8 +25,9 @@ TextPos EditorModel::change(TextPos from, TextPos to, std::string_view text)
 {
     if (from == to && text.empty())
         return from;
-    TextChange record { from, textBetween(lines_, from, to), std::string(text) };
-    apply(from, to, text);
+    // Recorded with the lines' own breaks, so that undo and redo give them back.
+    TextChange record { from, bytesBetween(lines_, from, to), withBreaks(text, lineBreak_) };
+    apply(from, to, record.inserted);
     step_->changes.push_back(std::move(record));
     return endOf(from, text);
 }

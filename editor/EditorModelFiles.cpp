@@ -1,4 +1,4 @@
-// Loading the lines from a file and saving them back with the file's line break.
+// Loading the lines from a file and saving them back byte for byte.
 
 #include "EditorModel.h"
 
@@ -11,6 +11,8 @@ void EditorModel::LoadFromFile(const std::string& path)
 
 void EditorModel::SaveToFile(const std::string& path) const
 {
-    saveTextFile(path, static_cast<std::size_t>(lines_.Count()),
-        [this](std::size_t i) { return lines_.Line(static_cast<int>(i)); }, lineBreak_);
+    saveTextFile(path, static_cast<std::size_t>(lines_.Count()), [this](std::size_t i) {
+        const int line = static_cast<int>(i);
+        return TextLine { lines_.Line(line), lines_.BreakAfter(line) };
+    });
 }

@@ -3,13 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr const char* kEmptyLine = "";
-
-} // namespace
-
-LineBuffer::LineBuffer() { lines_.push_back({ kEmptyLine, 0, false, 0 }); }
+LineBuffer::LineBuffer() { lines_.push_back(emptyLine(platformLineBreak())); }
 
 LineBuffer::~LineBuffer()
 {
@@ -17,14 +11,14 @@ LineBuffer::~LineBuffer()
         release(entry);
 }
 
-LineBuffer::Entry LineBuffer::makeOwned(std::string_view text)
+LineBuffer::Entry LineBuffer::makeOwned(TextLine line)
 {
-    if (text.empty())
-        return { kEmptyLine, 0, false, 0 };
-    char* block = new char[text.size() + 1];
-    std::memcpy(block, text.data(), text.size());
-    block[text.size()] = '\0';
-    return { block, static_cast<std::uint32_t>(text.size()), true, 0 };
+    if (line.text.empty())
+        return emptyLine(line.lineBreak);
+    char* block = new char[line.text.size() + 1];
+    std::memcpy(block, line.text.data(), line.text.size());
+    block[line.text.size()] = '\0';
+    return { block, static_cast<std::uint32_t>(line.text.size()), true, 0, line.lineBreak };
 }
 
 void LineBuffer::release(Entry& entry)
@@ -41,49 +35,51 @@ void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan
     lines_.clear();
     lines_.reserve(std::max<std::size_t>(lines.size(), 1));
     for (const LineSpan& span : lines)
-        lines_.push_back({ storage.get() + span.offset, span.length, false, 0 });
+        lines_.push_back({ storage.get() + span.offset, span.length, false, 0, span.lineBreak });
     if (lines_.empty())
-        lines_.push_back({ kEmptyLine, 0, false, 0 });
+        lines_.push_back(emptyLine(LineBreak::None));
     storage_ = std::move(storage);
     rescan(0, Count());
 }
 
 void LineBuffer::Clear()
 {
+    const LineBreak last = lines_.back().lineBreak;
     for (Entry& entry : lines_)
         release(entry);
-    lines_.assign(1, { kEmptyLine, 0, false, 0 });
+    lines_.assign(1, emptyLine(last));
     storage_.reset();
     rescan(0, 1);
 }
 
-void LineBuffer::SetLine(int index, std::string_view text)
+void LineBuffer::SetLine(int index, TextLine line)
 {
-    Entry replacement = makeOwned(text);
+    Entry replacement = makeOwned(line);
     replacement.state = lines_[index].state;
     release(lines_[index]);
     lines_[index] = replacement;
     rescan(index + 1, index + 1);
 }
 
-void LineBuffer::InsertLines(int at, std::span<const std::string_view> texts)
+void LineBuffer::InsertLines(int at, std::span<const TextLine> lines)
 {
     std::vector<Entry> entries;
-    entries.reserve(texts.size());
-    for (std::string_view text : texts)
-        entries.push_back(makeOwned(text));
+    entries.reserve(lines.size());
+    for (const TextLine& line : lines)
+        entries.push_back(makeOwned(line));
     lines_.insert(lines_.begin() + at, entries.begin(), entries.end());
-    const int settled = at + static_cast<int>(texts.size());
+    const int settled = at + static_cast<int>(lines.size());
     rescan(at, settled);
 }
 
 void LineBuffer::EraseLines(int first, int count)
 {
+    const LineBreak last = lines_.back().lineBreak; // the last erased, when every line goes
     for (int i = first; i < first + count; ++i)
         release(lines_[i]);
     lines_.erase(lines_.begin() + first, lines_.begin() + first + count);
     if (lines_.empty()) {
-        lines_.push_back({ kEmptyLine, 0, false, 0 });
+        lines_.push_back(emptyLine(last));
         rescan(0, 1);
         return;
     }

@@ -7,8 +7,14 @@
 // of line i - 1 scanned from its own state. Every change of the lines restores the
 // last invariant before it returns, rescanning from the first changed line and
 // stopping at the first line whose stored state already equals the new one.
+//
+// Each line also keeps the break that ends it in its file (None only after the
+// last line). A change gives each line the break the bytes give it, as in a byte
+// stream: splitting a line gives its first part the inserted break and leaves the
+// line's own after the rest, and joining lines keeps the break of the last one joined.
 
 #include "CustomHighlighter.h"
+#include "LineBreak.h"
 #include "LineSpan.h"
 
 #include <cstdint>
@@ -26,17 +32,18 @@ public:
 
     // Takes over `storage`, in which each span is a line followed by a NUL.
     void Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan> lines);
-    void Clear(); // one empty line
+    void Clear(); // one empty line, with the break the last line had
 
     int Count() const { return static_cast<int>(lines_.size()); }
     std::string_view Line(int index) const { return { lines_[index].text, lines_[index].size }; }
     const char* CStr(int index) const { return lines_[index].text; }
     std::uintptr_t StartState(int index) const { return lines_[index].state; }
+    LineBreak BreakAfter(int index) const { return lines_[index].lineBreak; }
 
-    void SetLine(int index, std::string_view text);
-    // Inserts `texts` before line `at` (at == Count() appends).
-    void InsertLines(int at, std::span<const std::string_view> texts);
-    // Leaves one empty line when every line goes.
+    void SetLine(int index, TextLine line);
+    // Inserts `lines` before line `at` (at == Count() appends).
+    void InsertLines(int at, std::span<const TextLine> lines);
+    // Leaves one empty line, with the last erased line's break, when every line goes.
     void EraseLines(int first, int count);
 
     // nullptr for plain text; every state is recomputed.
@@ -49,9 +56,11 @@ private:
         std::uint32_t size;
         bool owned; // text is a block of its own, else a part of storage_
         std::uint8_t state;
+        LineBreak lineBreak;
     };
 
-    static Entry makeOwned(std::string_view text);
+    static Entry makeOwned(TextLine line);
+    static Entry emptyLine(LineBreak lineBreak) { return { "", 0, false, 0, lineBreak }; }
     static void release(Entry& entry);
     std::uint8_t endState(int index) const;
     // Recomputes states from line `first` on; stops at an unchanged state only

@@ -1,7 +1,10 @@
 #pragma once
 // The one primitive every change of the text is made of: replace the bytes
-// between two places by a text whose lines are separated by "\n". Its inverse is
-// the same primitive, so undo needs nothing else.
+// between two places by a text. Its inverse is the same primitive, so undo needs
+// nothing else. Texts come in two forms: plain, with "\n" between lines (what
+// users see, copy and search), and exact, with each line's own break between
+// lines (what a change records, so that undo gives every line its break back).
+// Lines hold no CR or LF, so every CR LF, lone CR and lone LF in a text is one break.
 
 #include "LineBuffer.h"
 #include "TextPos.h"
@@ -11,18 +14,27 @@
 
 struct TextChange {
     TextPos from;
-    std::string removed;
-    std::string inserted;
+    std::string removed;  // exact
+    std::string inserted; // exact
 };
 
-// Where `text` ends when it is inserted at `from`.
+// How many line breaks `text` holds, in either form.
+int breakCount(std::string_view text);
+
+// Where `text` (in either form) ends when it is inserted at `from`.
 TextPos endOf(TextPos from, std::string_view text);
 
-// The bytes from `from` to `to` (both within the text, from <= to), "\n" between lines.
+// The bytes from `from` to `to` (both within the text, from <= to) in plain form.
 std::string textBetween(const LineBuffer& lines, TextPos from, TextPos to);
+// The same in exact form.
+std::string bytesBetween(const LineBuffer& lines, TextPos from, TextPos to);
 
-// Replaces from `from` to `to` (both within the text, from <= to) by `text`.
+// Replaces from `from` to `to` (both within the text, from <= to) by `text` in
+// either form; each break in it ends its line with that break, and the last
+// line keeps the break of line `to`.
 void replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view text);
 
 // Splits at CR LF, lone CR and lone LF and joins with "\n".
 std::string normalizeBreaks(std::string_view text);
+// A plain text in exact form, every line ending in `lineBreak`.
+std::string withBreaks(std::string_view plain, LineBreak lineBreak);

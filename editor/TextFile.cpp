@@ -6,43 +6,28 @@
 #include "LineSplit.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
 
-LineBreak platformLineBreak()
-{
-#ifdef _WIN32
-    return LineBreak::CrLf;
-#else
-    return LineBreak::Lf;
-#endif
-}
-
-std::string_view lineBreakBytes(LineBreak lineBreak)
-{
-    switch (lineBreak) {
-    case LineBreak::CrLf:
-        return "\r\n";
-    case LineBreak::Lf:
-        return "\n";
-    case LineBreak::Cr:
-        return "\r";
-    }
-    return "\n";
-}
-
 namespace {
+
+// The break at the start of `after`, which follows a line's last byte; None when it is empty.
+LineBreak lineBreakAt(std::string_view after)
+{
+    if (after.empty())
+        return LineBreak::None;
+    if (after[0] == '\n')
+        return LineBreak::Lf;
+    return after.size() > 1 && after[1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
+}
 
 LineBreak firstLineBreak(std::string_view text)
 {
     const auto at = text.find_first_of("\r\n");
-    if (at == std::string_view::npos)
-        return platformLineBreak();
-    if (text[at] == '\n')
-        return LineBreak::Lf;
-    return at + 1 < text.size() && text[at + 1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
+    return at == std::string_view::npos ? platformLineBreak() : lineBreakAt(text.substr(at));
 }
 
 // Every line but the last ends in at least one CR or LF. Reserving room for
@@ -71,6 +56,7 @@ LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize)
     LoadedText loaded;
     char* const base = buffer.get();
     const std::string_view text(base, textSize);
+    const char* const end = base + textSize;
     loaded.lineBreak = firstLineBreak(text);
     loaded.lines.reserve(mostLines(text));
     const auto terminate = [base](const LineSpan& line) { base[line.offset + line.length] = '\0'; };
@@ -80,7 +66,9 @@ LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize)
             throw std::length_error("line longer than 4 GiB - 1");
         if (!loaded.lines.empty())
             terminate(loaded.lines.back());
-        loaded.lines.push_back({ static_cast<std::uint64_t>(line.data() - base), static_cast<std::uint32_t>(line.size()) });
+        const char* const after = line.data() + line.size();
+        loaded.lines.push_back({ static_cast<std::uint64_t>(line.data() - base), static_cast<std::uint32_t>(line.size()),
+            lineBreakAt({ after, static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - after, 2)) }) });
     });
     terminate(loaded.lines.back());
     loaded.bytes = std::move(buffer);
@@ -109,14 +97,13 @@ LoadedText loadTextFile(const std::string& path)
     }
 }
 
-void saveTextFile(const std::string& path, std::size_t lineCount,
-    const std::function<std::string_view(std::size_t)>& line, LineBreak lineBreak)
+void saveTextFile(const std::string& path, std::size_t lineCount, const std::function<TextLine(std::size_t)>& line)
 {
     AtomicFileWriter out(path);
-    const std::string_view lineEnd = lineBreakBytes(lineBreak);
     for (std::size_t i = 0; i < lineCount; ++i) {
-        out.Write(line(i));
-        out.Write(lineEnd);
+        const TextLine next = line(i);
+        out.Write(next.text);
+        out.Write(lineBreakBytes(next.lineBreak));
     }
     out.Commit();
 }

@@ -3,27 +3,21 @@
 // save leaves the old file as it was. Every byte but the line breaks stays as
 // it is, NUL included; a line may break at CR LF, at a lone CR or at a lone LF.
 
+#include "LineBreak.h"
 #include "LineSpan.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
-
-enum class LineBreak : std::uint8_t { CrLf, Lf, Cr };
-
-// Lf on Linux and macOS, CrLf on Windows.
-LineBreak platformLineBreak();
-std::string_view lineBreakBytes(LineBreak lineBreak);
 
 // `bytes` holds every line, each followed by a NUL, so that a scanner can read
 // it in place. Each line stays where it was in the file, its first break byte
 // becoming the NUL; the LF of a CR LF is left unused. `size` counts every byte
 // of `bytes`: the file's size and one byte for the last line's NUL.
-// `lineBreak` is the first break in the text, or platformLineBreak() when it has none.
+// Each span holds its line's break; `lineBreak` is the first break in the text
+// (what new lines take), or platformLineBreak() when it has none.
 struct LoadedText {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
@@ -31,13 +25,13 @@ struct LoadedText {
     LineBreak lineBreak = LineBreak::Lf;
 };
 
-// Empty text is one empty line; a final line break starts no further line.
+// Empty text is one empty line without a break; a final line break starts no
+// further line.
 // A line longer than 4 GiB - 1 throws std::length_error.
 LoadedText splitText(std::string bytes);
 // Throws FileError ("Cannot open file ...").
 LoadedText loadTextFile(const std::string& path);
 
-// Writes every line followed by `lineBreak`. Throws FileError ("Cannot create
+// Writes every line followed by its break. Throws FileError ("Cannot create
 // file ..."), the old file keeping its bytes.
-void saveTextFile(const std::string& path, std::size_t lineCount,
-    const std::function<std::string_view(std::size_t)>& line, LineBreak lineBreak);
+void saveTextFile(const std::string& path, std::size_t lineCount, const std::function<TextLine(std::size_t)>& line);

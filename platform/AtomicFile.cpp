@@ -1,34 +1,28 @@
-// Replacing a file through a new version beside it: written, synced, given the
-// old file's permissions, then renamed over the old file.
+// Replacing a file: through a new version beside it, written, synced, given the
+// old file's owner and permissions, then renamed over it; or in place, with
+// the old bytes kept to be written back.
 
 #include "AtomicFile.h"
 
+#include "FileAttributes.h"
+#include "NewVersion.h"
+#include "PosixFiles.h"
+#include "RecoveryCopy.h"
+
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-FileError FileError::cannotCreate(const std::string& path, int error)
-{
-    return FileError("Cannot create file " + path + ". " + std::strerror(error));
-}
 
 namespace {
 
 constexpr std::size_t kBufferSize = 16 * 1024;
 constexpr int kMaxLinks = 40; // as the kernel allows
-
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+constexpr const char* kCannotCreate = "Cannot create file ";
+constexpr const char* kKeptIn = " Its old content could not be put back; a copy of it is kept in ";
+constexpr const char* kLost = " Its old content could not be put back.";
 
 struct OpenFolder {
     int fd;
@@ -38,8 +32,6 @@ struct OpenFolder {
             ::close(fd);
     }
 };
-
-std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // What the symbolic link at `link` points to.
 std::string linkText(const std::string& link, std::size_t sizeHint, const std::string& shownPath)
@@ -71,8 +63,8 @@ std::string followLinks(const std::string& path)
     throw FileError::cannotCreate(path, ELOOP);
 }
 
-// Whether an old file is there (its status in `st`); throws for anything a new
-// version may not replace.
+// Whether an old file is there (its status in `st`); throws for anything that
+// may not be written.
 bool oldFileStatus(const std::string& target, const std::string& shownPath, struct stat& st)
 {
     if (::stat(target.c_str(), &st) != 0) {
@@ -91,45 +83,95 @@ bool oldFileStatus(const std::string& target, const std::string& shownPath, stru
     return true;
 }
 
-// A hidden name beside `target` that no file has yet, and the new file under it.
-// The name keeps within NAME_MAX whatever the target's. The file is created 0666
-// so that the umask and the folder's default ACL apply as to any new file.
-int createBeside(const std::string& target, std::string& temp)
+// Reads the whole file from its start, without moving its position.
+int readFromStart(int fd, std::size_t size, std::string& bytes)
 {
-    const std::string stem = folderOf(target) + "/." + nameOf(target).substr(0, 200) + "~";
-    const auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (unsigned attempt = 0;; ++attempt) {
-        temp = stem + std::to_string(::getpid()) + "-" + std::to_string((stamp + attempt) % 1000000);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST || attempt == 100)
-            return fd;
+    bytes.resize(size);
+    for (std::size_t done = 0;;) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() + 4096); // the file grew
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0) {
+            bytes.resize(done);
+            return 0;
+        }
+        done += static_cast<std::size_t>(n);
     }
 }
 
 } // namespace
+
+FileError FileError::cannotCreate(const std::string& path, int error)
+{
+    return FileError(kCannotCreate + path + ". " + std::strerror(error));
+}
+
+FileError FileError::cannotPutBack(const std::string& path, int error, const std::string& keptIn)
+{
+    return FileError(kCannotCreate + path + ". " + std::strerror(error) + "." + (keptIn.empty() ? kLost : kKeptIn + keptIn + "."));
+}
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path)
     : path_(path)
     , target_(followLinks(path))
 {
     buffer_.reserve(kBufferSize);
+    removeLeftNewVersions(folderOf(target_));
     struct stat old;
-    const bool replacing = oldFileStatus(target_, path_, old);
-    fd_ = createBeside(target_, temp_);
-    if (fd_ < 0) {
-        temp_.clear();
-        fail(errno);
+    if (oldFileStatus(target_, path_, old)) {
+        if (!prepareReplacement(old))
+            openInPlace(static_cast<std::size_t>(old.st_size));
+        return;
     }
-    if (replacing) {
-        // Owner first: changing it may clear set-id bits that the mode then restores.
-        // Only root may give a file away; anyone else keeps the new file as their own.
-        [[maybe_unused]] const int given = ::fchown(fd_, old.st_uid, old.st_gid);
-        if (::fchmod(fd_, old.st_mode & 07777) != 0)
-            fail(errno);
+    fd_ = openNewVersion(target_, temp_);
+    if (fd_ < 0)
+        fail(errno);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    try {
+        std::string keptIn;
+        cancel(keptIn);
+    } catch (...) {
+        // Nobody is left to tell; the old bytes stay wherever cancel() got them.
     }
 }
 
-AtomicFileWriter::~AtomicFileWriter() { cancel(); }
+// Sets up the new version beside the old file when renaming it over the old
+// one keeps everything a user sees; false, with nothing left behind, when not.
+bool AtomicFileWriter::prepareReplacement(const struct stat& old)
+{
+    if (old.st_nlink != 1)
+        return false;
+    fd_ = openNewVersion(target_, temp_);
+    if (fd_ < 0)
+        return false; // most often a folder that takes no new files
+    // Owner first: changing it may clear set-id bits that the mode then sets again.
+    // Only root may give a file away; others may only set its group, to one of theirs.
+    // The ACL comes last, as setting the mode would change its mask.
+    const bool kept = ::fchown(fd_, old.st_uid, old.st_gid) == 0 && ::fchmod(fd_, old.st_mode & 07777) == 0
+        && copyAttributes(target_, fd_);
+    if (!kept) {
+        std::string none;
+        cancel(none);
+    }
+    return kept;
+}
+
+void AtomicFileWriter::openInPlace(std::size_t oldSize)
+{
+    inPlace_ = true;
+    fd_ = ::open(target_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0)
+        fail(errno);
+    if (const int error = readFromStart(fd_, oldSize, oldBytes_))
+        fail(error);
+}
 
 void AtomicFileWriter::Write(std::string_view bytes)
 {
@@ -144,8 +186,19 @@ void AtomicFileWriter::Write(std::string_view bytes)
 void AtomicFileWriter::Commit()
 {
     flushBuffer();
+    if (inPlace_)
+        commitInPlace();
+    else
+        commitReplacement();
+}
+
+void AtomicFileWriter::commitReplacement()
+{
     if (::fsync(fd_) != 0)
         fail(errno);
+    if (temp_.empty())
+        if (const int error = nameNewVersion(fd_, target_, temp_))
+            fail(error);
     // Some file systems report a failed write only at close.
     if (::close(std::exchange(fd_, -1)) != 0)
         fail(errno);
@@ -163,6 +216,16 @@ void AtomicFileWriter::Commit()
         throw FileError::cannotCreate(path_, errno);
 }
 
+void AtomicFileWriter::commitInPlace()
+{
+    touched_ = true; // cutting the file changes it even where no byte was written
+    if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0 || ::fsync(fd_) != 0)
+        fail(errno);
+    if (::close(std::exchange(fd_, -1)) != 0)
+        fail(errno);
+    touched_ = false;
+}
+
 void AtomicFileWriter::flushBuffer()
 {
     writeOut({ buffer_.data(), buffer_.size() });
@@ -171,31 +234,45 @@ void AtomicFileWriter::flushBuffer()
 
 void AtomicFileWriter::writeOut(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail(errno);
-        // A regular file takes no bytes only when there is no room for them.
-        if (n == 0)
-            fail(ENOSPC);
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    if (bytes.empty())
+        return;
+    touched_ = inPlace_;
+    if (const int error = writeAll(fd_, bytes))
+        fail(error);
+    written_ += bytes.size();
 }
 
 void AtomicFileWriter::fail(int error)
 {
-    cancel();
+    std::string keptIn;
+    if (!cancel(keptIn))
+        throw FileError::cannotPutBack(path_, error, keptIn);
     throw FileError::cannotCreate(path_, error);
 }
 
-void AtomicFileWriter::cancel() noexcept
+bool AtomicFileWriter::cancel(std::string& keptIn)
 {
+    const bool intact = !touched_ || putBack();
+    touched_ = false;
+    if (!intact)
+        keptIn = keepRecoveryCopy(target_, oldBytes_);
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
     if (!temp_.empty())
         ::unlink(temp_.c_str());
     temp_.clear();
+    return intact;
+}
+
+// Writes the old bytes back over the file in place, cut to their length and synced.
+bool AtomicFileWriter::putBack()
+{
+    // A failed close has already let the descriptor go.
+    const int fd = fd_ >= 0 ? fd_ : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool back = fd >= 0 && writeAllAt(fd, oldBytes_, 0) == 0 && ::ftruncate(fd, static_cast<off_t>(oldBytes_.size())) == 0
+        && ::fsync(fd) == 0;
+    if (fd >= 0 && fd != fd_)
+        ::close(fd);
+    return back;
 }

@@ -10,10 +10,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+constexpr const char* kCannotOpen = "Cannot open file ";
+constexpr const char* kNotRegular = "Not a regular file";
+
+} // namespace
+
 FileError FileError::cannotOpen(const std::string& path, int error)
 {
-    return FileError("Cannot open file " + path + ". " + std::strerror(error));
+    return FileError(kCannotOpen + path + ". " + std::strerror(error));
 }
+
+FileError FileError::notRegular(const std::string& path) { return FileError(kCannotOpen + path + ". " + kNotRegular); }
 
 namespace {
 
@@ -79,22 +88,37 @@ private:
     FileBytes bytes_;
 };
 
+// A pipe never ends while a writer may come, and a device may never end at all.
+void refuseAllButRegular(const std::string& path, const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        throw FileError::cannotOpen(path, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        throw FileError::notRegular(path);
+}
+
 } // namespace
 
 FileBytes readFileBytes(const std::string& path, std::size_t spare)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Checked before opening too, as opening some devices acts on them.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        throw FileError::cannotOpen(path, errno);
+    refuseAllButRegular(path, st);
+    // Should the name have become a pipe since, opening it must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         throw FileError::cannotOpen(path, errno);
     const OpenFile file { fd };
-    struct stat st;
     if (::fstat(fd, &st) != 0)
         throw FileError::cannotOpen(path, errno);
-    if (S_ISDIR(st.st_mode))
-        throw FileError::cannotOpen(path, EISDIR);
-    // Pipes and some special files report no size; they are read as they come.
-    const std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
-    return Reader(path, spare).readAll(fd, expected);
+    refuseAllButRegular(path, st);
+    // Some file systems (network, FUSE) honour the flag for reads too.
+    if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        throw FileError::cannotOpen(path, errno);
+    // Some regular files (in /proc) report no size; they are read as they come.
+    return Reader(path, spare).readAll(fd, static_cast<std::size_t>(st.st_size));
 }
 
 std::string readWholeFile(const std::string& path)

@@ -38,6 +38,7 @@ TCustomEditor::TCustomEditor(QWidget* parent)
     }
     model_.OnUpdate = [this] { modelUpdated(); };
     model_.OnChange = [this] {
+        screenTokens_.Clear();
         if (OnChange)
             OnChange();
     };
@@ -77,7 +78,7 @@ int TCustomEditor::visibleColumns() const
 
 QPoint TCustomEditor::CellOrigin(TextPos pos) const
 {
-    const int column = columnOf(model_.Lines().Line(pos.line), pos.byte, model_.TabWidth());
+    const int column = columnAt(pos);
     return { gutterWidth() + (column - leftColumn_) * cells_->Width(), (pos.line - model_.TopLine()) * cells_->Height() };
 }
 
@@ -87,12 +88,15 @@ TextPos TCustomEditor::PosAt(QPoint point) const
     const int line = std::clamp(model_.TopLine() + row, 0, model_.Lines().Count() - 1);
     const int x = std::max(point.x() - gutterWidth(), 0);
     const int column = leftColumn_ + (x + cells_->Width() / 2) / cells_->Width();
-    return { line, byteAtColumn(model_.Lines().Line(line), column, model_.TabWidth()) };
+    return { line, columns_.ByteAt(model_.Lines(), line, column, model_.TabWidth()) };
 }
+
+int TCustomEditor::columnAt(TextPos pos) const { return columns_.ColumnOf(model_.Lines(), pos, model_.TabWidth()); }
 
 // The cells change only when bold comes or goes; every attribute change repaints.
 void TCustomEditor::highlighterChanged()
 {
+    screenTokens_.Clear();
     if (model_.HighlighterHasBold() != cells_->ForBold())
         remeasure();
     else
@@ -109,6 +113,9 @@ void TCustomEditor::remeasure()
 
 void TCustomEditor::modelUpdated()
 {
+    // Within one operation a line may come back at an address it had before,
+    // with other bytes: the marked columns go after every operation.
+    columns_.Clear();
     if (model_.Caret() != lastCaret_) {
         lastCaret_ = model_.Caret();
         keepCaretVisible(); // the model reports the caret's move, sideways scroll and all
@@ -127,7 +134,7 @@ void TCustomEditor::modelUpdated()
 // True when the view scrolled sideways for it.
 bool TCustomEditor::keepCaretVisible()
 {
-    const int column = columnOf(model_.Lines().Line(model_.Caret().line), model_.Caret().byte, model_.TabWidth());
+    const int column = columnAt(model_.Caret());
     const int columns = visibleColumns();
     int left = leftColumn_;
     if (column < left)
@@ -146,9 +153,9 @@ void TCustomEditor::syncScrollBars()
     const int lines = visibleLines();
     const int top = model_.TopLine();
     const int last = std::min(top + lines, model_.Lines().Count()) - 1;
-    int widest = columnOf(model_.Lines().Line(model_.Caret().line), model_.Caret().byte, model_.TabWidth()) + 1;
+    int widest = columnAt(model_.Caret()) + 1;
     for (int line = top; line <= last; ++line)
-        widest = std::max(widest, columnOf(model_.Lines().Line(line), static_cast<int>(model_.Lines().Line(line).size()), model_.TabWidth()) + 1);
+        widest = std::max(widest, columns_.LineEnd(model_.Lines(), line, model_.TabWidth()) + 1);
     const int columns = visibleColumns();
     if (model_.Options() & eoScrollPastEol)
         widest += columns;

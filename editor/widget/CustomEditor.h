@@ -7,9 +7,10 @@
 #include "CellMetrics.h"
 #include "EditorModel.h"
 #include "Keystrokes.h"
+#include "LineColumns.h"
 #include "LinePainter.h"
-#include "LineTokens.h"
 #include "PrintOptions.h"
+#include "ScreenTokens.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -82,6 +83,7 @@ private:
     void highlighterChanged();
     void remeasure();
     void modelUpdated();
+    int columnAt(TextPos pos) const;
     void syncScrollBars();
     bool keepCaretVisible();
     int visibleLines() const;
@@ -109,7 +111,8 @@ private:
     std::unique_ptr<QtClipboard> desktopSelection_;
     Clipboard* selectionClipboard_ = nullptr;
     std::unique_ptr<CellMetrics> cells_;
-    LineTokens lineTokens_; // reused by every paint
+    ScreenTokens screenTokens_;
+    LineColumns columns_; // also for const members: it keeps its marks inside
     TKeystrokes keystrokes_;
     std::vector<QPixmap> bookmarkImages_;
     std::int32_t color_;

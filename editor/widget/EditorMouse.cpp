@@ -17,7 +17,7 @@ constexpr int kAutoScrollMs = 50;
 bool TCustomEditor::insideSelection(TextPos pos) const
 {
     const ColumnSpan span = selectedColumns(pos.line);
-    const int column = columnOf(model_.Lines().Line(pos.line), pos.byte, model_.TabWidth());
+    const int column = columnAt(pos);
     return column >= span.from && column < span.to;
 }
 

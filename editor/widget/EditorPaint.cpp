@@ -1,5 +1,5 @@
 // Painting of TCustomEditor: only the lines that the exposed rectangle crosses
-// are scanned and drawn.
+// are drawn, and each is scanned only up to the rectangle's right edge.
 
 #include "CustomEditor.h"
 
@@ -45,10 +45,11 @@ void TCustomEditor::paintEvent(QPaintEvent* event)
 
     painter.setClipRect(QRect(gutterWidth(), 0, viewport()->width() - gutterWidth(), viewport()->height()) & exposed);
     for (int line = firstLine; line <= lastLine; ++line) {
-        lineTokens_.Scan(lines, line, model_.TabWidth());
+        const LineTokens& tokens = screenTokens_.Line(lines, line, model_.TabWidth(), { firstColumn, firstColumn + columns });
         const QPoint origin(gutterWidth() + (firstColumn - leftColumn_) * cells_->Width(), (line - top) * height);
-        paintLine(painter, *cells_, origin, lineTokens_, firstColumn, columns, style, selectedColumns(line));
+        paintLine(painter, *cells_, origin, tokens, firstColumn, columns, style, selectedColumns(line));
     }
+    screenTokens_.KeepOnly(top, top + visibleLines());
     paintCaret(painter);
     painter.setClipping(false);
     if (exposed.left() < gutterWidth())
@@ -101,14 +102,13 @@ ColumnSpan TCustomEditor::selectedColumns(int line) const
         return {};
     const LineBuffer& lines = model_.Lines();
     const Selection selection { model_.Anchor(), model_.Caret(), model_.SelectionModeNow() };
-    const auto column = [&](TextPos pos) { return columnOf(lines.Line(pos.line), pos.byte, model_.TabWidth()); };
     switch (selection.mode) {
     case SelectionMode::Normal: {
         const auto [from, to] = streamRange(lines, selection);
         if (line < from.line || line > to.line)
             return {};
-        const int end = line == to.line ? column(to) : column({ line, static_cast<int>(lines.Line(line).size()) }) + 1;
-        return { line == from.line ? column(from) : 0, end };
+        const int end = line == to.line ? columnAt(to) : columns_.LineEnd(lines, line, model_.TabWidth()) + 1;
+        return { line == from.line ? columnAt(from) : 0, end };
     }
     case SelectionMode::Line: {
         const auto [first, last] = lineRange(selection);

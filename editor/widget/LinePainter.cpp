@@ -16,7 +16,7 @@ struct Run {
 };
 
 // The cells are filled with the line's background already.
-void paintRun(QPainter& painter, const CellMetrics& cells, QPoint origin, int firstColumn, std::string_view text,
+void paintRun(QPainter& painter, const CellMetrics& cells, QPoint origin, int firstColumn, const LineTokens& line,
     const Run& run, const QFont& font, const QColor& foreground, const QColor& background, const QColor& lineBackground)
 {
     const QRect rect(origin.x() + (run.from - firstColumn) * cells.Width(), origin.y(), (run.to - run.from) * cells.Width(), cells.Height());
@@ -26,8 +26,8 @@ void paintRun(QPainter& painter, const CellMetrics& cells, QPoint origin, int fi
         painter.setFont(font);
     if (painter.pen().color() != foreground)
         painter.setPen(foreground);
-    const auto from = static_cast<std::size_t>(run.from);
-    painter.drawText(QPoint(rect.left(), origin.y() + cells.Ascent()), bytesToQString(text.substr(from, static_cast<std::size_t>(run.to - run.from))));
+    const auto from = static_cast<std::size_t>(run.from - line.TextColumn());
+    painter.drawText(QPoint(rect.left(), origin.y() + cells.Ascent()), bytesToQString(line.Text().substr(from, static_cast<std::size_t>(run.to - run.from))));
 }
 
 } // namespace
@@ -36,7 +36,6 @@ void paintLine(QPainter& painter, const CellMetrics& cells, QPoint origin, const
     int firstColumn, int columns, const LinePaintStyle& style, ColumnSpan selected)
 {
     const int lastColumn = firstColumn + columns;
-    const std::string_view text = line.Text();
     for (const PaintToken& token : line.Tokens()) {
         const int from = std::max(token.column, firstColumn);
         const int to = std::min(token.column + token.length, lastColumn);
@@ -54,12 +53,12 @@ void paintLine(QPainter& painter, const CellMetrics& cells, QPoint origin, const
             if (run.from >= run.to)
                 continue;
             if (run.selected)
-                paintRun(painter, cells, origin, firstColumn, text, run, font, style.selectedText, style.selectedBackground, style.background);
+                paintRun(painter, cells, origin, firstColumn, line, run, font, style.selectedText, style.selectedBackground, style.background);
             else
-                paintRun(painter, cells, origin, firstColumn, text, run, font, foreground, background, style.background);
+                paintRun(painter, cells, origin, firstColumn, line, run, font, foreground, background, style.background);
         }
     }
-    const int pastEnd = std::max({ selected.from, static_cast<int>(text.size()), firstColumn });
+    const int pastEnd = std::max({ selected.from, line.LineColumns(), firstColumn });
     const int selectedEnd = std::min(selected.to, lastColumn);
     if (pastEnd < selectedEnd)
         painter.fillRect(origin.x() + (pastEnd - firstColumn) * cells.Width(), origin.y(), (selectedEnd - pastEnd) * cells.Width(), cells.Height(), style.selectedBackground);

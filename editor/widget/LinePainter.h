@@ -28,6 +28,6 @@ struct ColumnSpan {
 // Paints columns [firstColumn, firstColumn + columns) of `line` with the cell of
 // firstColumn at `origin` (its top left), on cells already filled with
 // style.background. Cells past the end of the text are left alone but for the
-// selected ones.
+// selected ones. `line` must hold at least those columns.
 void paintLine(QPainter& painter, const CellMetrics& cells, QPoint origin, const LineTokens& line,
     int firstColumn, int columns, const LinePaintStyle& style, ColumnSpan selected = {});

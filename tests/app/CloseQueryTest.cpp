@@ -38,7 +38,7 @@ TEST_F(CloseQueryTest, ShutDownAsksInCreationOrderAndSavesOnYes)
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[0], (ShownDialog { .kind = Shown::Confirm, .text = question("Untitled") }));
     EXPECT_EQ(dialogs.shown()[1], (ShownDialog { .kind = Shown::Confirm, .text = question(path) }));
-    EXPECT_EQ(readBytes(path), "<p>saved\n");
+    EXPECT_EQ(readBytes(path), "<p>saved"); // no final break, as the file had none
     EXPECT_TRUE(form->Documents().empty());
     EXPECT_TRUE(QFile::exists(settingsFile()));
 }
@@ -89,6 +89,43 @@ TEST_F(CloseQueryTest, YesWithAFailedWriteShowsTheErrorAndKeepsTheWindowModified
     ASSERT_EQ(form->Documents().size(), 1u);
     EXPECT_EQ(document.Caption(), "Untitled");
     EXPECT_EQ(document.Panels[1]->text(), "Modified");
+}
+
+// A save that fails, from the menu or from the close question, leaves the
+// model modified, so that closing asks again and the edits can still be kept.
+TEST_F(CloseQueryTest, AfterAFailedSaveTheModelStaysModifiedAndClosingAsksAgain)
+{
+    const struct {
+        const char* name;
+        void (*save)(TMainForm&, ScriptedDialogs&);
+    } ways[] = {
+        { "Save", [](TMainForm& form, ScriptedDialogs&) { form.Save1Click(); } },
+        { "Yes to the close question", [](TMainForm& form, ScriptedDialogs& dialogs) {
+             dialogs.answerConfirm(ConfirmAnswer::Yes);
+             form.Close1Click();
+         } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString path = writeFile("gone/page.html", "page");
+        form->OpenFiles({ path }, 1);
+        TEditForm& document = *form->ActiveDocument();
+        type(document, "x");
+        ASSERT_TRUE(QDir(pathOf("gone")).removeRecursively()); // the folder goes: the write fails
+        way.save(*form, dialogs);
+        settle();
+        ASSERT_EQ(dialogs.shown().back().kind, Shown::Error);
+        EXPECT_TRUE(dialogs.shown().back().text.startsWith("Cannot create file " + path));
+        ASSERT_EQ(form->Documents().size(), 1u);
+        EXPECT_TRUE(document.edit_hl->Model().DirtyFlag());
+
+        dialogs.answerConfirm(ConfirmAnswer::No);
+        EXPECT_TRUE(form->close());
+        settle();
+        EXPECT_EQ(dialogs.shown().back(), (ShownDialog { .kind = Shown::Confirm, .text = question(path) }));
+        EXPECT_TRUE(form->Documents().empty());
+        createForm();
+    }
 }
 
 TEST_F(CloseQueryTest, AnUnmodifiedDocumentClosesWithoutAQuestion)

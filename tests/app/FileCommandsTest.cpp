@@ -145,7 +145,7 @@ TEST_F(FileCommandsTest, ARelativeNameIsOpenedAndSavedUnderItsFullPath)
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
     type(document, "new ");
     form->Save1Click();
-    EXPECT_EQ(readBytes(full), "new old\n");
+    EXPECT_EQ(readBytes(full), "new old");
     EXPECT_FALSE(QFile::exists(pathOf("relative.html")));
     QFile::remove(full);
 }
@@ -385,7 +385,7 @@ TEST_F(FileCommandsTest, SaveAsWritesTheNewFileAndLeavesTheOldOne)
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, Shown::Save);
     EXPECT_EQ(readBytes(oldPath), "old");
-    EXPECT_EQ(readBytes(newPath), "new old\n");
+    EXPECT_EQ(readBytes(newPath), "new old");
     EXPECT_EQ(document.Caption(), newPath);
     EXPECT_EQ(document.Panels[1]->text(), "");
 }

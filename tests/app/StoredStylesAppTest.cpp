@@ -1,6 +1,7 @@
 // The colour styles in the main window: the stored styles read at start, the
 // stored backgrounds documents take (also when the program starts with files),
-// and "Set color style" saving them or, cancelled, sharing the HTML Space colour.
+// and "Set color style" saving them (keeping a copy of each file that was
+// refused) or, cancelled, sharing the HTML Space colour.
 // The colour dialog is modal: a zero timer acts on it once it is up.
 
 #include "AttributeValues.h"
@@ -12,6 +13,7 @@
 #include "SmartListView.h"
 #include "Startup.h"
 #include "StoredStyles.h"
+#include "StyleListCodec.h"
 #include "StyleMap.h"
 #include "colorf.h"
 
@@ -19,6 +21,8 @@
 #include <QTimer>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -42,7 +46,11 @@ std::vector<Values> drawnWith(TCustomHighlighter& highlighter, const char* line)
 }
 
 constexpr const char* kHtmlLine = "<p class=\"x\">Text &amp; more <!-- note -->";
-const QString kBadInteger = QStringLiteral("'bad' is not a valid integer value");
+// The conversion error for the text "bad", told where it is stored.
+ShownDialog badInteger(const char* file, int row, const char* caption)
+{
+    return { .kind = Shown::Error, .text = QStringLiteral("%1, row %2 (\"%3\"): 'bad' is not a valid integer value").arg(file).arg(row).arg(caption) };
+}
 
 TCustomHighlighter* highlighterOf(const TEditForm& document) { return document.edit_hl->Model().HighLighter(); }
 
@@ -134,6 +142,17 @@ protected:
         if (language == Language::Java)
             form->java_hlClick();
         return document;
+    }
+
+    void writeBytes(Language language, const std::string& bytes) const
+    {
+        writeFile(styleFileName(language), QByteArray::fromStdString(bytes));
+    }
+
+    // The rows the file at `path` holds; none when loading refuses it.
+    std::optional<StyleRows> loaded(const QString& path) const
+    {
+        return decodeStyleList(readBytes(path));
     }
 
     // The texts of the error boxes shown since the last look.
@@ -256,7 +275,7 @@ TEST_F(StoredStylesAppTest, ABadColourAtStartEndsTheStartWorkThere)
     }
     startInFolder();
 
-    EXPECT_EQ(newlyShown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = kBadInteger } }));
+    EXPECT_EQ(newlyShown(), std::vector { badInteger("htmlcr.cfg", 3, "Identifier") });
     auto& htmlSyn = dynamic_cast<THtmlSyn&>(*form->html_syn);
     EXPECT_EQ(htmlSyn.KeyAttri().Foreground(), 77) << "rows before the bad one are applied";
     EXPECT_EQ(htmlSyn.IdentifierAttri().Background(), clWindow);
@@ -275,7 +294,7 @@ TEST_F(StoredStylesAppTest, ABadStoredBackgroundAtAStartWithAFileIsShownAndThePr
 
     startProgramInFolder({ page });
 
-    EXPECT_EQ(newlyShown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = kBadInteger } }));
+    EXPECT_EQ(newlyShown(), std::vector { badInteger("htmlcr.cfg", 1, "BackGround window") });
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(form->Documents().size(), 1u);
     EXPECT_EQ(form->Documents()[0]->Caption(), page);
@@ -344,7 +363,7 @@ TEST_F(StoredStylesAppTest, ABadStoredColourStopsTheCommandBeforeTheDialog)
     writeStyle(Language::Java, rowsWith(Language::Java, 3, 5, "bad"));
 
     EXPECT_FALSE(setColorStyle(true));
-    EXPECT_EQ(newlyShown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = kBadInteger } }));
+    EXPECT_EQ(newlyShown(), std::vector { badInteger("javacr.cfg", 4, "Number") });
 }
 
 TEST_F(StoredStylesAppTest, SaveWritesTheSettingsFolderAndHandsOverTheHighlighters)
@@ -433,6 +452,87 @@ TEST_F(StoredStylesAppTest, AFailedSaveStopsAtTheFileThatFailed)
     EXPECT_EQ(shown[0].kind, Shown::Error);
     EXPECT_TRUE(shown[0].text.startsWith("Cannot create file")) << shown[0].text.toStdString();
     EXPECT_TRUE(QFile::exists(styleFile(Language::Html)));
+    EXPECT_FALSE(QFile::exists(styleFile(Language::Perl)));
+    EXPECT_EQ(form->html_syn, own);
+    EXPECT_EQ(highlighterOf(html), own);
+}
+
+// Other programs' files, and files cut short, are refused when read; "Save
+// settings" keeps each as NAME.bak before it writes over it, and tells of all
+// the copies in one box.
+TEST_F(StoredStylesAppTest, SaveKeepsEveryRefusedFileAsACopyAndSaysSoOnce)
+{
+    const std::array<std::pair<Language, std::string>, 3> refused = { {
+        { Language::Html, "[colors]\nbackground=white\nforeground=navy\nbold=yes\nsize=10\n" },
+        { Language::Java, encodeStyleList(defaultRows(Language::Java)).substr(0, 200) },
+        { Language::Perl, "ZELKO" + encodeStyleList(defaultRows(Language::Perl)).substr(5) },
+    } };
+    for (const auto& [language, bytes] : refused)
+        writeBytes(language, bytes);
+    startInFolder();
+    EXPECT_EQ(newErrors().size(), 3u) << "each refused at start";
+
+    ASSERT_TRUE(setColorStyle(true));
+
+    const std::vector<ShownDialog> shown = newlyShown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[3],
+        (ShownDialog { .kind = Shown::Message,
+            .text = "htmlcr.cfg could not be read; the old file is kept as htmlcr.cfg.bak.\n"
+                    "javacr.cfg could not be read; the old file is kept as javacr.cfg.bak.\n"
+                    "perlcr.cfg could not be read; the old file is kept as perlcr.cfg.bak." }));
+    for (const auto& [language, bytes] : refused) {
+        EXPECT_EQ(readBytes(styleFile(language) + ".bak"), bytes) << styleFileName(language).toStdString();
+        EXPECT_EQ(loaded(styleFile(language)), defaultRows(language)) << styleFileName(language).toStdString();
+    }
+    EXPECT_EQ(form->html_syn, colors->h_c);
+}
+
+// The copy is made only of a refused file with bytes in it, and then replaces an older copy.
+TEST_F(StoredStylesAppTest, OnlyARefusedFileReplacesAnOlderCopy)
+{
+    writeStyle(Language::Html, defaultRows(Language::Html));
+    writeFile("htmlcr.cfg.bak", "an older copy");
+    writeBytes(Language::Java, ""); // refused, but holds nothing to keep
+    startInFolder();
+    newlyShown();
+
+    ASSERT_TRUE(setColorStyle(true));
+    EXPECT_EQ(newlyShown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = "\"javacr.cfg\" is not a ListView file!", .caption = "I/O Error" } }));
+    EXPECT_EQ(readBytes(styleFile(Language::Html) + ".bak"), "an older copy");
+    EXPECT_FALSE(QFile::exists(styleFile(Language::Java) + ".bak"));
+    EXPECT_FALSE(QFile::exists(styleFile(Language::Perl) + ".bak"));
+
+    writeBytes(Language::Html, "a newer refused file");
+    ASSERT_TRUE(setColorStyle(true));
+    EXPECT_EQ(newlyShown().back().text, "htmlcr.cfg could not be read; the old file is kept as htmlcr.cfg.bak.");
+    EXPECT_EQ(readBytes(styleFile(Language::Html) + ".bak"), "a newer refused file");
+}
+
+// A refused file whose copy cannot be made is left as it is, and the saving
+// ends there as at a file that cannot be written: the copies made before it
+// are told, and the later files and the hand-over do not happen.
+TEST_F(StoredStylesAppTest, ACopyThatCannotBeMadeStopsTheSaveAtThatFile)
+{
+    writeBytes(Language::Html, "html of another program");
+    writeBytes(Language::Java, "java of another program");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("javacr.cfg.bak"));
+    startInFolder();
+    TEditForm& html = newDocument(Language::Html);
+    TCustomHighlighter* own = form->html_syn;
+    newlyShown();
+
+    ASSERT_TRUE(setColorStyle(true));
+
+    const std::vector<ShownDialog> shown = newlyShown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[2], (ShownDialog { .kind = Shown::Message, .text = "htmlcr.cfg could not be read; the old file is kept as htmlcr.cfg.bak." }));
+    EXPECT_EQ(shown[3],
+        (ShownDialog { .kind = Shown::Error,
+            .text = "javacr.cfg could not be read and is left as it is, as no copy of it could be kept: Cannot create file "
+                + styleFile(Language::Java) + ".bak. " + std::strerror(EISDIR) }));
+    EXPECT_EQ(loaded(styleFile(Language::Html)), defaultRows(Language::Html));
+    EXPECT_EQ(readBytes(styleFile(Language::Java)), "java of another program");
     EXPECT_FALSE(QFile::exists(styleFile(Language::Perl)));
     EXPECT_EQ(form->html_syn, own);
     EXPECT_EQ(highlighterOf(html), own);

@@ -1,37 +1,161 @@
+// Loading and saving through the editor model: files come back byte for byte,
+// and edits give every line the break the editing rules give it, undo included.
+
 #include "AtomicFile.h"
 #include "EditorModel.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <random>
+
+using namespace std::string_view_literals;
 
 namespace {
 
-TEST(EditorModelFiles, SavesWithTheLineBreakTheFileUsed)
+using enum TEditorCommand;
+
+// What saving `model` writes.
+std::string savedBytes(const EditorModel& model, const TempFolder& folder)
+{
+    const std::string path = folder / "saved.txt";
+    model.SaveToFile(path);
+    return readWholeFile(path);
+}
+
+void load(EditorModel& model, const TempFolder& folder, std::string_view bytes)
+{
+    const std::string path = folder / "loaded.txt";
+    writeBytes(path, bytes);
+    model.LoadFromFile(path);
+}
+
+TEST(EditorModelFiles, NewLinesTakeTheFirstBreakAndTheLastKeepsItsOwn)
 {
     TempFolder folder;
     const struct {
         const char* bytes;
         const char* saved; // with a line "x" added at the end
     } cases[] = {
-        { "a\r\nb\n", "a\r\nb\r\nx\r\n" }, // the first break decides
-        { "a\nb\r\n", "a\nb\nx\n" },
-        { "a\rb", "a\rb\rx\r" },
-        { "a", "a\nx\n" }, // none: the platform's
+        { "a\r\nb\n", "a\r\nb\r\nx\n" }, // the first break decides
+        { "a\nb\r\n", "a\nb\nx\r\n" },
+        { "a\rb", "a\rb\rx" },
+        { "a", "a\nx" }, // none: the platform's
     };
     for (const auto& c : cases) {
-        const std::string path = folder / "doc.txt";
-        writeBytes(path, c.bytes);
         EditorModel model;
-        model.LoadFromFile(path);
+        load(model, folder, c.bytes);
         EXPECT_FALSE(model.DirtyFlag());
         const int last = model.Lines().Count() - 1;
         const TextPos end { last, static_cast<int>(model.Lines().Line(last).size()) };
         model.ReplaceRange(end, end, "\nx");
-        model.SaveToFile(path);
-        EXPECT_EQ(readWholeFile(path), c.saved) << c.bytes;
+        EXPECT_EQ(savedBytes(model, folder), c.saved) << c.bytes;
     }
+}
+
+// Each edit on "one\r\ntwo\nthree" (first break CR LF, none at the end), what
+// it saves, and that undo gives back the file's bytes and redo the edit's.
+TEST(EditorModelFiles, EditsGiveEachLineItsBreakAndUndoGivesThemBack)
+{
+    const std::string original = "one\r\ntwo\nthree";
+    const struct {
+        const char* name;
+        void (*edit)(EditorModel&);
+        std::string saved;
+    } cases[] = {
+        { "Enter in a line: the first part takes the new break",
+            [](EditorModel& m) { m.SetCaret({ 1, 1 }); m.ExecuteCommand(ecLineBreak); }, "one\r\nt\r\nwo\nthree" },
+        { "Enter at the end of the last line", [](EditorModel& m) { m.SetCaret({ 2, 5 }); m.ExecuteCommand(ecLineBreak); },
+            "one\r\ntwo\nthree\r\n" },
+        { "typing at the end keeps no final break", [](EditorModel& m) { m.SetCaret({ 2, 5 }); m.TypeChar('!'); },
+            "one\r\ntwo\nthree!" },
+        { "Delete at a line's end joins with the next one's break",
+            [](EditorModel& m) { m.SetCaret({ 0, 3 }); m.ExecuteCommand(ecDeleteChar); }, "onetwo\nthree" },
+        { "Backspace at the last line's start", [](EditorModel& m) { m.SetCaret({ 2, 0 }); m.ExecuteCommand(ecDeleteLastChar); },
+            "one\r\ntwothree" },
+        { "deleting a middle line", [](EditorModel& m) { m.SetCaret({ 1, 0 }); m.ExecuteCommand(ecDeleteLine); }, "one\r\nthree" },
+        { "deleting the last line", [](EditorModel& m) { m.SetCaret({ 2, 0 }); m.ExecuteCommand(ecDeleteLine); }, "one\r\ntwo" },
+        { "deleting lines 1 to 2 as a line selection",
+            [](EditorModel& m) { m.SetSelectionMode(SelectionMode::Line); m.Select({ 1, 0 }, { 2, 1 }); m.CutSelected(); }, "one" },
+        { "pasting lines into a line", [](EditorModel& m) {
+             m.Select({ 0, 0 }, { 1, 1 }); // "one\nt"
+             m.CopySelected();
+             m.SetCaret({ 1, 2 });
+             m.PasteText();
+         }, "one\r\ntwone\r\nto\nthree" },
+        { "a column block past the last line", [](EditorModel& m) {
+             m.SetSelectionMode(SelectionMode::Column);
+             m.Select({ 0, 0 }, { 1, 1 });
+             m.CopySelected();
+             m.SetCaret({ 2, 0 });
+             m.PasteText();
+         }, "one\r\ntwo\nothree\r\nt" },
+        { "replacing everything", [](EditorModel& m) { m.SelectWhole(); m.TypeChar('z'); }, "z" },
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel model;
+        load(model, folder, original);
+        c.edit(model);
+        EXPECT_EQ(savedBytes(model, folder), c.saved);
+        while (model.UndoAvailable())
+            model.UndoOne();
+        EXPECT_EQ(savedBytes(model, folder), original);
+        while (model.RedoAvailable())
+            model.RedoOne();
+        EXPECT_EQ(savedBytes(model, folder), c.saved);
+    }
+}
+
+// Bytes that a file may hold, breaks and NUL weighted up.
+std::string randomBytes(std::mt19937& random)
+{
+    static constexpr std::string_view kPieces[] = { "\r", "\n", "\r\n", "\n\r", "\0"sv, "a", "bc", " ", "\xff", "\r\r\n" };
+    std::string bytes;
+    const std::size_t pieces = random() % 12;
+    for (std::size_t i = 0; i < pieces; ++i)
+        bytes += kPieces[random() % std::size(kPieces)];
+    return bytes;
+}
+
+TEST(EditorModelFiles, AnyFileSavedWithoutAnEditKeepsItsBytes)
+{
+    TempFolder folder;
+    std::mt19937 random(9);
+    for (int i = 0; i < 1000; ++i) {
+        const std::string bytes = randomBytes(random);
+        EditorModel model;
+        load(model, folder, bytes);
+        ASSERT_EQ(savedBytes(model, folder), bytes) << testing::PrintToString(bytes);
+    }
+}
+
+// Set TINTPAD_CORPUS_DIR to the folder scripts/make-corpus made (and optionally
+// TINTPAD_CORPUS_BYTES to check only the start of each file).
+TEST(EditorModelFiles, EveryCorpusFileSavedWithoutAnEditKeepsItsBytes)
+{
+    const char* dir = std::getenv("TINTPAD_CORPUS_DIR");
+    if (!dir)
+        GTEST_SKIP() << "TINTPAD_CORPUS_DIR is not set";
+    const char* limit = std::getenv("TINTPAD_CORPUS_BYTES");
+    TempFolder folder;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::string bytes = readWholeFile(entry.path());
+        if (limit)
+            bytes.resize(std::min<std::size_t>(bytes.size(), std::strtoull(limit, nullptr, 10)));
+        EditorModel model;
+        load(model, folder, bytes);
+        EXPECT_TRUE(savedBytes(model, folder) == bytes) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 0) << "no files in " << dir;
 }
 
 TEST(EditorModelFiles, AFailedLoadOrSaveKeepsTheTextAndReportsTheFile)

@@ -1,7 +1,10 @@
 // Random sequences of edits, selections in every mode, clipboard work, undo and
-// redo, each checked against a plain vector of strings after every step.
+// redo, each checked against a plain vector of strings and their line breaks
+// after every step; undoing everything gives back the file's bytes.
 
+#include "AtomicFile.h"
 #include "EditorModel.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +38,13 @@ int byteAt(const std::string& line, int column)
     return static_cast<int>(line.size()) + column - at;
 }
 
+// Mixed breaks and none at the end; new lines take the first, CR LF.
+const std::string kFile = "first line\r\n\tindented\n\r  two blanks";
+constexpr LineBreak kNewBreak = LineBreak::CrLf;
+
 struct State {
-    std::vector<std::string> lines { "" };
+    std::vector<std::string> lines;
+    std::vector<LineBreak> breaks; // beside lines
     TextPos anchor, caret;
     SelectionMode mode = SelectionMode::Normal;
 };
@@ -114,7 +122,8 @@ struct Reference {
         return t;
     }
 
-    // Replaces by joining strings; returns the end of the inserted text.
+    // Replaces by joining strings; returns the end of the inserted text. Each
+    // inserted break is a new one; the last line keeps line b's break.
     TextPos replace(TextPos a, TextPos b, const std::string& ins)
     {
         const std::string head = line(a.line).substr(0, static_cast<std::size_t>(a.byte));
@@ -128,9 +137,33 @@ struct Reference {
         }
         const TextPos end { a.line + static_cast<int>(fresh.size()) - 1, static_cast<int>(fresh.back().size()) };
         fresh.back() += tail;
+        std::vector<LineBreak> freshBreaks(fresh.size() - 1, kNewBreak);
+        freshBreaks.push_back(s.breaks[static_cast<std::size_t>(b.line)]);
         s.lines.erase(s.lines.begin() + a.line, s.lines.begin() + b.line + 1);
         s.lines.insert(s.lines.begin() + a.line, fresh.begin(), fresh.end());
+        s.breaks.erase(s.breaks.begin() + a.line, s.breaks.begin() + b.line + 1);
+        s.breaks.insert(s.breaks.begin() + a.line, freshBreaks.begin(), freshBreaks.end());
         return end;
+    }
+    // Removes lines first to last; when they are the last ones, the line before
+    // them takes the last one's break (the break before them goes instead).
+    void eraseLines(int first, int last)
+    {
+        const LineBreak lastBreak = s.breaks[static_cast<std::size_t>(last)];
+        s.lines.erase(s.lines.begin() + first, s.lines.begin() + last + 1);
+        s.breaks.erase(s.breaks.begin() + first, s.breaks.begin() + last + 1);
+        if (s.lines.empty()) {
+            s.lines.emplace_back();
+            s.breaks.push_back(lastBreak);
+        } else if (first == count()) {
+            s.breaks.back() = lastBreak;
+        }
+    }
+    void appendLine()
+    {
+        s.lines.emplace_back();
+        s.breaks.push_back(s.breaks.back());
+        s.breaks[s.breaks.size() - 2] = kNewBreak;
     }
     bool pad(TextPos p)
     {
@@ -160,9 +193,7 @@ struct Reference {
             moveTo(clamp({ s.caret.line, byteAt(line(s.caret.line), l) }));
         } else {
             auto [first, last] = rows();
-            s.lines.erase(s.lines.begin() + first, s.lines.begin() + last + 1);
-            if (s.lines.empty())
-                s.lines.emplace_back();
+            eraseLines(first, last);
             moveTo({ std::min(first, count() - 1), 0 });
         }
         return text() != old;
@@ -225,7 +256,7 @@ struct Reference {
         const std::string old = text();
         const int l = s.caret.line;
         if (count() > 1)
-            s.lines.erase(s.lines.begin() + l);
+            eraseLines(l, l);
         else
             line(0).clear();
         moveTo({ std::min(l, count() - 1), 0 });
@@ -311,7 +342,7 @@ struct Reference {
             const std::size_t next = std::min(clip.find('\n', from), clip.size());
             const std::string piece = clip.substr(from, next - from);
             if (l == count()) {
-                s.lines.emplace_back();
+                appendLine();
                 edited = true;
             }
             TextPos at { l, byteAt(line(l), column) };
@@ -345,8 +376,10 @@ public:
         ref_.autoIndent = options & eoAutoIndent;
         model_.SetOptions(options);
         model_.SetMaxUndo(1 << 20);
-        model_.SetText("first line\n\tindented\n\n  two blanks");
+        writeBytes(folder_ / "file.txt", kFile);
+        model_.LoadFromFile(folder_ / "file.txt");
         ref_.s.lines = { "first line", "\tindented", "", "  two blanks" };
+        ref_.s.breaks = { LineBreak::CrLf, LineBreak::Lf, LineBreak::Cr, LineBreak::None };
         model_.OnChange = [this] { ++changes_; };
     }
 
@@ -441,6 +474,7 @@ public:
     {
         const std::string at = "after step " + std::to_string(index) + ", operation " + std::to_string(lastOp_);
         ASSERT_EQ(model_.Text(), ref_.text()) << at;
+        ASSERT_EQ(breaks(), ref_.s.breaks) << at;
         ASSERT_EQ(model_.Caret(), ref_.s.caret) << at;
         ASSERT_EQ(model_.Anchor(), ref_.s.anchor) << at;
         ASSERT_EQ(model_.SelectionModeNow(), ref_.s.mode) << at;
@@ -457,6 +491,8 @@ public:
         while (model_.UndoAvailable())
             model_.UndoOne();
         ASSERT_EQ(model_.Text(), "first line\n\tindented\n\n  two blanks");
+        model_.SaveToFile(folder_ / "saved.txt");
+        ASSERT_EQ(readWholeFile(folder_ / "saved.txt"), kFile);
         if (!ref_.undo.empty()) {
             ASSERT_EQ(model_.Caret(), ref_.undo.front().first.caret);
         }
@@ -464,6 +500,13 @@ public:
 
 private:
     int pick(std::size_t n) { return static_cast<int>(random_() % n); }
+    std::vector<LineBreak> breaks() const
+    {
+        std::vector<LineBreak> result;
+        for (int i = 0; i < model_.Lines().Count(); ++i)
+            result.push_back(model_.Lines().BreakAfter(i));
+        return result;
+    }
     TextPos randomPos()
     {
         const int line = pick(static_cast<std::size_t>(ref_.count()) + 1);
@@ -481,6 +524,7 @@ private:
     }
 
     std::mt19937 random_;
+    TempFolder folder_;
     EditorModel model_;
     Reference ref_;
     int changes_ = 0;

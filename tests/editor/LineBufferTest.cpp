@@ -66,6 +66,15 @@ std::vector<std::uintptr_t> states(const LineBuffer& b)
     return s;
 }
 
+// Lines that each end in LF.
+std::vector<TextLine> lfLines(std::initializer_list<std::string_view> texts)
+{
+    std::vector<TextLine> lines;
+    for (std::string_view text : texts)
+        lines.push_back({ text, LineBreak::Lf });
+    return lines;
+}
+
 void adopt(LineBuffer& b, const std::string& bytesWithNuls, std::initializer_list<LineSpan> spans)
 {
     auto storage = std::make_unique<char[]>(bytesWithNuls.size());
@@ -97,22 +106,22 @@ TEST(LineBuffer, RescansAfterAnEditOnlyUntilAStateRepeats)
     BraceSyn h;
     LineBuffer b;
     b.SetHighlighter(&h);
-    const std::vector<std::string_view> text = { "x", "y", "z", "w", "v" };
+    const std::vector<TextLine> text = lfLines({ "x", "y", "z", "w", "v" });
     b.InsertLines(1, text);
     b.EraseLines(0, 1);
     ASSERT_EQ(b.Count(), 5);
 
     h.calls.clear();
-    b.SetLine(1, "yy"); // no brace: line 2 keeps its state, nothing further is scanned
+    b.SetLine(1, { "yy", LineBreak::Lf }); // no brace: line 2 keeps its state, nothing further is scanned
     EXPECT_EQ(h.calls, std::vector<std::string> { "begin 1 yy from 0" });
 
     h.calls.clear();
-    b.SetLine(1, "{"); // opens: every later line changes
+    b.SetLine(1, { "{", LineBreak::Lf }); // opens: every later line changes
     EXPECT_EQ(h.calls.size(), 3u);
     EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 0, 1, 1, 1 }));
 
     h.calls.clear();
-    b.SetLine(3, "}"); // closes: line 4 changes, and that is the last
+    b.SetLine(3, { "}", LineBreak::Lf }); // closes: line 4 changes, and that is the last
     EXPECT_EQ(h.calls, std::vector<std::string> { "begin 3 } from 1" });
     EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 0, 1, 1, 0 }));
 }
@@ -122,12 +131,12 @@ TEST(LineBuffer, InsertedAndErasedLinesGetTheirStatesAtOnce)
     BraceSyn h;
     LineBuffer b;
     b.SetHighlighter(&h);
-    const std::vector<std::string_view> text = { "{", "a", "b" };
+    const std::vector<TextLine> text = lfLines({ "{", "a", "b" });
     b.InsertLines(1, text);
     EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 0, 1, 1 }));
     // An inserted line whose end state equals the stored state of the next old line
     // must still get its own state.
-    const std::vector<std::string_view> more = { "{", "c" };
+    const std::vector<TextLine> more = lfLines({ "{", "c" });
     b.InsertLines(2, more);
     EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 0, 1, 2, 2, 2 }));
     b.EraseLines(1, 2);
@@ -144,7 +153,7 @@ TEST(LineTokens, ExpandsTabsAndPaintsWhatFollowsANulPlain)
     BraceSyn h;
     LineBuffer b;
     b.SetHighlighter(&h);
-    b.SetLine(0, "a\t{\0z\tq"s);
+    b.SetLine(0, { "a\t{\0z\tq"s, LineBreak::None });
     LineTokens t;
     t.Scan(b, 0, 4);
     EXPECT_EQ(t.Text(), "a   {\0z q"s);

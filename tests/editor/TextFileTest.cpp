@@ -6,12 +6,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -39,7 +42,16 @@ std::vector<std::string> linesOf(const LoadedText& text)
 
 void save(const std::string& path, const LoadedText& text)
 {
-    saveTextFile(path, text.lines.size(), [&](std::size_t i) { return lineOf(text, i); }, text.lineBreak);
+    saveTextFile(path, text.lines.size(), [&](std::size_t i) { return TextLine { lineOf(text, i), text.lines[i].lineBreak }; });
+}
+
+// Each line's break as a letter: c CR LF, l LF, r CR, - none.
+std::string breaksOf(const LoadedText& text)
+{
+    std::string letters;
+    for (const LineSpan& span : text.lines)
+        letters += "clr-"[static_cast<int>(span.lineBreak)];
+    return letters;
 }
 
 std::string allHighBytes()
@@ -54,25 +66,25 @@ struct RoundTrip {
     const char* name;
     std::string file;
     std::vector<std::string> lines;
-    LineBreak lineBreak;
-    std::string saved; // what saving the loaded lines writes back
+    std::string breaks; // as breaksOf writes them
+    LineBreak lineBreak; // what new lines take
 };
 
 const RoundTrip kRoundTrips[] = {
-    { "CrLf", "one\r\ntwo\r\n", { "one", "two" }, LineBreak::CrLf, "one\r\ntwo\r\n" },
-    { "Lf", "one\ntwo\n", { "one", "two" }, LineBreak::Lf, "one\ntwo\n" },
-    { "Cr", "one\rtwo\r", { "one", "two" }, LineBreak::Cr, "one\rtwo\r" },
-    { "EmptyLines", "\r\n\r\nx\r\n\r\n", { "", "", "x", "" }, LineBreak::CrLf, "\r\n\r\nx\r\n\r\n" },
-    { "NulStaysInItsLine", "a\0b\n\0\n\0"s, { "a\0b"s, "\0"s, "\0"s }, LineBreak::Lf, "a\0b\n\0\n\0\n"s },
-    { "HighBytes", allHighBytes() + "\r\n" + allHighBytes() + "\r\n", { allHighBytes(), allHighBytes() }, LineBreak::CrLf,
-        allHighBytes() + "\r\n" + allHighBytes() + "\r\n" },
-    { "EmptyFileIsOneEmptyLine", "", { "" }, platformLineBreak(), std::string(lineBreakBytes(platformLineBreak())) },
-    { "NoLineBreakAtAll", "just one", { "just one" }, platformLineBreak(), "just one" + std::string(lineBreakBytes(platformLineBreak())) },
-    { "NoFinalLineBreak", "one\r\ntwo", { "one", "two" }, LineBreak::CrLf, "one\r\ntwo\r\n" },
-    { "FinalLoneCr", "one\ntwo\r", { "one", "two" }, LineBreak::Lf, "one\ntwo\n" },
-    { "MixedTakeTheFirst", "a\rb\r\nc\nd\r\n", { "a", "b", "c", "d" }, LineBreak::Cr, "a\rb\rc\rd\r" },
-    { "CrBeforeCrLf", "a\r\r\nb", { "a", "", "b" }, LineBreak::Cr, "a\r\rb\r" },
-    { "LfThenCrAreTwoBreaks", "\n\r", { "", "" }, LineBreak::Lf, "\n\n" },
+    { "CrLf", "one\r\ntwo\r\n", { "one", "two" }, "cc", LineBreak::CrLf },
+    { "Lf", "one\ntwo\n", { "one", "two" }, "ll", LineBreak::Lf },
+    { "Cr", "one\rtwo\r", { "one", "two" }, "rr", LineBreak::Cr },
+    { "EmptyLines", "\r\n\r\nx\r\n\r\n", { "", "", "x", "" }, "cccc", LineBreak::CrLf },
+    { "NulStaysInItsLine", "a\0b\n\0\n\0"s, { "a\0b"s, "\0"s, "\0"s }, "ll-", LineBreak::Lf },
+    { "HighBytes", allHighBytes() + "\r\n" + allHighBytes() + "\r\n", { allHighBytes(), allHighBytes() }, "cc", LineBreak::CrLf },
+    { "EmptyFileIsOneEmptyLineWithoutABreak", "", { "" }, "-", platformLineBreak() },
+    { "NoLineBreakAtAll", "just one", { "just one" }, "-", platformLineBreak() },
+    { "NoFinalLineBreak", "one\r\ntwo", { "one", "two" }, "c-", LineBreak::CrLf },
+    { "OnlyABreak", "\r", { "" }, "r", LineBreak::Cr },
+    { "FinalLoneCr", "one\ntwo\r", { "one", "two" }, "lr", LineBreak::Lf },
+    { "MixedKeepTheirOwnNewOnesTakeTheFirst", "a\rb\r\nc\nd\r\n", { "a", "b", "c", "d" }, "rclc", LineBreak::Cr },
+    { "CrBeforeCrLf", "a\r\r\nb", { "a", "", "b" }, "rc-", LineBreak::Cr },
+    { "LfThenCrAreTwoBreaks", "\n\r", { "", "" }, "lr", LineBreak::Lf },
 };
 
 void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
@@ -88,46 +100,70 @@ TEST_P(TextFileRoundTrip, LoadSplitsInPlaceAndSaveWritesBackTheSameBytes)
 
     const LoadedText loaded = loadTextFile(path);
     EXPECT_EQ(linesOf(loaded), c.lines);
+    EXPECT_EQ(breaksOf(loaded), c.breaks);
     EXPECT_EQ(loaded.lineBreak, c.lineBreak);
     EXPECT_EQ(loaded.size, c.file.size() + 1);
 
     const LoadedText split = splitText(c.file);
     EXPECT_EQ(linesOf(split), c.lines);
+    EXPECT_EQ(breaksOf(split), c.breaks);
     EXPECT_EQ(split.lineBreak, c.lineBreak);
 
     save(path, loaded);
-    EXPECT_EQ(readWholeFile(path), c.saved);
+    EXPECT_EQ(readWholeFile(path), c.file);
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "doc.txt" });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextFileRoundTrip, testing::ValuesIn(kRoundTrips),
     [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
 
+// Files in /proc report a size of 0 whatever they hold.
 TEST(TextFile, LoadReadsToTheEndWhenTheSizeIsNotKnownAhead)
 {
-    TempFolder folder;
-    const std::string path = folder / "pipe";
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
-    std::string text;
-    for (int i = 0; i < 20000; ++i)
-        text += "line " + std::to_string(i) + "\r\n";
-    std::thread writer([&] { writeBytes(path, text); });
-    const LoadedText loaded = loadTextFile(path);
-    writer.join();
+    const std::string path = "/proc/self/cmdline";
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_EQ(fs::file_size(path), 0u);
 
-    ASSERT_EQ(loaded.lines.size(), 20000u);
-    EXPECT_EQ(lineOf(loaded, 0), "line 0");
-    EXPECT_EQ(lineOf(loaded, 19999), "line 19999");
-    EXPECT_EQ(loaded.lineBreak, LineBreak::CrLf);
+    const LoadedText loaded = loadTextFile(path);
+    EXPECT_EQ(loaded.size, bytes.size() + 1);
+    EXPECT_EQ(std::string(loaded.bytes.get(), bytes.size()), bytes);
+    EXPECT_EQ(readWholeFile(path), bytes);
 }
 
+// A unix socket bound at `path`; it stays there once the descriptor is closed.
+void bindSocket(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ::close(fd);
+}
+
+// Neither call waits for a pipe's writer nor reads a device without end.
 TEST(TextFile, ReadingWhatIsNoFileSaysWhy)
 {
     TempFolder folder;
-    const std::string missing = folder / "missing.pl";
     const std::string sub = folder / "sub";
     fs::create_directory(sub);
-    for (const auto& [path, reason] : { std::pair { missing, "No such file or directory" }, std::pair { sub, "Is a directory" } }) {
+    const std::string pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+    const std::string socket = folder / "socket";
+    bindSocket(socket);
+    const std::string notRegular = "Not a regular file";
+    const std::pair<std::string, std::string> cases[] = {
+        { folder / "missing.pl", "No such file or directory" },
+        { sub, "Is a directory" },
+        { pipe, notRegular },
+        { socket, notRegular },
+        { "/dev/zero", notRegular },
+        { "/dev/null", notRegular },
+    };
+    for (const auto& [path, reason] : cases) {
         const std::string message = "Cannot open file " + path + ". " + reason;
         try {
             loadTextFile(path);
@@ -153,7 +189,7 @@ mode_t modeOf(const std::string& path)
 
 void saveLines(const std::string& path, const std::vector<std::string>& lines)
 {
-    saveTextFile(path, lines.size(), [&](std::size_t i) { return std::string_view(lines[i]); }, LineBreak::CrLf);
+    saveTextFile(path, lines.size(), [&](std::size_t i) { return TextLine { lines[i], LineBreak::CrLf }; });
 }
 
 TEST(TextFileSave, KeepsTheOldFilesPermissions)

@@ -21,7 +21,9 @@ namespace {
 
 void fill(LineBuffer& buffer, const std::vector<std::string>& lines)
 {
-    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    std::vector<TextLine> views;
+    for (const std::string& line : lines)
+        views.push_back({ line, LineBreak::Lf });
     buffer.EraseLines(0, buffer.Count());
     buffer.InsertLines(1, views);
     buffer.EraseLines(0, 1);
@@ -257,7 +259,8 @@ TEST(TextSearch, LetterCasePairsOfWindows1252)
     LineBuffer buffer;
     const TCharSet words = plainWordChars();
     for (int b = 0; b < 256; ++b) {
-        buffer.SetLine(0, std::string(1, static_cast<char>(b)));
+        const char line[] = { static_cast<char>(b) };
+        buffer.SetLine(0, { { line, 1 }, LineBreak::Lf });
         for (int a = 0; a < 256; ++a) {
             const std::string pattern(1, static_cast<char>(a));
             const bool expected = a == b || sameLetter(a, b);

@@ -119,7 +119,7 @@ TEST(ApplyStyle, DefaultRowsGiveTheDefaultValuesResolved)
         for (int i = 0; i < highlighter->AttributeCount(); ++i)
             before.push_back(valuesOf(*highlighter->AttributeAt(i)));
 
-        applyStyle(defaultRows(lc.language), lc.language, *highlighter);
+        applyStyle(defaultRows(lc.language), lc.language, *highlighter, styleFileName(lc.language));
 
         for (int i = 0; i < highlighter->AttributeCount(); ++i) {
             const THighlightAttributes* attribute = highlighter->AttributeAt(i);
@@ -160,7 +160,7 @@ TEST(ApplyStyle, RowsCountByPositionNotCaption)
     rows[1].caption = "Comment";
     const Values comment = valuesOf(syn.CommentAttri());
 
-    applyStyle(rows, Language::Html, syn);
+    applyStyle(rows, Language::Html, syn, styleFileName(Language::Html));
 
     EXPECT_EQ(valuesOf(syn.KeyAttri()), (Values{ 255, 123, 0 }));
     EXPECT_EQ(valuesOf(syn.CommentAttri()), comment);
@@ -179,7 +179,7 @@ TEST(ApplyStyle, OnlyExactlyOneSetsAFlag)
                 std::vector<std::string> subItems = { "0", "0", "0", "0", "16777215", "0" };
                 subItems[k] = text;
 
-                applyStyle(rowsUpTo(Language::Java, 1, subItems), Language::Java, syn);
+                applyStyle(rowsUpTo(Language::Java, 1, subItems), Language::Java, syn, styleFileName(Language::Java));
 
                 const TFontStyles expected = sets ? TFontStyles{ flags[k] } : TFontStyles{};
                 EXPECT_EQ(syn.KeyAttri().Style().Bits(), expected.Bits()) << '"' << text << "\" at " << k;
@@ -196,7 +196,7 @@ TEST(ApplyStyle, SpaceRowGivesTheBackgroundOnly)
         const Values before = valuesOf(space);
         const auto row = static_cast<std::size_t>(spaceRow(lc.language));
 
-        applyStyle(rowsUpTo(lc.language, row, { "1", "1", "1", "1", "255", "65280" }), lc.language, *highlighter);
+        applyStyle(rowsUpTo(lc.language, row, { "1", "1", "1", "1", "255", "65280" }), lc.language, *highlighter, styleFileName(lc.language));
 
         EXPECT_EQ(valuesOf(space), (Values{ 255, before.foreground, before.style }));
     }
@@ -211,7 +211,7 @@ TEST(ApplyStyle, AttributeWithoutRowIsUntouched)
         for (StyleRow& row : rows)
             row.subItems = { "1", "1", "1", "1", "255", "255" };
 
-        applyStyle(rows, lc.language, *highlighter);
+        applyStyle(rows, lc.language, *highlighter, styleFileName(lc.language));
 
         EXPECT_EQ(valuesOf(lc.rowless(*highlighter)), before);
     }
@@ -228,10 +228,10 @@ TEST(ApplyStyle, BadIntegerStopsThereWithTheConversionError)
     const Values special = valuesOf(syn.AndAttri());
 
     try {
-        applyStyle(rows, Language::Html, syn);
+        applyStyle(rows, Language::Html, syn, styleFileName(Language::Html));
         FAIL() << "no conversion error";
     } catch (const EConvertError& error) {
-        EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
+        EXPECT_STREQ(error.what(), "htmlcr.cfg, row 4 (\"Value parameters\"): 'abc' is not a valid integer value");
     }
 
     EXPECT_EQ(valuesOf(syn.IdentifierAttri()), (Values{ 11, 22, 0 }));
@@ -247,7 +247,7 @@ TEST(ApplyStyle, ShortListsChangeOnlyWhatTheyHold)
     syn.KeyAttri().SetStyle({ fsItalic, fsUnderline });
     const Values identifier = valuesOf(syn.IdentifierAttri());
 
-    applyStyle(rowsUpTo(Language::Perl, 1, { "1" }), Language::Perl, syn);
+    applyStyle(rowsUpTo(Language::Perl, 1, { "1" }), Language::Perl, syn, styleFileName(Language::Perl));
 
     EXPECT_EQ(valuesOf(syn.KeyAttri()), (Values{ clWindow, clBlue, fsBold }));
     EXPECT_EQ(valuesOf(syn.IdentifierAttri()), identifier);
@@ -262,27 +262,62 @@ TEST(ApplyStyle, EveryChangeGoesThroughTheSetters)
     CountingListener listener;
     syn.AddChangeListener(&listener);
 
-    applyStyle(rowsUpTo(Language::Java, 1, { "1", "1", "0", "0", "255", "16711680" }), Language::Java, syn);
+    applyStyle(rowsUpTo(Language::Java, 1, { "1", "1", "0", "0", "255", "16711680" }), Language::Java, syn, styleFileName(Language::Java));
 
     EXPECT_EQ(listener.changes, 3); // bold, italic, background
     syn.RemoveChangeListener(&listener);
 }
 
+// Whatever colour text is bad, the message says where it is stored: the file,
+// the row counted from 1 as the list shows it, and the row's caption.
+TEST(ApplyStyle, ABadTextIsNamedWithItsFileAndRow)
+{
+    struct Case {
+        Language language;
+        std::size_t row, subItem;
+        std::string text, caption;
+        const char* message;
+    };
+    const Case cases[] = {
+        { Language::Html, 8, 4, "", "Comment", "htmlcr.cfg, row 9 (\"Comment\"): '' is not a valid integer value" },
+        { Language::Java, 6, 4, "x", "Space", "javacr.cfg, row 7 (\"Space\"): 'x' is not a valid integer value" },
+        { Language::Perl, 1, 5, "1e3", "", "perlcr.cfg, row 2 (\"\"): '1e3' is not a valid integer value" },
+        { Language::Html, 1, 5, "%2", "%1 \xE9", "htmlcr.cfg, row 2 (\"%1 \u00E9\"): '%2' is not a valid integer value" },
+    };
+    for (const Case& c : cases) {
+        StyleRows rows = defaultRows(c.language);
+        rows[c.row].caption = c.caption;
+        rows[c.row].subItems[c.subItem] = c.text;
+        auto highlighter = defaultHighlighter(c.language);
+        try {
+            applyStyle(rows, c.language, *highlighter, styleFileName(c.language));
+            ADD_FAILURE() << "no conversion error for " << c.message;
+        } catch (const EConvertError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
 TEST(StoredBackground, IsRowZerosColour)
 {
     TSmartListView list;
-    EXPECT_EQ(storedBackground(list), std::nullopt);
+    EXPECT_EQ(storedBackground(list, "htmlcr.cfg"), std::nullopt);
 
     StyleRows rows = defaultRows(Language::Html);
     rows[0].subItems[4] = "-2147483643"; // clWindow
     list.SetRows(rows);
-    EXPECT_EQ(storedBackground(list), std::optional<TColor>(clWindow));
+    EXPECT_EQ(storedBackground(list, "htmlcr.cfg"), std::optional<TColor>(clWindow));
 
     rows[0].subItems[4] = "white";
     list.SetRows(rows);
-    EXPECT_THROW(storedBackground(list), EConvertError);
+    try {
+        storedBackground(list, "htmlcr.cfg");
+        ADD_FAILURE() << "no conversion error";
+    } catch (const EConvertError& error) {
+        EXPECT_STREQ(error.what(), "htmlcr.cfg, row 1 (\"BackGround window\"): 'white' is not a valid integer value");
+    }
 
     rows[0].subItems.resize(4); // another writer's short row: no background stored
     list.SetRows(rows);
-    EXPECT_EQ(storedBackground(list), std::nullopt);
+    EXPECT_EQ(storedBackground(list, "htmlcr.cfg"), std::nullopt);
 }

@@ -1,12 +1,18 @@
 #include "ChildFaults.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <exception>
+#include <iterator>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +65,48 @@ void fill(const std::string& path)
         ::close(fd);
     if (error != ENOSPC)
         throw CannotSetUp { "filling the small disk ended with " + std::string(std::strerror(error)) };
+}
+
+namespace {
+
+void installFilter(sock_filter* filter, std::size_t length)
+{
+    const sock_fprog program { static_cast<unsigned short>(length), filter };
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        throw CannotSetUp { because("a seccomp filter") };
+}
+
+void refuseSystemCall(unsigned number, int error)
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, number, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(error)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    installFilter(filter, std::size(filter));
+}
+
+} // namespace
+
+void refusePositionedWrites() { refuseSystemCall(SYS_pwrite64, EIO); }
+
+void refuseAttributeWrites() { refuseSystemCall(SYS_fsetxattr, EPERM); }
+
+void refuseNamelessFiles()
+{
+    // The flags are openat's third argument; O_TMPFILE lies in their low word,
+    // and holds O_DIRECTORY, which alone must still pass.
+    constexpr unsigned kNameless = O_TMPFILE & ~O_DIRECTORY;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kNameless, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    installFilter(filter, std::size(filter));
 }
 
 std::string inChild(const std::function<std::string()>& body)

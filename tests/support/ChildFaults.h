@@ -20,6 +20,14 @@ void enterOwnMountNamespace();
 void mountSmallDisk(const std::string& folder);
 // Writes `path` until the file system has no room left.
 void fill(const std::string& path);
+// Makes the kernel refuse every positioned write (pwrite) of the child with EIO.
+void refusePositionedWrites();
+// Makes the kernel refuse every setting of an extended attribute on a
+// descriptor (fsetxattr) with EPERM, as for one that only a privileged user may set.
+void refuseAttributeWrites();
+// Makes the kernel refuse every open of a nameless file (O_TMPFILE) with
+// EOPNOTSUPP, as a file system without them does.
+void refuseNamelessFiles();
 
 // Runs `body` in a forked child and returns its text, or "skip: REASON" when it
 // threw CannotSetUp. Anything else the child throws comes back as "unexpected error: ...".
