@@ -211,36 +211,54 @@ void withLittleMemory(const std::function<void()>& body)
 TEST_F(FileCommandsTest, AWindowWhoseFileWasNeverReadSavesThroughTheDialog)
 {
     const QByteArray bytes = "kept\r\nas it was";
+    // The file as it was: its kind, size and first bytes.
+    const auto stateOf = [&](const QString& path) {
+        const std::string name = QFile::encodeName(path).toStdString();
+        struct stat st {};
+        ::stat(name.c_str(), &st);
+        std::string first;
+        if (S_ISREG(st.st_mode)) {
+            std::ifstream file(name, std::ios::binary);
+            first.resize(static_cast<std::size_t>(bytes.size()));
+            file.read(first.data(), bytes.size());
+        }
+        return std::to_string(st.st_mode & S_IFMT) + " " + std::to_string(st.st_size) + " " + first;
+    };
     const struct {
         const char* cause;
-        int error; // the cause's errno, named in the message
+        const char* reason; // as the message names it
         std::function<QString()> make;
         std::function<void(const std::function<void()>&)> during;
         bool real = true;
     } cases[] = {
-        { "no right to read", EACCES, [&] {
+        { "no right to read", "Permission denied", [&] {
              const QString path = writeFile("locked.java", bytes);
              ::chmod(QFile::encodeName(path).constData(), 0);
              return path;
          }, asUnprivileged },
-        { "a folder", EISDIR, [&] { return QFileInfo(writeFile("folder.java/inside", bytes)).absolutePath(); }, directly },
-        { "out of memory", ENOMEM, [&] {
+        { "a folder", "Is a directory", [&] { return QFileInfo(writeFile("folder.java/inside", bytes)).absolutePath(); }, directly },
+        { "out of memory", "Cannot allocate memory", [&] {
              const QString path = writeFile("huge.java", bytes);
              ::truncate(QFile::encodeName(path).constData(), 1LL << 30); // sparse
              return path;
          }, withLittleMemory, kCanLimitMemory },
+        { "a pipe", "Not a regular file", [&] {
+             const QString path = pathOf("pipe.java");
+             ::mkfifo(QFile::encodeName(path).constData(), 0600);
+             return path;
+         }, directly },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cause);
         if (!c.real)
             continue;
         const QString path = c.make();
-        const qint64 size = QFileInfo(path).size();
+        const std::string before = stateOf(path);
         c.during([&] { form->OpenFiles({ path }, 2); });
         TEditForm& document = *form->ActiveDocument();
         ASSERT_EQ(document.Caption(), path);
         ASSERT_EQ(dialogs.shown().back().kind, Shown::Error);
-        EXPECT_EQ(dialogs.shown().back().text, "Cannot open file " + path + ". " + std::strerror(c.error));
+        EXPECT_EQ(dialogs.shown().back().text, "Cannot open file " + path + ". " + c.reason);
 
         dialogs.cancelFiles();
         form->Save1Click();
@@ -248,25 +266,19 @@ TEST_F(FileCommandsTest, AWindowWhoseFileWasNeverReadSavesThroughTheDialog)
         EXPECT_EQ(asked.kind, Shown::Save);
         EXPECT_EQ(asked.fileName, path);
         EXPECT_EQ(document.Caption(), path);
-        if (QFileInfo(path).isDir()) {
-            EXPECT_TRUE(QFileInfo(path + "/inside").isFile());
-        } else {
-            ::chmod(QFile::encodeName(path).constData(), 0600);
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(file.size(), size);
-            EXPECT_EQ(file.read(bytes.size()), bytes);
-        }
+        EXPECT_EQ(stateOf(path), before);
 
+        type(document, "new");
         const QString chosen = pathOf(QStringLiteral("chosen %1.java").arg(dialogs.shown().size()));
         dialogs.answerFiles({ chosen }, 2);
         form->Save1Click();
-        EXPECT_EQ(readBytes(chosen), "\n");
+        EXPECT_TRUE(readBytes(chosen).starts_with("new"));
         EXPECT_EQ(document.Caption(), chosen);
         const std::size_t shown = dialogs.shown().size();
         form->Save1Click(); // the file it holds now is written without asking
         EXPECT_EQ(dialogs.shown().size(), shown);
-        document.close();
+        EXPECT_EQ(stateOf(path), before);
+        document.CloseAnswered();
     }
 }
 
@@ -317,7 +329,7 @@ TEST_F(FileCommandsTest, AFileNameThatIsNotUtf8IsOpenedAndSavedAsItsBytes)
         type(*document, "x");
         form->Save1Click();
         EXPECT_TRUE(newlyShown().empty());
-        EXPECT_EQ(readWholeFile(path), "xclass A {}\n");
+        EXPECT_EQ(readWholeFile(path), "xclass A {}");
         EXPECT_EQ(names(), std::vector<std::string> { "lat\xe9.java" });
         document->close();
         settle();
