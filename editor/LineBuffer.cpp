@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 LineBuffer::LineBuffer() { lines_.push_back(emptyLine(platformLineBreak())); }
 
-LineBuffer::~LineBuffer()
-{
-    for (Entry& entry : lines_)
-        release(entry);
-}
+LineBuffer::~LineBuffer() { release(lines_); }
 
 LineBuffer::Entry LineBuffer::makeOwned(TextLine line)
 {
@@ -18,26 +15,29 @@ LineBuffer::Entry LineBuffer::makeOwned(TextLine line)
     char* block = new char[line.text.size() + 1];
     std::memcpy(block, line.text.data(), line.text.size());
     block[line.text.size()] = '\0';
-    return { block, static_cast<std::uint32_t>(line.text.size()), true, 0, line.lineBreak };
+    return { block, static_cast<std::uint32_t>(line.text.size()), line.lineBreak, 0, true };
 }
 
-void LineBuffer::release(Entry& entry)
+void LineBuffer::release(Entry& entry) noexcept
 {
     if (entry.owned)
         delete[] entry.text;
     entry.owned = false;
 }
 
-void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan> lines)
+void LineBuffer::release(std::span<Entry> entries) noexcept
 {
-    for (Entry& entry : lines_)
+    for (Entry& entry : entries)
         release(entry);
-    lines_.clear();
-    lines_.reserve(std::max<std::size_t>(lines.size(), 1));
-    for (const LineSpan& span : lines)
-        lines_.push_back({ storage.get() + span.offset, span.length, false, 0, span.lineBreak });
-    if (lines_.empty())
-        lines_.push_back(emptyLine(LineBreak::None));
+}
+
+void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines) noexcept
+{
+    release(lines_);
+    if (lines.empty())
+        lines_.assign(1, emptyLine(LineBreak::None)); // within the old array: it always has a line
+    else
+        lines_.swap(lines); // the old array goes with `lines`
     storage_ = std::move(storage);
     rescan(0, Count());
 }
@@ -45,8 +45,7 @@ void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan
 void LineBuffer::Clear()
 {
     const LineBreak last = lines_.back().lineBreak;
-    for (Entry& entry : lines_)
-        release(entry);
+    release(lines_);
     lines_.assign(1, emptyLine(last));
     storage_.reset();
     rescan(0, 1);

@@ -75,11 +75,19 @@ std::vector<TextLine> lfLines(std::initializer_list<std::string_view> texts)
     return lines;
 }
 
-void adopt(LineBuffer& b, const std::string& bytesWithNuls, std::initializer_list<LineSpan> spans)
+struct Span {
+    std::size_t offset;
+    std::uint32_t length;
+};
+
+void adopt(LineBuffer& b, const std::string& bytesWithNuls, std::initializer_list<Span> spans)
 {
     auto storage = std::make_unique<char[]>(bytesWithNuls.size());
     std::memcpy(storage.get(), bytesWithNuls.data(), bytesWithNuls.size());
-    b.Adopt(std::move(storage), std::vector<LineSpan>(spans));
+    std::vector<LineSpan> lines;
+    for (const Span& span : spans)
+        lines.push_back({ storage.get() + span.offset, span.length });
+    b.Adopt(std::move(storage), std::move(lines));
 }
 
 TEST(LineBuffer, StartsWithOneEmptyLine)

@@ -21,7 +21,7 @@ namespace {
 
 std::string_view lineOf(const LoadedText& text, std::size_t i)
 {
-    return { text.bytes.get() + text.lines[i].offset, text.lines[i].length };
+    return { text.lines[i].text, text.lines[i].length };
 }
 
 // The lines of `text`, checking on the way that each is followed by its NUL.
@@ -30,8 +30,10 @@ std::vector<std::string> linesOf(const LoadedText& text)
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         const LineSpan& span = text.lines[i];
-        EXPECT_LT(span.offset + span.length, text.size) << "line " << i;
-        EXPECT_EQ(text.bytes[span.offset + span.length], '\0') << "line " << i;
+        const std::ptrdiff_t offset = span.text - text.bytes.get();
+        EXPECT_GE(offset, 0) << "line " << i;
+        EXPECT_LT(static_cast<std::size_t>(offset) + span.length, text.size) << "line " << i;
+        EXPECT_EQ(span.text[span.length], '\0') << "line " << i;
         lines.emplace_back(lineOf(text, i));
     }
     return lines;

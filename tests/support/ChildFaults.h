@@ -2,6 +2,7 @@
 // Faults that a test sets up in a forked child, so that namespaces, mounts and
 // limits never reach the test runner or the machine. No Qt, no GoogleTest.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,11 @@ void mountSmallDisk(const std::string& folder);
 void fill(const std::string& path);
 // Makes the kernel refuse every positioned write (pwrite) of the child with EIO.
 void refusePositionedWrites();
+
+// Lets the child map at most `more` bytes beyond what it has mapped now
+// (RLIMIT_AS), so that an allocation past them fails. Not under the address
+// sanitizer, whose shadow memory needs more address space than any such limit.
+void limitAddressSpace(std::size_t more);
 
 // Runs `body` in a forked child and returns its text, or "skip: REASON" when it
 // threw CannotSetUp. Anything else the child throws comes back as "unexpected error: ...".
