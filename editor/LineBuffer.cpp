@@ -31,6 +31,20 @@ void LineBuffer::release(std::span<Entry> entries) noexcept
         release(entry);
 }
 
+void LineBuffer::reserveMore(std::size_t more)
+{
+    const std::size_t needed = lines_.size() + more;
+    if (needed <= lines_.capacity())
+        return;
+    // Growing by half keeps typing Return cheap; where that much is not to be
+    // had, exactly what is needed may still be.
+    try {
+        lines_.reserve(std::max(needed, lines_.capacity() + lines_.capacity() / 2));
+    } catch (const std::bad_alloc&) {
+        lines_.reserve(needed);
+    }
+}
+
 void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines) noexcept
 {
     release(lines_);
@@ -44,9 +58,10 @@ void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> li
 
 void LineBuffer::Clear()
 {
-    const LineBreak last = lines_.back().lineBreak;
+    // A fresh array, so that the lines' memory goes too; made before anything changes.
+    std::vector<Entry> fresh(1, emptyLine(lines_.back().lineBreak));
     release(lines_);
-    lines_.assign(1, emptyLine(last));
+    lines_.swap(fresh);
     storage_.reset();
     rescan(0, 1);
 }
@@ -62,11 +77,18 @@ void LineBuffer::SetLine(int index, TextLine line)
 
 void LineBuffer::InsertLines(int at, std::span<const TextLine> lines)
 {
-    std::vector<Entry> entries;
-    entries.reserve(lines.size());
-    for (const TextLine& line : lines)
-        entries.push_back(makeOwned(line));
-    lines_.insert(lines_.begin() + at, entries.begin(), entries.end());
+    reserveMore(lines.size());
+    const auto first = lines_.begin() + at;
+    lines_.insert(first, lines.size(), Entry {}); // within the array's room: cannot fail
+    std::size_t made = 0;
+    try {
+        for (; made < lines.size(); ++made)
+            lines_[static_cast<std::size_t>(at) + made] = makeOwned(lines[made]);
+    } catch (const std::bad_alloc&) {
+        release(std::span(lines_).subspan(static_cast<std::size_t>(at), made));
+        lines_.erase(first, first + static_cast<std::ptrdiff_t>(lines.size()));
+        throw;
+    }
     const int settled = at + static_cast<int>(lines.size());
     rescan(at, settled);
 }

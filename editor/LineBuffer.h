@@ -12,6 +12,9 @@
 // last line). A change gives each line the break the bytes give it, as in a byte
 // stream: splitting a line gives its first part the inserted break and leaves the
 // line's own after the rest, and joining lines keeps the break of the last one joined.
+//
+// A change that runs out of memory throws std::bad_alloc and leaves the lines as
+// they were: whatever it needs is allocated before anything is changed.
 
 #include "CustomHighlighter.h"
 #include "LineBreak.h"
@@ -58,6 +61,8 @@ private:
     static Entry emptyLine(LineBreak lineBreak) { return { .lineBreak = lineBreak }; }
     static void release(Entry& entry) noexcept;
     static void release(std::span<Entry> entries) noexcept;
+    // Room for `more` lines, so that inserting them cannot fail half-way.
+    void reserveMore(std::size_t more);
     std::uint8_t endState(int index) const;
     // Recomputes states from line `first` on; stops at an unchanged state only
     // from line `settled` on, where the lines before have all been given theirs.
