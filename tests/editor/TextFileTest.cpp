@@ -116,6 +116,22 @@ TEST_P(TextFileRoundTrip, LoadSplitsInPlaceAndSaveWritesBackTheSameBytes)
 INSTANTIATE_TEST_SUITE_P(Cases, TextFileRoundTrip, testing::ValuesIn(kRoundTrips),
     [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
 
+// The array of lines is made once, at its final size: a count too high costs
+// memory, one too low a second array while the first is still there. The
+// count goes in blocks of 64 bytes, so a CR LF is also split across two.
+TEST(TextFile, SplittingMakesTheArrayOfLinesAtItsFinalSize)
+{
+    std::string crLfs;
+    for (int i = 0; i < 100; ++i)
+        crLfs += "\r\n";
+    const std::string texts[] = { "", "a", "\n", "\r", "\r\n", "\n\r", "a\r\n\r\nb", "\r\r\n\n", crLfs, std::string(130, '\r'),
+        std::string(63, 'a') + "\r\n" + std::string(63, 'b'), std::string(127, 'a') + "\r", std::string(64, 'a') + "\r\n" };
+    for (const std::string& text : texts) {
+        const LoadedText split = splitText(text);
+        EXPECT_EQ(split.lines.capacity(), split.lines.size()) << testing::PrintToString(text);
+    }
+}
+
 TEST(TextFile, LoadReadsToTheEndWhenTheSizeIsNotKnownAhead)
 {
     TempFolder folder;
