@@ -14,7 +14,7 @@
 // line's own after the rest, and joining lines keeps the break of the last one joined.
 //
 // A change that runs out of memory throws std::bad_alloc and leaves the lines as
-// they were: whatever it needs is allocated before anything is changed.
+// they were.
 
 #include "CustomHighlighter.h"
 #include "LineBreak.h"
@@ -34,7 +34,8 @@ public:
     LineBuffer& operator=(const LineBuffer&) = delete;
 
     // Takes over `storage` and `lines`, each pointing into `storage` at a line
-    // followed by a NUL; no lines give one empty line. Allocates nothing.
+    // followed by a NUL (none owned); no lines give one empty line. Allocates
+    // nothing, so that a load can give up the old text only once the new is whole.
     void Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines) noexcept;
     void Clear(); // one empty line, with the break the last line had
 
