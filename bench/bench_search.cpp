@@ -37,12 +37,12 @@ bool loadDocument(const std::string& path, Document& document)
     auto storage = std::make_unique<char[]>(text.size() + 1);
     std::uint64_t used = 0;
     forEachLine(text, [&](std::string_view line) {
-        spans.push_back({ used, static_cast<std::uint32_t>(line.size()) });
+        spans.push_back({ storage.get() + used, static_cast<std::uint32_t>(line.size()) });
         std::memcpy(storage.get() + used, line.data(), line.size());
         used += line.size();
         storage[used++] = '\0';
     });
-    document.lines.Adopt(std::move(storage), spans);
+    document.lines.Adopt(std::move(storage), std::move(spans));
     document.fileSize = text.size();
     return true;
 }

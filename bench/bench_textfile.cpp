@@ -1,11 +1,16 @@
-// Loading a document of about 100 MB: the Java corpus of scripts/make-corpus
-// written twice into one temporary file.
-//   ReadBytes     for scale: only reading the file into one buffer
-//   LoadTextFile  reading it and splitting it into lines in place
-// Both report MB/s; LoadTextFile also reports the peak resident memory of the
-// process (getrusage) against the file's size.
+// Loading documents:
+//   ReadBytes/java2x      for scale: only reading the file into one buffer
+//   LoadTextFile/java2x   about 100 MB, the Java corpus of scripts/make-corpus
+//                         twice over, read and split into lines in place
+//   LoadTextFile/lf200mb  200 MB of line breaks: 200 million empty lines
+//   LoadTextFile/crlf10m  ten million empty lines ending in CR LF
+// Each reports MB/s; the loads also report their peak resident memory
+// against the file's size and against the bound of 1.3 times the file and
+// 16 bytes a line. Every case starts its peak afresh (Linux's clear_refs), so
+// it counts only its own.
 // Usage: bench_textfile [CORPUS_DIR] [benchmark flags]; CORPUS_DIR defaults to
-// $TINTPAD_CORPUS_DIR, then ./corpus.
+// $TINTPAD_CORPUS_DIR, then ./corpus. Without the corpus only the generated
+// files are loaded.
 
 #include "AtomicFile.h"
 #include "BenchFiles.h"
@@ -15,9 +20,34 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
+
+struct BenchFile {
+    std::string path;
+    std::uintmax_t size;
+};
+
+// `count` copies of `line`, written a block at a time.
+BenchFile makeRepeatedFile(const std::string& name, std::string_view line, std::size_t count)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    constexpr std::size_t kPerBlock = 1 << 16;
+    std::string block;
+    for (std::size_t i = 0; i < kPerBlock; ++i)
+        block += line;
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t written = 0; written < count; written += kPerBlock)
+        out.write(block.data(), static_cast<std::streamsize>(line.size() * std::min(kPerBlock, count - written)));
+    return { path, std::filesystem::file_size(path) };
+}
+
+// The peak resident memory counts from here on, so that each case reports its own.
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void setThroughput(benchmark::State& state, std::uintmax_t fileSize)
 {
@@ -25,27 +55,31 @@ void setThroughput(benchmark::State& state, std::uintmax_t fileSize)
     state.counters["file_MB"] = static_cast<double>(fileSize) / 1e6;
 }
 
-void ReadBytes(benchmark::State& state, const std::string& path, std::uintmax_t fileSize)
+void ReadBytes(benchmark::State& state, const BenchFile& file)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(readFileBytes(path, 1).data);
-    setThroughput(state, fileSize);
+        benchmark::DoNotOptimize(readFileBytes(file.path, 1).data);
+    setThroughput(state, file.size);
 }
 
-void LoadTextFile(benchmark::State& state, const std::string& path, std::uintmax_t fileSize, double residentBefore)
+void LoadTextFile(benchmark::State& state, const BenchFile& file)
 {
+    resetPeakResident();
+    const double residentBefore = peakResidentBytes();
     std::size_t lines = 0;
     for (auto _ : state) {
-        const LoadedText text = loadTextFile(path);
+        const LoadedText text = loadTextFile(file.path);
         lines = text.lines.size();
         benchmark::DoNotOptimize(text.bytes.get());
     }
-    setThroughput(state, fileSize);
+    setThroughput(state, file.size);
     const double peak = peakResidentBytes();
+    const double bound = 1.3 * static_cast<double>(file.size) + 16.0 * static_cast<double>(lines);
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["peak_RSS_MB"] = peak / 1e6;
-    state.counters["peak_RSS_per_file"] = peak / static_cast<double>(fileSize);
-    state.counters["added_RSS_per_file"] = (peak - residentBefore) / static_cast<double>(fileSize);
+    state.counters["peak_RSS_per_file"] = peak / static_cast<double>(file.size);
+    state.counters["added_RSS_per_file"] = (peak - residentBefore) / static_cast<double>(file.size);
+    state.counters["added_RSS_per_bound"] = (peak - residentBefore) / bound;
 }
 
 } // namespace
@@ -53,17 +87,21 @@ void LoadTextFile(benchmark::State& state, const std::string& path, std::uintmax
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    const std::string path = makeBigFile(corpusDir(argc, argv));
-    if (path.empty()) {
-        std::fprintf(stderr, "cannot read the Java corpus: run scripts/make-corpus corpus first\n");
-        return 1;
+    std::vector<BenchFile> made;
+    made.reserve(3); // the cases keep references to them
+    if (const std::string path = makeBigFile(corpusDir(argc, argv)); !path.empty()) {
+        made.push_back({ path, std::filesystem::file_size(path) });
+        benchmark::RegisterBenchmark("ReadBytes/java2x", ReadBytes, made.back())->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("LoadTextFile/java2x", LoadTextFile, made.back())->Unit(benchmark::kMillisecond);
+    } else {
+        std::fprintf(stderr, "no Java corpus (scripts/make-corpus corpus): loading only the generated files\n");
     }
-    const std::uintmax_t fileSize = std::filesystem::file_size(path);
-    const double residentBefore = peakResidentBytes();
-
-    benchmark::RegisterBenchmark("ReadBytes/java2x", ReadBytes, path, fileSize)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("LoadTextFile/java2x", LoadTextFile, path, fileSize, residentBefore)->Unit(benchmark::kMillisecond);
+    made.push_back(makeRepeatedFile("tintpad-bench-lf200mb.txt", "\n", 200'000'000));
+    benchmark::RegisterBenchmark("LoadTextFile/lf200mb", LoadTextFile, made.back())->Unit(benchmark::kMillisecond);
+    made.push_back(makeRepeatedFile("tintpad-bench-crlf10m.txt", "\r\n", 10'000'000));
+    benchmark::RegisterBenchmark("LoadTextFile/crlf10m", LoadTextFile, made.back())->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove(path);
+    for (const BenchFile& file : made)
+        std::filesystem::remove(file.path);
 }

@@ -38,10 +38,10 @@ std::string EditorModel::Text() const
     return textBetween(lines_, { 0, 0 }, { lines_.Count() - 1, static_cast<int>(lines_.Line(lines_.Count() - 1).size()) });
 }
 
-void EditorModel::Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan> lines)
+void EditorModel::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines)
 {
     perform([&] {
-        lines_.Adopt(std::move(storage), lines);
+        lines_.Adopt(std::move(storage), std::move(lines));
         history_.Clear();
         bookmarks_.Clear();
         selection_ = { {}, {}, selection_.mode };
@@ -59,13 +59,13 @@ void EditorModel::SetText(std::string_view text)
     for (std::size_t i = 0; i <= normal.size(); ++i) {
         if (i == normal.size() || normal[i] == '\n') {
             storage[i] = '\0';
-            spans.push_back({ start, static_cast<std::uint32_t>(i - start), lineBreak_ });
+            spans.push_back({ storage.get() + start, static_cast<std::uint32_t>(i - start), lineBreak_ });
             start = i + 1;
         } else {
             storage[i] = normal[i];
         }
     }
-    Adopt(std::move(storage), spans);
+    Adopt(std::move(storage), std::move(spans));
 }
 
 void EditorModel::ClearWhole()

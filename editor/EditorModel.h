@@ -30,6 +30,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum EditorOption : unsigned {
     eoAutoIndent = 1u << 0,
@@ -49,11 +50,11 @@ public:
     const LineBuffer& Lines() const { return lines_; }
     std::string Text() const; // the lines joined by "\n"
     // Loading: the history goes, DirtyFlag stays, the caret goes to 1:1.
-    void Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan> lines);
+    void Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines);
     // Replaces the text by the file's, as Adopt does, each line keeping its own
     // break; lines made later take the file's first break (the platform's for
-    // a file without one). Throws FileError ("Cannot open file ..."), the text
-    // staying as it was.
+    // a file without one). Throws FileError ("Cannot open file ...", or
+    // NotEnoughMemory), the text staying as it was.
     void LoadFromFile(const std::string& path);
     // Writes every line followed by its own break, so that a file saved without
     // an edit keeps its bytes. Throws FileError ("Cannot create file ..."), the

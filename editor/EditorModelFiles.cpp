@@ -2,10 +2,18 @@
 
 #include "EditorModel.h"
 
+#include <new>
+
 void EditorModel::LoadFromFile(const std::string& path)
 {
     LoadedText text = loadTextFile(path);
-    Adopt(std::move(text.bytes), text.lines);
+    // The new text is whole before the old goes, and taking it over allocates
+    // next to nothing: running out of memory here leaves the old text.
+    try {
+        Adopt(std::move(text.bytes), std::move(text.lines));
+    } catch (const std::bad_alloc&) {
+        throw NotEnoughMemory::toOpen(path, text.size - 1);
+    }
     lineBreak_ = text.lineBreak;
 }
 

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 LineBuffer::LineBuffer() { lines_.push_back(emptyLine(platformLineBreak())); }
 
-LineBuffer::~LineBuffer()
-{
-    for (Entry& entry : lines_)
-        release(entry);
-}
+LineBuffer::~LineBuffer() { release(lines_); }
 
 LineBuffer::Entry LineBuffer::makeOwned(TextLine line)
 {
@@ -18,36 +15,53 @@ LineBuffer::Entry LineBuffer::makeOwned(TextLine line)
     char* block = new char[line.text.size() + 1];
     std::memcpy(block, line.text.data(), line.text.size());
     block[line.text.size()] = '\0';
-    return { block, static_cast<std::uint32_t>(line.text.size()), true, 0, line.lineBreak };
+    return { block, static_cast<std::uint32_t>(line.text.size()), line.lineBreak, 0, true };
 }
 
-void LineBuffer::release(Entry& entry)
+void LineBuffer::release(Entry& entry) noexcept
 {
     if (entry.owned)
         delete[] entry.text;
     entry.owned = false;
 }
 
-void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan> lines)
+void LineBuffer::release(std::span<Entry> entries) noexcept
 {
-    for (Entry& entry : lines_)
+    for (Entry& entry : entries)
         release(entry);
-    lines_.clear();
-    lines_.reserve(std::max<std::size_t>(lines.size(), 1));
-    for (const LineSpan& span : lines)
-        lines_.push_back({ storage.get() + span.offset, span.length, false, 0, span.lineBreak });
-    if (lines_.empty())
-        lines_.push_back(emptyLine(LineBreak::None));
+}
+
+void LineBuffer::reserveMore(std::size_t more)
+{
+    const std::size_t needed = lines_.size() + more;
+    if (needed <= lines_.capacity())
+        return;
+    // Growing by half keeps typing Return cheap; where that much is not to be
+    // had, exactly what is needed may still be.
+    try {
+        lines_.reserve(std::max(needed, lines_.capacity() + lines_.capacity() / 2));
+    } catch (const std::bad_alloc&) {
+        lines_.reserve(needed);
+    }
+}
+
+void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines) noexcept
+{
+    release(lines_);
+    if (lines.empty())
+        lines_.assign(1, emptyLine(LineBreak::None)); // within the old array: it always has a line
+    else
+        lines_.swap(lines); // the old array goes with `lines`
     storage_ = std::move(storage);
     rescan(0, Count());
 }
 
 void LineBuffer::Clear()
 {
-    const LineBreak last = lines_.back().lineBreak;
-    for (Entry& entry : lines_)
-        release(entry);
-    lines_.assign(1, emptyLine(last));
+    // A fresh array, so that the lines' memory goes too; made before anything changes.
+    std::vector<Entry> fresh(1, emptyLine(lines_.back().lineBreak));
+    release(lines_);
+    lines_.swap(fresh);
     storage_.reset();
     rescan(0, 1);
 }
@@ -63,11 +77,18 @@ void LineBuffer::SetLine(int index, TextLine line)
 
 void LineBuffer::InsertLines(int at, std::span<const TextLine> lines)
 {
-    std::vector<Entry> entries;
-    entries.reserve(lines.size());
-    for (const TextLine& line : lines)
-        entries.push_back(makeOwned(line));
-    lines_.insert(lines_.begin() + at, entries.begin(), entries.end());
+    reserveMore(lines.size());
+    const auto first = lines_.begin() + at;
+    lines_.insert(first, lines.size(), Entry {}); // within the array's room: cannot fail
+    std::size_t made = 0;
+    try {
+        for (; made < lines.size(); ++made)
+            lines_[static_cast<std::size_t>(at) + made] = makeOwned(lines[made]);
+    } catch (const std::bad_alloc&) {
+        release(std::span(lines_).subspan(static_cast<std::size_t>(at), made));
+        lines_.erase(first, first + static_cast<std::ptrdiff_t>(lines.size()));
+        throw;
+    }
     const int settled = at + static_cast<int>(lines.size());
     rescan(at, settled);
 }

@@ -12,6 +12,9 @@
 // last line). A change gives each line the break the bytes give it, as in a byte
 // stream: splitting a line gives its first part the inserted break and leaves the
 // line's own after the rest, and joining lines keeps the break of the last one joined.
+//
+// A change that runs out of memory throws std::bad_alloc and leaves the lines as
+// they were.
 
 #include "CustomHighlighter.h"
 #include "LineBreak.h"
@@ -30,12 +33,14 @@ public:
     LineBuffer(const LineBuffer&) = delete;
     LineBuffer& operator=(const LineBuffer&) = delete;
 
-    // Takes over `storage`, in which each span is a line followed by a NUL.
-    void Adopt(std::unique_ptr<char[]> storage, std::span<const LineSpan> lines);
+    // Takes over `storage` and `lines`, each pointing into `storage` at a line
+    // followed by a NUL (none owned); no lines give one empty line. Allocates
+    // nothing, so that a load can give up the old text only once the new is whole.
+    void Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines) noexcept;
     void Clear(); // one empty line, with the break the last line had
 
     int Count() const { return static_cast<int>(lines_.size()); }
-    std::string_view Line(int index) const { return { lines_[index].text, lines_[index].size }; }
+    std::string_view Line(int index) const { return { lines_[index].text, lines_[index].length }; }
     const char* CStr(int index) const { return lines_[index].text; }
     std::uintptr_t StartState(int index) const { return lines_[index].state; }
     LineBreak BreakAfter(int index) const { return lines_[index].lineBreak; }
@@ -51,17 +56,14 @@ public:
     TCustomHighlighter* Highlighter() const { return highlighter_; }
 
 private:
-    struct Entry {
-        const char* text;
-        std::uint32_t size;
-        bool owned; // text is a block of its own, else a part of storage_
-        std::uint8_t state;
-        LineBreak lineBreak;
-    };
+    using Entry = LineSpan; // owned: text is a block of its own, else a part of storage_
 
     static Entry makeOwned(TextLine line);
-    static Entry emptyLine(LineBreak lineBreak) { return { "", 0, false, 0, lineBreak }; }
-    static void release(Entry& entry);
+    static Entry emptyLine(LineBreak lineBreak) { return { .lineBreak = lineBreak }; }
+    static void release(Entry& entry) noexcept;
+    static void release(std::span<Entry> entries) noexcept;
+    // Room for `more` lines, so that inserting them cannot fail half-way.
+    void reserveMore(std::size_t more);
     std::uint8_t endState(int index) const;
     // Recomputes states from line `first` on; stops at an unchanged state only
     // from line `settled` on, where the lines before have all been given theirs.

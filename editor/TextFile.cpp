@@ -5,14 +5,35 @@
 #include "AtomicFile.h"
 #include "LineSplit.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <stdexcept>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// "1.2 GB": decimal units, one decimal, as file managers show sizes.
+std::string readableSize(std::uint64_t bytes)
+{
+    if (bytes < 1000)
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    constexpr const char* kUnits[] = { "KB", "MB", "GB", "TB", "PB", "EB" };
+    double value = static_cast<double>(bytes) / 1000.0;
+    std::size_t unit = 0;
+    for (; value >= 999.95 && unit + 1 < std::size(kUnits); ++unit)
+        value /= 1000.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+    return text;
+}
 
 // The break at the start of `after`, which follows a line's last byte; None when it is empty.
 LineBreak lineBreakAt(std::string_view after)
@@ -30,24 +51,27 @@ LineBreak firstLineBreak(std::string_view text)
     return at == std::string_view::npos ? platformLineBreak() : lineBreakAt(text.substr(at));
 }
 
-// Every line but the last ends in at least one CR or LF. Reserving room for
-// more lines than there are costs no memory: untouched pages are never mapped in.
-std::size_t mostLines(std::string_view text)
+// Exactly as many as forEachLine gives, so that the array of lines is made
+// once at its final size. Counted in blocks of 64 bytes, which the compiler
+// turns into vector compares; a CR counts only where no LF follows it.
+std::size_t lineCount(std::string_view text)
 {
-    // Counted in blocks of 64 bytes, which the compiler turns into vector compares.
+    if (text.empty())
+        return 1;
     constexpr std::size_t kBlock = 64;
-    const auto isBreak = [](char c) { return static_cast<unsigned>(c == '\n') | static_cast<unsigned>(c == '\r'); };
+    const auto isBreak = [](char c, char next) { return static_cast<unsigned>(c == '\n') | static_cast<unsigned>(c == '\r' && next != '\n'); };
     std::size_t breaks = 0;
     std::size_t i = 0;
-    for (; i + kBlock <= text.size(); i += kBlock) {
+    for (; i + kBlock < text.size(); i += kBlock) {
         unsigned inBlock = 0;
         for (std::size_t j = i; j < i + kBlock; ++j)
-            inBlock += isBreak(text[j]);
+            inBlock += isBreak(text[j], text[j + 1]);
         breaks += inBlock;
     }
     for (; i < text.size(); ++i)
-        breaks += isBreak(text[i]);
-    return breaks + 1;
+        breaks += isBreak(text[i], i + 1 < text.size() ? text[i + 1] : '\0');
+    const char last = text.back();
+    return breaks + (last == '\n' || last == '\r' ? 0 : 1);
 }
 
 // `buffer` holds `textSize` bytes of text and one spare byte after them.
@@ -58,8 +82,8 @@ LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize)
     const std::string_view text(base, textSize);
     const char* const end = base + textSize;
     loaded.lineBreak = firstLineBreak(text);
-    loaded.lines.reserve(mostLines(text));
-    const auto terminate = [base](const LineSpan& line) { base[line.offset + line.length] = '\0'; };
+    loaded.lines.reserve(lineCount(text));
+    const auto terminate = [base](const LineSpan& line) { base[line.text - base + line.length] = '\0'; };
     // A line's break becomes its NUL only once the splitter has gone past it.
     forEachLine(text, [&](std::string_view line) {
         if (line.size() > std::numeric_limits<std::uint32_t>::max())
@@ -67,7 +91,7 @@ LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize)
         if (!loaded.lines.empty())
             terminate(loaded.lines.back());
         const char* const after = line.data() + line.size();
-        loaded.lines.push_back({ static_cast<std::uint64_t>(line.data() - base), static_cast<std::uint32_t>(line.size()),
+        loaded.lines.push_back({ line.data(), static_cast<std::uint32_t>(line.size()),
             lineBreakAt({ after, static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - after, 2)) }) });
     });
     terminate(loaded.lines.back());
@@ -78,6 +102,26 @@ LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize)
 
 } // namespace
 
+NotEnoughMemory NotEnoughMemory::toOpen(const std::string& path, std::uint64_t size)
+{
+    return NotEnoughMemory("Not enough memory to open " + path + " (" + readableSize(size) + ")");
+}
+
+std::uint64_t memoryLimit()
+{
+    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
+    for (const int resource : { RLIMIT_AS, RLIMIT_DATA }) {
+        rlimit set {};
+        if (::getrlimit(resource, &set) == 0 && set.rlim_cur != RLIM_INFINITY)
+            limit = std::min<std::uint64_t>(limit, set.rlim_cur);
+    }
+    if (limit != std::numeric_limits<std::uint64_t>::max())
+        return limit;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : limit;
+}
+
 LoadedText splitText(std::string bytes)
 {
     auto buffer = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
@@ -87,13 +131,23 @@ LoadedText splitText(std::string bytes)
 
 LoadedText loadTextFile(const std::string& path)
 {
-    FileBytes file = readFileBytes(path, 1);
+    struct stat st;
+    const std::uint64_t size = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+    if (size >= memoryLimit())
+        throw NotEnoughMemory::toOpen(path, size);
     try {
+        FileBytes file = readFileBytes(path, 1);
         return splitBuffer(std::move(file.data), file.size);
     } catch (const std::length_error&) {
         throw FileError::cannotOpen(path, EFBIG);
     } catch (const std::bad_alloc&) {
-        throw FileError::cannotOpen(path, ENOMEM);
+        throw NotEnoughMemory::toOpen(path, size);
+    } catch (const FileError& error) {
+        // The reader names the cause in the system's words; memory running out
+        // is said as what it means for the user.
+        if (std::string_view(error.what()).ends_with(std::strerror(ENOMEM)))
+            throw NotEnoughMemory::toOpen(path, size);
+        throw;
     }
 }
 

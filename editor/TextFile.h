@@ -3,10 +3,12 @@
 // save leaves the old file as it was. Every byte but the line breaks stays as
 // it is, NUL included; a line may break at CR LF, at a lone CR or at a lone LF.
 
+#include "AtomicFile.h"
 #include "LineBreak.h"
 #include "LineSpan.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +18,7 @@
 // it in place. Each line stays where it was in the file, its first break byte
 // becoming the NUL; the LF of a CR LF is left unused. `size` counts every byte
 // of `bytes`: the file's size and one byte for the last line's NUL.
-// Each span holds its line's break; `lineBreak` is the first break in the text
+// Each span points into `bytes` and holds its line's break; `lineBreak` is the first break in the text
 // (what new lines take), or platformLineBreak() when it has none.
 struct LoadedText {
     std::unique_ptr<char[]> bytes;
@@ -25,11 +27,28 @@ struct LoadedText {
     LineBreak lineBreak = LineBreak::Lf;
 };
 
+// "Not enough memory to open FILE (SIZE)", SIZE as "1.2 GB": a FileError, so
+// that it is shown as any other.
+class NotEnoughMemory : public FileError {
+public:
+    static NotEnoughMemory toOpen(const std::string& path, std::uint64_t size);
+
+private:
+    using FileError::FileError;
+};
+
+// The most memory this program can have: the lower of its address-space and
+// data limits (RLIMIT_AS, RLIMIT_DATA) where either is set, else the machine's
+// physical memory.
+std::uint64_t memoryLimit();
+
 // Empty text is one empty line without a break; a final line break starts no
-// further line.
+// further line. Memory: the bytes and a NUL, and one LineSpan for each line.
 // A line longer than 4 GiB - 1 throws std::length_error.
 LoadedText splitText(std::string bytes);
-// Throws FileError ("Cannot open file ...").
+// Throws FileError ("Cannot open file ..."), or NotEnoughMemory when the text
+// does not fit: at once, before reading, for a file whose bytes and a NUL are
+// more than memoryLimit().
 LoadedText loadTextFile(const std::string& path);
 
 // Writes every line followed by its break. Throws FileError ("Cannot create

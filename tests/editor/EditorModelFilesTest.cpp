@@ -2,6 +2,7 @@
 // and edits give every line the break the editing rules give it, undo included.
 
 #include "AtomicFile.h"
+#include "ChildFaults.h"
 #include "EditorModel.h"
 #include "TempFolder.h"
 
@@ -11,6 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace std::string_view_literals;
 
@@ -179,6 +183,128 @@ TEST(EditorModelFiles, AFailedLoadOrSaveKeepsTheTextAndReportsTheFile)
     EXPECT_THROW(model.SaveToFile(intoFolder), FileError);
     EXPECT_EQ(model.Text(), "!kept");
     EXPECT_TRUE(model.DirtyFlag());
+}
+
+// Memory for loading: the file's bytes and a NUL, and 16 bytes a line.
+constexpr std::size_t kMB = 1'000'000;
+
+void writeRepeated(const std::string& path, std::string_view line, std::size_t count)
+{
+    std::string bytes;
+    bytes.reserve(line.size() * count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes += line;
+    writeBytes(path, bytes);
+}
+
+// The text of a small model, its line count and its caret.
+std::string describe(const EditorModel& model)
+{
+    const int last = model.Lines().Count() - 1;
+    return std::to_string(model.Lines().Count()) + " lines, caret " + std::to_string(model.Caret().line) + ":" + std::to_string(model.Caret().byte)
+        + ", last line \"" + std::string(model.Lines().Line(last)) + "\"";
+}
+
+// A model holding "keep\r\nme", the caret in its last line, then `body` in a child.
+std::string withKeptModel(const TempFolder& folder, const std::function<std::string(EditorModel&)>& body)
+{
+    return inChild([&] {
+        EditorModel model;
+        load(model, folder, "keep\r\nme");
+        model.SetCaret({ 1, 1 });
+        return body(model);
+    });
+}
+
+// After a failed load, the old text takes Ctrl+End and typing.
+std::string loadThenEdit(EditorModel& model, const std::string& path)
+{
+    std::string outcome = "loaded";
+    try {
+        model.LoadFromFile(path);
+    } catch (const FileError& e) {
+        outcome = e.what();
+    }
+    outcome += "; " + describe(model);
+    model.ExecuteCommand(ecEditorBottom);
+    model.TypeChar('x');
+    return outcome + "; then " + describe(model);
+}
+
+TEST(EditorModelFilesLowMemory, ManyShortLinesTakeTheFileAndSixteenBytesALine)
+{
+    TempFolder folder;
+    const std::string path = folder / "breaks.txt";
+    constexpr std::size_t kLines = 4'000'000;
+    writeRepeated(path, "\r\n", kLines);
+    const std::string found = inChild([&] {
+        EditorModel model;
+        limitAddressSpace(13 * 2 * kLines / 10 + 16 * kLines + 4 * kMB);
+        model.LoadFromFile(path);
+        return std::to_string(model.Lines().Count()) + " lines";
+    });
+    if (found.starts_with("skip: "))
+        GTEST_SKIP() << found.substr(6);
+    EXPECT_EQ(found, std::to_string(kLines) + " lines");
+}
+
+TEST(EditorModelFilesLowMemory, AFileLargerThanTheMemoryAllowedIsRefusedBeforeReading)
+{
+    TempFolder folder;
+    const std::string path = folder / "huge.txt";
+    writeBytes(path, "");
+    std::filesystem::resize_file(path, 1'500'000'000); // sparse: it takes no room
+    const struct {
+        const char* name;
+        std::function<void()> limit;
+    } cases[] = {
+        { "address space", [] { limitAddressSpace(256 * kMB); } },
+        { "data", [] {
+             const rlimit data { 256 * kMB, RLIM_INFINITY };
+             if (::setrlimit(RLIMIT_DATA, &data) != 0)
+                 throw CannotSetUp { because("setrlimit(RLIMIT_DATA)") };
+         } },
+    };
+    for (const auto& c : cases) {
+        const std::string found = withKeptModel(folder, [&](EditorModel& model) {
+            c.limit();
+            if (memoryLimit() >= 1'500'000'000)
+                throw CannotSetUp { "the limit leaves 1.5 GB" };
+            return loadThenEdit(model, path);
+        });
+        if (found.starts_with("skip: "))
+            GTEST_SKIP() << c.name << ": " << found.substr(6);
+        EXPECT_EQ(found, "Not enough memory to open " + path + " (1.5 GB); 2 lines, caret 1:1, last line \"me\"; then 2 lines, caret 1:3, last line \"mex\"")
+            << c.name;
+    }
+}
+
+// Wherever memory runs out, the load is whole or not at all.
+TEST(EditorModelFilesLowMemory, ALoadThatRunsOutOfMemoryLeavesTheOldText)
+{
+    TempFolder folder;
+    const std::string path = folder / "breaks.txt";
+    constexpr std::size_t kLines = 4'000'000; // 4 MB of bytes, 64 MB of lines
+    writeRepeated(path, "\n", kLines);
+    const std::string failed = "Not enough memory to open " + path + " (4.0 MB); 2 lines, caret 1:1, last line \"me\"; then 2 lines, caret 1:3, last line \"mex\"";
+    const std::string loaded = "loaded; 4000000 lines, caret 0:0, last line \"\"; then 4000000 lines, caret 3999999:1, last line \"x\"";
+    const struct {
+        std::size_t headroom;
+        const std::string& outcome;
+    } cases[] = {
+        { 1 * kMB, failed }, // reading
+        { 32 * kMB, failed }, // splitting into lines
+        { 100 * kMB, loaded }, // room for one array of lines, not for two
+    };
+    for (const auto& c : cases) {
+        const std::string found = withKeptModel(folder, [&](EditorModel& model) {
+            limitAddressSpace(c.headroom);
+            return loadThenEdit(model, path);
+        });
+        if (found.starts_with("skip: "))
+            GTEST_SKIP() << found.substr(6);
+        EXPECT_EQ(found, c.outcome) << c.headroom / kMB << " MB";
+    }
 }
 
 } // namespace

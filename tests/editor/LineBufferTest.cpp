@@ -1,3 +1,4 @@
+#include "ChildFaults.h"
 #include "LineBuffer.h"
 #include "LineScanner.h"
 #include "LineTokens.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -75,11 +77,19 @@ std::vector<TextLine> lfLines(std::initializer_list<std::string_view> texts)
     return lines;
 }
 
-void adopt(LineBuffer& b, const std::string& bytesWithNuls, std::initializer_list<LineSpan> spans)
+struct Span {
+    std::size_t offset;
+    std::uint32_t length;
+};
+
+void adopt(LineBuffer& b, const std::string& bytesWithNuls, std::initializer_list<Span> spans)
 {
     auto storage = std::make_unique<char[]>(bytesWithNuls.size());
     std::memcpy(storage.get(), bytesWithNuls.data(), bytesWithNuls.size());
-    b.Adopt(std::move(storage), std::vector<LineSpan>(spans));
+    std::vector<LineSpan> lines;
+    for (const Span& span : spans)
+        lines.push_back({ storage.get() + span.offset, span.length });
+    b.Adopt(std::move(storage), std::move(lines));
 }
 
 TEST(LineBuffer, StartsWithOneEmptyLine)
@@ -172,6 +182,61 @@ TEST(LineTokens, ExpandsTabsAndPaintsWhatFollowsANulPlain)
     ASSERT_EQ(t.Tokens().size(), 1u);
     EXPECT_EQ(t.Tokens()[0].attribute, nullptr);
     EXPECT_EQ(t.Tokens()[0].length, static_cast<int>(t.Text().size()));
+}
+
+// A buffer of `count` empty lines whose array has no room to spare, as a load leaves it.
+void adoptEmptyLines(LineBuffer& b, std::size_t count)
+{
+    auto storage = std::make_unique<char[]>(count);
+    std::vector<LineSpan> lines(count);
+    for (std::size_t i = 0; i < count; ++i)
+        lines[i].text = storage.get() + i;
+    b.Adopt(std::move(storage), std::move(lines));
+}
+
+// Inserts `texts` before line 1 with `headroom` bytes of address space left,
+// in a child, and tells what the buffer holds then.
+std::string insertWithHeadroom(std::size_t lineCount, const std::vector<std::string>& texts, std::size_t headroom)
+{
+    return inChild([&] {
+        LineBuffer b;
+        adoptEmptyLines(b, lineCount);
+        std::vector<TextLine> lines;
+        for (const std::string& text : texts)
+            lines.push_back({ text, LineBreak::Lf });
+        limitAddressSpace(headroom);
+        std::string outcome = "inserted";
+        try {
+            b.InsertLines(1, lines);
+        } catch (const std::bad_alloc&) {
+            outcome = "out of memory";
+        }
+        return outcome + ": " + std::to_string(b.Count()) + " lines, line 1 of " + std::to_string(b.Line(1).size()) + " bytes";
+    });
+}
+
+TEST(LineBuffer, AnInsertThatRunsOutOfMemoryLeavesTheLinesAsTheyWere)
+{
+    constexpr std::size_t kMB = 1'000'000;
+    constexpr std::size_t kLines = 4'000'000; // 64 MB of lines
+    const std::string big(16 * kMB, 'b');
+    const struct {
+        const char* name;
+        std::size_t lines;
+        std::vector<std::string> inserted;
+        std::size_t headroom;
+        std::string outcome;
+    } cases[] = {
+        { "no room for the longer array", kLines, { "new" }, 8 * kMB, "out of memory: 4000000 lines, line 1 of 0 bytes" },
+        { "room for the array just long enough", kLines, { "new" }, 80 * kMB, "inserted: 4000001 lines, line 1 of 3 bytes" },
+        { "the third line does not fit", 2, { big, big, big }, 40 * kMB, "out of memory: 2 lines, line 1 of 0 bytes" },
+    };
+    for (const auto& c : cases) {
+        const std::string found = insertWithHeadroom(c.lines, c.inserted, c.headroom);
+        if (found.starts_with("skip: "))
+            GTEST_SKIP() << found.substr(6);
+        EXPECT_EQ(found, c.outcome) << c.name;
+    }
 }
 
 } // namespace

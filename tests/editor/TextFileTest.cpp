@@ -24,7 +24,7 @@ namespace {
 
 std::string_view lineOf(const LoadedText& text, std::size_t i)
 {
-    return { text.bytes.get() + text.lines[i].offset, text.lines[i].length };
+    return { text.lines[i].text, text.lines[i].length };
 }
 
 // The lines of `text`, checking on the way that each is followed by its NUL.
@@ -33,8 +33,10 @@ std::vector<std::string> linesOf(const LoadedText& text)
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         const LineSpan& span = text.lines[i];
-        EXPECT_LT(span.offset + span.length, text.size) << "line " << i;
-        EXPECT_EQ(text.bytes[span.offset + span.length], '\0') << "line " << i;
+        const std::ptrdiff_t offset = span.text - text.bytes.get();
+        EXPECT_GE(offset, 0) << "line " << i;
+        EXPECT_LT(static_cast<std::size_t>(offset) + span.length, text.size) << "line " << i;
+        EXPECT_EQ(span.text[span.length], '\0') << "line " << i;
         lines.emplace_back(lineOf(text, i));
     }
     return lines;
@@ -116,6 +118,22 @@ TEST_P(TextFileRoundTrip, LoadSplitsInPlaceAndSaveWritesBackTheSameBytes)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextFileRoundTrip, testing::ValuesIn(kRoundTrips),
     [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+
+// The array of lines is made once, at its final size: a count too high costs
+// memory, one too low a second array while the first is still there. The
+// count goes in blocks of 64 bytes, so a CR LF is also split across two.
+TEST(TextFile, SplittingMakesTheArrayOfLinesAtItsFinalSize)
+{
+    std::string crLfs;
+    for (int i = 0; i < 100; ++i)
+        crLfs += "\r\n";
+    const std::string texts[] = { "", "a", "\n", "\r", "\r\n", "\n\r", "a\r\n\r\nb", "\r\r\n\n", crLfs, std::string(130, '\r'),
+        std::string(63, 'a') + "\r\n" + std::string(63, 'b'), std::string(127, 'a') + "\r", std::string(64, 'a') + "\r\n" };
+    for (const std::string& text : texts) {
+        const LoadedText split = splitText(text);
+        EXPECT_EQ(split.lines.capacity(), split.lines.size()) << testing::PrintToString(text);
+    }
+}
 
 // Files in /proc report a size of 0 whatever they hold.
 TEST(TextFile, LoadReadsToTheEndWhenTheSizeIsNotKnownAhead)

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,6 +109,27 @@ void refuseNamelessFiles()
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     installFilter(filter, std::size(filter));
+}
+
+void limitAddressSpace(std::size_t more)
+{
+#ifdef __SANITIZE_ADDRESS__
+    (void)more;
+    throw CannotSetUp { "the address sanitizer needs more address space than a limit leaves" };
+#else
+    std::size_t pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%zu", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    if (pages == 0)
+        throw CannotSetUp { "cannot read /proc/self/statm" };
+    const rlim_t limit = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + more;
+    const rlimit set { limit, limit };
+    if (::setrlimit(RLIMIT_AS, &set) != 0)
+        throw CannotSetUp { because("setrlimit(RLIMIT_AS)") };
+#endif
 }
 
 std::string inChild(const std::function<std::string()>& body)

@@ -2,6 +2,7 @@
 // Faults that a test sets up in a forked child, so that namespaces, mounts and
 // limits never reach the test runner or the machine. No Qt, no GoogleTest.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,11 @@ void refuseAttributeWrites();
 // Makes the kernel refuse every open of a nameless file (O_TMPFILE) with
 // EOPNOTSUPP, as a file system without them does.
 void refuseNamelessFiles();
+
+// Lets the child map at most `more` bytes beyond what it has mapped now
+// (RLIMIT_AS), so that an allocation past them fails. Not under the address
+// sanitizer, whose shadow memory needs more address space than any such limit.
+void limitAddressSpace(std::size_t more);
 
 // Runs `body` in a forked child and returns its text, or "skip: REASON" when it
 // threw CannotSetUp. Anything else the child throws comes back as "unexpected error: ...".
