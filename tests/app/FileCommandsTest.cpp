@@ -226,23 +226,23 @@ TEST_F(FileCommandsTest, AWindowWhoseFileWasNeverReadSavesThroughTheDialog)
     };
     const struct {
         const char* cause;
-        const char* reason; // as the message names it
+        const char* message; // %1 the path
         std::function<QString()> make;
         std::function<void(const std::function<void()>&)> during;
         bool real = true;
     } cases[] = {
-        { "no right to read", "Permission denied", [&] {
+        { "no right to read", "Cannot open file %1. Permission denied", [&] {
              const QString path = writeFile("locked.java", bytes);
              ::chmod(QFile::encodeName(path).constData(), 0);
              return path;
          }, asUnprivileged },
-        { "a folder", "Is a directory", [&] { return QFileInfo(writeFile("folder.java/inside", bytes)).absolutePath(); }, directly },
-        { "out of memory", "Cannot allocate memory", [&] {
+        { "a folder", "Cannot open file %1. Is a directory", [&] { return QFileInfo(writeFile("folder.java/inside", bytes)).absolutePath(); }, directly },
+        { "out of memory", "Not enough memory to open %1 (1.1 GB)", [&] {
              const QString path = writeFile("huge.java", bytes);
              ::truncate(QFile::encodeName(path).constData(), 1LL << 30); // sparse
              return path;
          }, withLittleMemory, kCanLimitMemory },
-        { "a pipe", "Not a regular file", [&] {
+        { "a pipe", "Cannot open file %1. Not a regular file", [&] {
              const QString path = pathOf("pipe.java");
              ::mkfifo(QFile::encodeName(path).constData(), 0600);
              return path;
@@ -258,7 +258,7 @@ TEST_F(FileCommandsTest, AWindowWhoseFileWasNeverReadSavesThroughTheDialog)
         TEditForm& document = *form->ActiveDocument();
         ASSERT_EQ(document.Caption(), path);
         ASSERT_EQ(dialogs.shown().back().kind, Shown::Error);
-        EXPECT_EQ(dialogs.shown().back().text, "Cannot open file " + path + ". " + c.reason);
+        EXPECT_EQ(dialogs.shown().back().text, QString(c.message).arg(path));
 
         dialogs.cancelFiles();
         form->Save1Click();
