@@ -248,6 +248,12 @@ TextPos EditorModel::ReplaceRange(TextPos from, TextPos to, std::string_view tex
         if (to < from)
             std::swap(from, to);
         end = change(from, to, normalizeBreaks(text));
+        // The selection moves with its bytes: the step records it, and a line it
+        // stood on may be gone.
+        selection_.anchor = movedPlace(selection_.anchor, from, to, end);
+        selection_.caret = movedPlace(selection_.caret, from, to, end);
+        desiredColumn_ = columnOf(lines_.Line(selection_.caret.line), selection_.caret.byte, tabWidth_);
+        topLine_ = std::min(topLine_, lines_.Count() - 1);
     });
     return end;
 }

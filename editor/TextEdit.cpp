@@ -45,6 +45,17 @@ TextPos endOf(TextPos from, std::string_view text)
     return { from.line + breakCount(text), static_cast<int>(text.size() - lastBreak - 1) };
 }
 
+TextPos movedPlace(TextPos pos, TextPos from, TextPos to, TextPos end)
+{
+    if (pos < from)
+        return pos;
+    if (pos < to)
+        return from;
+    if (pos.line == to.line)
+        return { end.line, end.byte + pos.byte - to.byte };
+    return { pos.line + end.line - to.line, pos.byte };
+}
+
 std::string textBetween(const LineBuffer& lines, TextPos from, TextPos to)
 {
     return joined(lines, from, to, [](int) { return std::string_view("\n"); });
