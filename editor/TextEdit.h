@@ -36,7 +36,7 @@ std::string bytesBetween(const LineBuffer& lines, TextPos from, TextPos to);
 
 // Replaces from `from` to `to` (both within the text, from <= to) by `text` in
 // either form; each break in it ends its line with that break, and the last
-// line keeps the break of line `to`.
+// line keeps the break of line `to`. Changes nothing when it throws.
 void replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view text);
 
 // Splits at CR LF, lone CR and lone LF and joins with "\n".
