@@ -15,22 +15,76 @@ EditorModel::~EditorModel()
         highlighter->RemoveChangeListener(this);
 }
 
-void EditorModel::perform(const std::function<void()>& action)
+void EditorModel::perform(ActionRef action, const char* outOfMemory)
 {
     const Status before = status();
+    std::optional<Snapshot> saved;
+    if (depth_ == 0 && outOfMemory)
+        saved = snapshot();
     ++depth_;
-    action();
+    try {
+        action();
+        if (depth_ == 1 && !holdStep_)
+            endStep();
+    } catch (const std::bad_alloc&) {
+        --depth_;
+        if (!outOfMemory)
+            throw;
+        if (saved)
+            rollBack(*saved);
+        throw OutOfMemory(outOfMemory);
+    } catch (const OutOfMemory&) {
+        --depth_;
+        if (saved)
+            rollBack(*saved);
+        throw;
+    } catch (...) {
+        --depth_;
+        throw;
+    }
     --depth_;
     if (depth_ > 0)
         return;
-    if (!holdStep_)
-        endStep();
     if (OnUpdate)
         OnUpdate();
     if (std::exchange(changed_, false) && OnChange)
         OnChange();
     if (status() != before && OnStatusChange)
         OnStatusChange();
+}
+
+EditorModel::Snapshot EditorModel::snapshot()
+{
+    const UndoStep* run = history_.OpenTyping();
+    return { selection_, desiredColumn_, topLine_, insertMode_, dirty_, changed_, holdStep_, history_.TypingOpen(), bookmarks_,
+        step_.has_value(), step_ ? step_->changes.size() : run ? run->changes.size() : 0, history_.UndoDepth() };
+}
+
+// Takes back the changes the failed operation made, newest first. A typing run
+// that went on was taken off the history: it is put back where it was.
+void EditorModel::rollBack(const Snapshot& before)
+{
+    if (step_) {
+        const bool resumedRun = !before.stepOpen && history_.UndoDepth() < before.undoDepth;
+        const std::size_t kept = before.stepOpen || resumedRun ? before.stepChanges : 0;
+        while (step_->changes.size() > kept) {
+            undoChange(step_->changes.back());
+            step_->changes.pop_back();
+        }
+        if (resumedRun)
+            history_.Record(std::move(*step_));
+        if (!before.stepOpen)
+            step_.reset();
+    }
+    selection_ = before.selection;
+    desiredColumn_ = before.desiredColumn;
+    topLine_ = before.topLine;
+    insertMode_ = before.insertMode;
+    dirty_ = before.dirty;
+    changed_ = before.changed;
+    holdStep_ = before.holdStep;
+    history_.SetTypingOpen(before.typingOpen);
+    bookmarks_ = before.bookmarks;
 }
 
 std::string EditorModel::Text() const
@@ -40,14 +94,16 @@ std::string EditorModel::Text() const
 
 void EditorModel::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines)
 {
-    perform([&] {
-        lines_.Adopt(std::move(storage), std::move(lines));
-        history_.Clear();
-        bookmarks_.Clear();
-        selection_ = { {}, {}, selection_.mode };
-        desiredColumn_ = 0;
-        topLine_ = 0;
-    });
+    perform(
+        [&] {
+            lines_.Adopt(std::move(storage), std::move(lines));
+            history_.Clear();
+            bookmarks_.Clear();
+            selection_ = { {}, {}, selection_.mode };
+            desiredColumn_ = 0;
+            topLine_ = 0;
+        },
+        nullptr);
 }
 
 void EditorModel::SetText(std::string_view text)
@@ -190,12 +246,12 @@ std::string EditorModel::SelectedText() const { return selectedText(lines_, sele
 
 void EditorModel::UndoOne()
 {
-    perform([&] { undoStep(false); });
+    perform([&] { undoStep(false); }, kNoMemoryToUndo);
 }
 
 void EditorModel::RedoOne()
 {
-    perform([&] { undoStep(true); });
+    perform([&] { undoStep(true); }, kNoMemoryToRedo);
 }
 
 void EditorModel::SelectWhole()
@@ -248,7 +304,13 @@ TextPos EditorModel::ReplaceRange(TextPos from, TextPos to, std::string_view tex
         if (to < from)
             std::swap(from, to);
         end = change(from, to, normalizeBreaks(text));
-    });
+        // The selection moves with its bytes: the step records it, and a line it
+        // stood on may be gone.
+        selection_.anchor = movedPlace(selection_.anchor, from, to, end);
+        selection_.caret = movedPlace(selection_.caret, from, to, end);
+        desiredColumn_ = columnOf(lines_.Line(selection_.caret.line), selection_.caret.byte, tabWidth_);
+        topLine_ = std::min(topLine_, lines_.Count() - 1);
+    }, kNoMemoryToReplace);
     return end;
 }
 

@@ -7,6 +7,10 @@
 // when ScrollPastEol is on); a bookmark number outside 0..9 is ignored. Nothing
 // here throws on bad input.
 //
+// Out of memory, every edit, undo and redo either completes or leaves the text,
+// the caret, the selection and the whole history as they were, and throws
+// OutOfMemory saying what it was doing.
+//
 // ReadOnly refuses every change of the text, undo and redo included; loading,
 // ClearWhole, caret moves and copying still work.
 //
@@ -19,6 +23,7 @@
 #include "Clipboard.h"
 #include "EditorCommands.h"
 #include "LineBuffer.h"
+#include "OutOfMemory.h"
 #include "Selection.h"
 #include "TextFile.h"
 #include "TextPos.h"
@@ -30,6 +35,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 enum EditorOption : unsigned {
@@ -38,6 +44,23 @@ enum EditorOption : unsigned {
     eoScrollPastEol = 1u << 2,
     eoTabsToSpaces = 1u << 3,
     eoSmartTabs = 1u << 4,
+};
+
+// A callable passed on without copying it: a std::function could need memory
+// before the operation has even begun.
+class ActionRef {
+public:
+    template <class F>
+    ActionRef(F&& action)
+        : action_(&action)
+        , call_([](void* a) { (*static_cast<std::remove_reference_t<F>*>(a))(); })
+    {
+    }
+    void operator()() const { call_(action_); }
+
+private:
+    void* action_;
+    void (*call_)(void*);
 };
 
 class EditorModel final : public HighlighterListener {
@@ -154,8 +177,29 @@ private:
     void HighlighterChanged(TCustomHighlighter& sender) override;
     void HighlighterDestroyed(TCustomHighlighter& sender) override;
 
-    // Every public operation runs inside one: it closes the step and fires the events.
-    void perform(const std::function<void()>& action);
+    // Every public operation runs inside one: it closes the step and fires the
+    // events. When memory runs out, the outermost one puts the text, the caret,
+    // the selection and the history back as they were and throws OutOfMemory
+    // with `outOfMemory`, the message of the innermost; with nullptr (loading)
+    // the allocation failure passes on as it is.
+    void perform(ActionRef action, const char* outOfMemory = kNoMemoryToEdit);
+    // What an operation may change besides the text, and how far the open step went.
+    struct Snapshot {
+        Selection selection;
+        int desiredColumn;
+        int topLine;
+        bool insertMode;
+        bool dirty;
+        bool changed;
+        bool holdStep;
+        bool typingOpen;
+        Bookmarks bookmarks;
+        bool stepOpen;
+        std::size_t stepChanges; // of the open step, or of an open typing run that may go on
+        std::size_t undoDepth;
+    };
+    Snapshot snapshot();
+    void rollBack(const Snapshot& before);
     struct Status {
         TextPos caret;
         int topLine;
@@ -167,6 +211,8 @@ private:
     // Editing primitives (EditorModelEditing.cpp).
     TextPos change(TextPos from, TextPos to, std::string_view text);
     void apply(TextPos from, TextPos to, std::string_view text);
+    void redoChange(const TextChange& change);
+    void undoChange(const TextChange& change);
     void beginStep(bool typing = false);
     void endStep();
     TextPos clamp(TextPos pos) const;
@@ -179,6 +225,8 @@ private:
     void moveCaretTo(TextPos pos, bool selecting);
     void ensureCaretVisible();
     void undoStep(bool redo);
+
+    void copySelection();
 
     // Commands (EditorModelCommands.cpp).
     bool runMove(TEditorCommand command);

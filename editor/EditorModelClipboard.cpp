@@ -6,11 +6,7 @@
 
 void EditorModel::CopySelected()
 {
-    perform([&] {
-        history_.CloseTyping();
-        if (SelectionPresent())
-            clipboard_->SetText(SelectedText(), selection_.mode == SelectionMode::Column);
-    });
+    perform([&] { copySelection(); }, kNoMemoryToCopy);
 }
 
 void EditorModel::CutSelected()
@@ -19,10 +15,17 @@ void EditorModel::CutSelected()
         history_.CloseTyping();
         if (readOnly_ || !SelectionPresent())
             return;
-        CopySelected();
+        copySelection();
         beginStep();
         deleteSelection();
-    });
+    }, kNoMemoryToCut);
+}
+
+void EditorModel::copySelection()
+{
+    history_.CloseTyping();
+    if (SelectionPresent())
+        clipboard_->SetText(SelectedText(), selection_.mode == SelectionMode::Column);
 }
 
 void EditorModel::PasteText()
@@ -48,7 +51,7 @@ void EditorModel::PasteFrom(Clipboard& source)
             insertColumnBlock(text);
         else
             insertText(text);
-    });
+    }, kNoMemoryToPaste);
     if (refused && OnPasteRefused)
         OnPasteRefused(*refused);
 }
@@ -83,6 +86,6 @@ bool EditorModel::DropSelection(TextPos target, bool copy)
         else
             moveCaretTo(selection_.caret, true);
         done = true;
-    });
+    }, kNoMemoryToMove);
     return done;
 }

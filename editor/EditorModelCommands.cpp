@@ -254,7 +254,7 @@ void EditorModel::TypeChar(char c)
         if (readOnly_ || c == '\n' || c == '\r')
             return;
         typeOne(c);
-    });
+    }, kNoMemoryToType);
 }
 
 void EditorModel::typeOne(char c)

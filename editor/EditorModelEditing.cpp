@@ -21,14 +21,29 @@ void EditorModel::beginStep(bool typing)
     step_ = UndoStep { {}, selection_, selection_, typing };
 }
 
+void EditorModel::redoChange(const TextChange& c)
+{
+    apply(c.from, endOf(c.from, c.removed), c.inserted);
+}
+
+void EditorModel::undoChange(const TextChange& c)
+{
+    apply(c.from, endOf(c.from, c.inserted), c.removed);
+}
+
 TextPos EditorModel::change(TextPos from, TextPos to, std::string_view text)
 {
     if (from == to && text.empty())
         return from;
-    // Recorded with the lines' own breaks, so that undo and redo give them back.
-    TextChange record { from, bytesBetween(lines_, from, to), withBreaks(text, lineBreak_) };
-    apply(from, to, record.inserted);
-    step_->changes.push_back(std::move(record));
+    // Recorded with the lines' own breaks, so that undo and redo give them back;
+    // recorded first, so that a change that is made is never missing from its step.
+    step_->changes.push_back({ from, bytesBetween(lines_, from, to), withBreaks(text, lineBreak_) });
+    try {
+        redoChange(step_->changes.back());
+    } catch (...) {
+        step_->changes.pop_back();
+        throw;
+    }
     return endOf(from, text);
 }
 
@@ -36,37 +51,41 @@ void EditorModel::endStep()
 {
     if (!step_)
         return;
-    UndoStep step = std::move(*step_);
+    if (!step_->changes.empty()) {
+        step_->after = selection_;
+        history_.Record(std::move(*step_));
+        dirty_ = true;
+        changed_ = true;
+    }
     step_.reset();
-    if (step.changes.empty())
-        return;
-    step.after = selection_;
-    history_.Record(std::move(step));
-    dirty_ = true;
-    changed_ = true;
 }
 
 void EditorModel::undoStep(bool redo)
 {
     if (readOnly_)
         return;
-    std::optional<UndoStep> step = redo ? history_.TakeRedo() : history_.TakeUndo();
+    history_.CloseTyping(); // even with nothing to undo: typing after it starts a new step
+    const UndoStep* step = redo ? history_.NextRedo() : history_.NextUndo();
     if (!step)
         return;
-    if (redo) {
-        for (const TextChange& c : step->changes)
-            apply(c.from, endOf(c.from, c.removed), c.inserted);
-    } else {
-        for (auto c = step->changes.rbegin(); c != step->changes.rend(); ++c)
-            apply(c->from, endOf(c->from, c->inserted), c->removed);
+    const Selection selection = redo ? step->after : step->before;
+    const std::vector<TextChange>& changes = step->changes;
+    std::size_t done = 0; // changes applied, in the order of the undo or redo
+    const auto at = [&](std::size_t i) -> const TextChange& { return changes[redo ? i : changes.size() - 1 - i]; };
+    try {
+        for (; done < changes.size(); ++done)
+            redo ? redoChange(at(done)) : undoChange(at(done));
+        redo ? history_.Redone() : history_.Undone();
+    } catch (...) {
+        while (done > 0) {
+            --done;
+            redo ? undoChange(at(done)) : redoChange(at(done));
+        }
+        throw;
     }
-    selection_ = redo ? step->after : step->before;
+    selection_ = selection;
     desiredColumn_ = columnOf(lines_.Line(selection_.caret.line), selection_.caret.byte, tabWidth_);
     ensureCaretVisible();
-    if (redo)
-        history_.PushRedone(std::move(*step));
-    else
-        history_.PushUndone(std::move(*step));
     dirty_ = true;
     changed_ = true;
 }

@@ -24,10 +24,10 @@ std::optional<TextRange> selectedMatch(const LineBuffer& lines, const Selection&
 int EditorModel::SearchText(std::string_view findText, std::string_view replaceText, int options)
 {
     int found = 0;
+    const bool replacing = (options & (soReplace | soReplaceAll)) != 0;
     perform([&] {
         if (findText.empty())
             return;
-        const bool replacing = (options & (soReplace | soReplaceAll)) != 0;
         if (replacing && readOnly_)
             return;
         const std::string replacement = normalizeBreaks(replaceText);
@@ -68,7 +68,7 @@ int EditorModel::SearchText(std::string_view findText, std::string_view replaceT
         } else {
             select(*match);
         }
-    });
+    }, replacing ? kNoMemoryToReplace : kNoMemoryToSearch);
     return found;
 }
 

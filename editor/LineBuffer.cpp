@@ -107,6 +107,42 @@ void LineBuffer::EraseLines(int first, int count)
     rescan(first, first);
 }
 
+void LineBuffer::ReplaceLines(int first, int count, std::span<const TextLine> lines)
+{
+    const int added = static_cast<int>(lines.size());
+    std::vector<Entry> entries;
+    try {
+        entries.reserve(lines.size());
+        for (const TextLine& line : lines)
+            entries.push_back(makeOwned(line));
+        const std::size_t needed = lines_.size() + static_cast<std::size_t>(std::max(added - count, 0));
+        if (needed > lines_.capacity())
+            lines_.reserve(std::max(needed, 2 * lines_.capacity()));
+    } catch (...) {
+        for (Entry& entry : entries)
+            release(entry);
+        throw;
+    }
+    // Nothing below allocates.
+    const LineBreak last = lines_.back().lineBreak; // the last replaced, when every line goes
+    const int kept = std::min(count, added);
+    for (int i = 0; i < kept; ++i) {
+        entries[i].state = lines_[first + i].state;
+        release(lines_[first + i]);
+        lines_[first + i] = entries[i];
+    }
+    if (added > count) {
+        lines_.insert(lines_.begin() + first + count, entries.begin() + kept, entries.end());
+    } else if (count > added) {
+        for (int i = first + added; i < first + count; ++i)
+            release(lines_[i]);
+        lines_.erase(lines_.begin() + first + added, lines_.begin() + first + count);
+        if (lines_.empty())
+            lines_.push_back(emptyLine(last));
+    }
+    rescan(kept > 0 ? first + 1 : first, first + added);
+}
+
 void LineBuffer::SetHighlighter(TCustomHighlighter* highlighter)
 {
     highlighter_ = highlighter;

@@ -50,6 +50,9 @@ public:
     void InsertLines(int at, std::span<const TextLine> lines);
     // Leaves one empty line, with the last erased line's break, when every line goes.
     void EraseLines(int first, int count);
+    // Replaces lines first .. first + count - 1 by `lines`, all or nothing: every
+    // allocation is made before the first line changes.
+    void ReplaceLines(int first, int count, std::span<const TextLine> lines);
 
     // nullptr for plain text; every state is recomputed.
     void SetHighlighter(TCustomHighlighter* highlighter);

@@ -1,7 +1,7 @@
 #include "TextEdit.h"
 
 #include <algorithm>
-#include <utility>
+#include <span>
 #include <vector>
 
 namespace {
@@ -11,19 +11,29 @@ bool endsLine(std::string_view text, std::size_t i)
     return text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
 }
 
-// The lines from `from` to `to`, each but the last followed by `breakAfter(line)`.
+// The lines from `from` to `to`, each but the last followed by `breakAfter(line)`,
+// in a string of the exact size: a large text is not copied while it grows.
 template <class BreakAfter>
 std::string joined(const LineBuffer& lines, TextPos from, TextPos to, BreakAfter breakAfter)
 {
     if (from.line == to.line)
         return std::string(lines.Line(from.line).substr(from.byte, to.byte - from.byte));
-    std::string text(lines.Line(from.line).substr(from.byte));
-    text += breakAfter(from.line);
-    for (int line = from.line + 1; line < to.line; ++line) {
-        text += lines.Line(line);
+    const auto piece = [&](int line) {
+        std::string_view text = lines.Line(line);
+        if (line == to.line)
+            text = text.substr(0, to.byte);
+        return line == from.line ? text.substr(from.byte) : text;
+    };
+    std::size_t size = 0;
+    for (int line = from.line; line <= to.line; ++line)
+        size += piece(line).size() + (line < to.line ? breakAfter(line).size() : 0);
+    std::string text;
+    text.reserve(size);
+    for (int line = from.line; line < to.line; ++line) {
+        text += piece(line);
         text += breakAfter(line);
     }
-    text += lines.Line(to.line).substr(0, to.byte);
+    text += piece(to.line);
     return text;
 }
 
@@ -45,6 +55,17 @@ TextPos endOf(TextPos from, std::string_view text)
     return { from.line + breakCount(text), static_cast<int>(text.size() - lastBreak - 1) };
 }
 
+TextPos movedPlace(TextPos pos, TextPos from, TextPos to, TextPos end)
+{
+    if (pos < from)
+        return pos;
+    if (pos < to)
+        return from;
+    if (pos.line == to.line)
+        return { end.line, end.byte + pos.byte - to.byte };
+    return { pos.line + end.line - to.line, pos.byte };
+}
+
 std::string textBetween(const LineBuffer& lines, TextPos from, TextPos to)
 {
     return joined(lines, from, to, [](int) { return std::string_view("\n"); });
@@ -57,42 +78,48 @@ std::string bytesBetween(const LineBuffer& lines, TextPos from, TextPos to)
 
 void replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view text)
 {
-    // Build the new lines first: the views into the buffer die with the change.
-    struct FreshLine {
-        std::string text;
-        LineBreak lineBreak;
-    };
-    std::vector<FreshLine> fresh;
-    std::string current(lines.Line(from.line).substr(0, from.byte));
+    // The new lines are views into `text`, but for the first and the last, which
+    // take the bytes around the range; the buffer copies each line once.
+    std::vector<TextLine> fresh;
     for (std::size_t at = 0;;) {
         std::size_t stop = at;
         while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n')
             ++stop;
-        current += text.substr(at, stop - at);
-        if (stop == text.size())
+        if (stop == text.size()) {
+            fresh.push_back({ text.substr(at), lines.BreakAfter(to.line) });
             break;
+        }
         const bool crLf = text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n';
-        fresh.push_back({ std::exchange(current, {}), crLf ? LineBreak::CrLf : text[stop] == '\r' ? LineBreak::Cr : LineBreak::Lf });
+        fresh.push_back({ text.substr(at, stop - at), crLf ? LineBreak::CrLf : text[stop] == '\r' ? LineBreak::Cr : LineBreak::Lf });
         at = stop + (crLf ? 2 : 1);
     }
-    current += lines.Line(to.line).substr(to.byte);
-    fresh.push_back({ std::move(current), lines.BreakAfter(to.line) });
+    std::string first(lines.Line(from.line).substr(0, from.byte));
+    first += fresh.front().text;
+    std::string last;
+    if (fresh.size() == 1) {
+        first += lines.Line(to.line).substr(to.byte);
+    } else {
+        last = fresh.back().text;
+        last += lines.Line(to.line).substr(to.byte);
+        fresh.back().text = last;
+    }
+    fresh.front().text = first;
 
+    // Lines the change leaves as they were keep their storage.
     const int oldCount = to.line - from.line + 1;
     const int newCount = static_cast<int>(fresh.size());
-    const int common = std::min(oldCount, newCount);
-    const auto lineAt = [&](int i) { return TextLine { fresh[static_cast<std::size_t>(i)].text, fresh[static_cast<std::size_t>(i)].lineBreak }; };
-    for (int i = 0; i < common; ++i)
-        if (lines.Line(from.line + i) != lineAt(i).text || lines.BreakAfter(from.line + i) != lineAt(i).lineBreak)
-            lines.SetLine(from.line + i, lineAt(i));
-    if (newCount > oldCount) {
-        std::vector<TextLine> added;
-        for (int i = common; i < newCount; ++i)
-            added.push_back(lineAt(i));
-        lines.InsertLines(from.line + common, added);
-    } else if (oldCount > newCount) {
-        lines.EraseLines(from.line + common, oldCount - newCount);
-    }
+    const auto same = [&](int line, int i) {
+        return lines.Line(line) == fresh[static_cast<std::size_t>(i)].text && lines.BreakAfter(line) == fresh[static_cast<std::size_t>(i)].lineBreak;
+    };
+    int front = 0;
+    while (front < std::min(oldCount, newCount) && same(from.line + front, front))
+        ++front;
+    int back = 0;
+    while (front + back < std::min(oldCount, newCount) && same(to.line - back, newCount - 1 - back))
+        ++back;
+    if (front + back == oldCount && oldCount == newCount)
+        return;
+    lines.ReplaceLines(from.line + front, oldCount - front - back, std::span(fresh).subspan(static_cast<std::size_t>(front), static_cast<std::size_t>(newCount - front - back)));
 }
 
 std::string normalizeBreaks(std::string_view text)

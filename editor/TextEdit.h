@@ -24,6 +24,11 @@ int breakCount(std::string_view text);
 // Where `text` (in either form) ends when it is inserted at `from`.
 TextPos endOf(TextPos from, std::string_view text);
 
+// Where `pos` stands once the bytes from `from` to `to` became a text ending at
+// `end`: a place before them stays, a place after them moves with its bytes, a
+// place inside them goes to `from`.
+TextPos movedPlace(TextPos pos, TextPos from, TextPos to, TextPos end);
+
 // The bytes from `from` to `to` (both within the text, from <= to) in plain form.
 std::string textBetween(const LineBuffer& lines, TextPos from, TextPos to);
 // The same in exact form.
@@ -31,7 +36,7 @@ std::string bytesBetween(const LineBuffer& lines, TextPos from, TextPos to);
 
 // Replaces from `from` to `to` (both within the text, from <= to) by `text` in
 // either form; each break in it ends its line with that break, and the last
-// line keeps the break of line `to`.
+// line keeps the break of line `to`. Changes nothing when it throws.
 void replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view text);
 
 // Splits at CR LF, lone CR and lone LF and joins with "\n".

@@ -6,15 +6,15 @@ void UndoHistory::SetLimit(int limit)
 {
     limit_ = std::max(limit, 0);
     trim();
-    while (static_cast<int>(redo_.size()) > limit_)
-        redo_.erase(redo_.begin());
+    if (static_cast<int>(redo_.size()) > limit_)
+        redo_.erase(redo_.begin(), redo_.end() - limit_);
 }
 
-void UndoHistory::Record(UndoStep step)
+void UndoHistory::Record(UndoStep&& step)
 {
-    redo_.clear();
-    typingOpen_ = step.typing;
     undo_.push_back(std::move(step));
+    redo_.clear();
+    typingOpen_ = undo_.back().typing;
     trim();
 }
 
@@ -33,19 +33,16 @@ std::optional<UndoStep> UndoHistory::TakeUndo()
     return step;
 }
 
-std::optional<UndoStep> UndoHistory::TakeRedo()
+void UndoHistory::Undone()
 {
-    typingOpen_ = false;
-    if (redo_.empty())
-        return std::nullopt;
-    UndoStep step = std::move(redo_.back());
-    redo_.pop_back();
-    return step;
+    redo_.push_back(std::move(undo_.back()));
+    undo_.pop_back();
 }
 
-void UndoHistory::PushRedone(UndoStep step)
+void UndoHistory::Redone()
 {
-    undo_.push_back(std::move(step));
+    undo_.push_back(std::move(redo_.back()));
+    redo_.pop_back();
     trim();
 }
 
@@ -58,8 +55,8 @@ void UndoHistory::Clear()
 
 void UndoHistory::trim()
 {
-    while (static_cast<int>(undo_.size()) > limit_) {
-        undo_.pop_front();
-        typingOpen_ = typingOpen_ && !undo_.empty();
-    }
+    if (static_cast<int>(undo_.size()) <= limit_)
+        return;
+    undo_.erase(undo_.begin(), undo_.end() - limit_);
+    typingOpen_ = typingOpen_ && !undo_.empty();
 }

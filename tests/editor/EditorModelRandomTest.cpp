@@ -1,6 +1,7 @@
-// Random sequences of edits, selections in every mode, clipboard work, undo and
-// redo, each checked against a plain vector of strings and their line breaks
-// after every step; undoing everything gives back the file's bytes.
+// Random sequences of edits, selections in every mode, clipboard work, ranges
+// replaced from outside, undo and redo, each checked against a plain vector of
+// strings and their line breaks after every step; undoing everything gives back
+// the file's bytes.
 
 #include "AtomicFile.h"
 #include "EditorModel.h"
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -312,6 +314,35 @@ struct Reference {
         moveTo(replace(at, at, ins));
         return true;
     }
+    // Replaces a range given from outside; the anchor and the caret move with
+    // their bytes, or to the range's start when they were inside it.
+    bool replaceRange(TextPos a, TextPos b, const std::string& ins)
+    {
+        std::tie(a, b) = std::minmax(clampLine(clamp(a)), clampLine(clamp(b)));
+        if (a == b && ins.empty())
+            return false;
+        const auto offset = [&](TextPos p) {
+            std::size_t o = 0;
+            for (int i = 0; i < p.line; ++i)
+                o += line(i).size() + 1;
+            return std::pair { o + static_cast<std::size_t>(clampLine(p).byte), p.byte - clampLine(p).byte };
+        };
+        const auto [from, to] = std::pair { offset(a).first, offset(b).first };
+        std::vector<std::pair<std::pair<std::size_t, int>, TextPos*>> places;
+        for (TextPos* p : { &s.anchor, &s.caret })
+            places.push_back({ offset(*p), p });
+        replace(a, b, ins);
+        for (auto [place, p] : places) {
+            if (place < std::pair { from, 0 })
+                continue;
+            std::size_t o = place < std::pair { to, 0 } ? from : place.first + ins.size() - (to - from);
+            int l = 0;
+            for (; o > line(l).size(); ++l)
+                o -= line(l).size() + 1;
+            *p = { l, static_cast<int>(o) + (place < std::pair { to, 0 } ? 0 : place.second) };
+        }
+        return true;
+    }
     void copy()
     {
         if (present()) {
@@ -389,7 +420,7 @@ public:
         const int changesBefore = changes_;
         bool edited = false;
         bool typing = false;
-        const int op = pick(25);
+        const int op = pick(26);
         lastOp_ = op;
         if (op < 6) {
             static constexpr char kChars[] = { 'a', 'b', ' ', '\t', '_', '\0', '\xe9', 'z' };
@@ -455,6 +486,14 @@ public:
         } else if (op == 23) {
             model_.ExecuteCommand(TEditorCommand::ecDeleteWord);
             edited = ref_.deleteWord(false);
+        } else if (op == 25) {
+            // Exact breaks of any kind in; the reference takes the plain form.
+            static const std::pair<const char*, const char*> kTexts[] = { { "", "" }, { "r", "r" }, { "\n", "\n" },
+                { "p\r\nq", "p\nq" }, { "\r\rs\n", "\n\ns\n" } };
+            const auto [exact, plain] = kTexts[pick(std::size(kTexts))];
+            const TextPos a = randomPos(), b = randomPos();
+            model_.ReplaceRange(a, b, exact);
+            edited = ref_.replaceRange(a, b, plain);
         } else {
             model_.ExecuteCommand(TEditorCommand::ecSelectAll);
             ref_.s.mode = SelectionMode::Normal;

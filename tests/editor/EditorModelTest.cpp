@@ -145,6 +145,38 @@ TEST(EditorModelUndo, StepBuiltFromOutsideUndoesAsOne)
     EXPECT_FALSE(model.UndoAvailable());
 }
 
+// A replacement moves the caret and the anchor with the text around them, so
+// that they never stand on a line it removed, neither now nor after a redo.
+TEST(EditorModelUndo, ReplacedRangeCarriesCaretAndAnchorAlong)
+{
+    struct Case {
+        TextPos anchor, caret, from, to;
+        const char* text;
+        TextPos anchorAfter, caretAfter;
+    };
+    const Case cases[] = {
+        { { 2, 3 }, { 2, 5 }, { 0, 2 }, { 2, 1 }, "X", { 0, 5 }, { 0, 7 } }, // after the range, on its last line
+        { { 3, 1 }, { 3, 2 }, { 1, 0 }, { 2, 0 }, "", { 2, 1 }, { 2, 2 } }, // on a later line
+        { { 0, 1 }, { 1, 2 }, { 0, 2 }, { 2, 0 }, "a\nb", { 0, 1 }, { 0, 2 } }, // before it, and inside it
+    };
+    for (const Case& c : cases) {
+        EditorModel model;
+        model.SetText("zero\none\ntwo 2\nthree");
+        model.Select(c.anchor, c.caret);
+        model.ReplaceRange(c.from, c.to, c.text);
+        const std::string replaced = model.Text();
+        EXPECT_EQ(model.Anchor(), c.anchorAfter) << replaced;
+        EXPECT_EQ(model.Caret(), c.caretAfter) << replaced;
+        model.UndoOne();
+        EXPECT_EQ(model.Text(), "zero\none\ntwo 2\nthree");
+        EXPECT_EQ(model.Caret(), c.caret);
+        model.RedoOne();
+        EXPECT_EQ(model.Text(), replaced);
+        EXPECT_EQ(model.Caret(), c.caretAfter);
+        EXPECT_EQ(model.CaretColumn(), c.caretAfter.byte + 1);
+    }
+}
+
 struct EventCounts {
     int changes = 0;
     int statuses = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -32,6 +33,7 @@ TEST(Commands, AnEscapingErrorEndsTheCommandAndShowsItsMessage)
          "Cannot create file /home/u/a.html. No space left on device"},
         {"conversion error", [] { StrToInt(QStringLiteral("12a")); }, "'12a' is not a valid integer value"},
         {"any std::exception", [] { throw std::out_of_range("index 7 of 3 lines"); }, "index 7 of 3 lines"},
+        {"memory ran out, nobody said where", [] { throw std::bad_alloc(); }, "Not enough memory to finish the command."},
     };
     for (const auto& c : cases) {
         ScriptedDialogs scripted;

@@ -1,0 +1,185 @@
+// An edit, undo or redo that runs out of memory, at any one of its allocations,
+// leaves the text, the caret, the selection and the whole history as they were,
+// and says what it was doing.
+
+#include "EditorModel.h"
+#include "TempFolder.h"
+#include "TextSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts down the allocations of the test program while armed; the one that
+// reaches zero fails.
+long allocationsToFailure = 0;
+
+void* allocate(std::size_t size)
+{
+    if (allocationsToFailure > 0 && --allocationsToFailure == 0)
+        throw std::bad_alloc();
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+// The replacement new allocates with malloc, so free is right; GCC cannot see that.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using enum TEditorCommand;
+
+// Mixed breaks and none at the end, so that a lost break shows.
+const std::string kFile = "one\r\ntwo\nthree\rfour\r\nfive";
+
+void typeText(EditorModel& model, std::string_view text)
+{
+    for (char c : text)
+        model.TypeChar(c);
+}
+
+// Every line with its own break.
+std::string bytesOf(const EditorModel& model)
+{
+    std::string bytes;
+    for (int i = 0; i < model.Lines().Count(); ++i)
+        (bytes += model.Lines().Line(i)) += lineBreakBytes(model.Lines().BreakAfter(i));
+    return bytes;
+}
+
+std::string placeOf(TextPos pos) { return std::to_string(pos.line) + ":" + std::to_string(pos.byte); }
+
+// All one can see of a model: its text, caret, selection and dirty flag; then
+// whether a typed character joins the last step, and every state that undoing
+// everything and redoing everything again passes through.
+std::vector<std::string> observe(EditorModel& model)
+{
+    const auto state = [&] {
+        return bytesOf(model) + " caret " + placeOf(model.Caret()) + " anchor " + placeOf(model.Anchor()) + " mode "
+            + std::to_string(static_cast<int>(model.SelectionModeNow())) + (model.DirtyFlag() ? " dirty" : "");
+    };
+    std::vector<std::string> seen { state(), model.SelectedText() };
+    model.TypeChar('#');
+    seen.push_back(state());
+    while (model.UndoAvailable()) {
+        model.UndoOne();
+        seen.push_back("undone to " + state());
+    }
+    while (model.RedoAvailable()) {
+        model.RedoOne();
+        seen.push_back("redone to " + state());
+    }
+    return seen;
+}
+
+struct Operation {
+    const char* name;
+    std::function<void(EditorModel&)> prepare;
+    std::function<void(EditorModel&)> run;
+    const char* message;
+};
+
+void PrintTo(const Operation& operation, std::ostream* out) { *out << operation.name; }
+
+MemoryClipboard& multiLineClipboard()
+{
+    static MemoryClipboard clipboard;
+    clipboard.SetText("p\r\nq\nr", false);
+    return clipboard;
+}
+
+const Operation kOperations[] = {
+    { "typing into an open run", [](EditorModel& m) {
+            m.SetCaret({ 0, 3 });
+            typeText(m, "x");
+        }, [](EditorModel& m) { m.TypeChar('y'); },
+        kNoMemoryToType },
+    { "typing over a selection", [](EditorModel& m) { m.Select({ 0, 1 }, { 3, 2 }); }, [](EditorModel& m) { m.TypeChar('z'); },
+        kNoMemoryToType },
+    { "deleting a selection", [](EditorModel& m) { m.Select({ 0, 2 }, { 3, 1 }); }, [](EditorModel& m) { m.ExecuteCommand(ecDeleteChar); },
+        kNoMemoryToEdit },
+    { "pasting lines", [](EditorModel& m) { m.Select({ 1, 1 }, { 2, 2 }); }, [](EditorModel& m) { m.PasteFrom(multiLineClipboard()); },
+        kNoMemoryToPaste },
+    { "undoing typing", [](EditorModel&) {}, [](EditorModel& m) { m.UndoOne(); }, kNoMemoryToUndo },
+    { "undoing a deletion of lines", [](EditorModel& m) { m.RedoOne(); }, [](EditorModel& m) { m.ExecuteCommand(ecUndo); }, kNoMemoryToUndo },
+    { "redoing a deletion of lines", [](EditorModel&) {}, [](EditorModel& m) { m.RedoOne(); }, kNoMemoryToRedo },
+    { "replacing all", [](EditorModel& m) { m.SetCaret({ 0, 0 }); }, [](EditorModel& m) { m.SearchText("o", "0\r\n", soReplaceAll); },
+        kNoMemoryToReplace },
+};
+
+class EditorModelOutOfMemory : public ::testing::TestWithParam<Operation> {
+protected:
+    // A history of typing, a line break and a multi-line deletion, the last one undone.
+    void build(EditorModel& model)
+    {
+        model.SetMaxUndo(150);
+        model.LoadFromFile(folder_ / "file.txt");
+        model.SetCaret({ 1, 3 });
+        typeText(model, "ab");
+        model.ExecuteCommand(ecLineBreak);
+        typeText(model, "cd");
+        model.Select({ 0, 1 }, { 3, 2 });
+        model.ExecuteCommand(ecDeleteChar);
+        model.UndoOne();
+        GetParam().prepare(model);
+        model.SetDirtyFlag(false);
+    }
+
+    void SetUp() override { writeBytes(folder_ / "file.txt", kFile); }
+    TempFolder folder_;
+};
+
+TEST_P(EditorModelOutOfMemory, EveryFailedAllocationLeavesEverythingAsItWas)
+{
+    const Operation& operation = GetParam();
+    int failures = 0;
+    for (long n = 1;; ++n) {
+        EditorModel failing;
+        EditorModel untouched;
+        build(failing);
+        build(untouched);
+        allocationsToFailure = n;
+        try {
+            operation.run(failing);
+            allocationsToFailure = 0;
+            break; // it made fewer than n allocations
+        } catch (const OutOfMemory& error) {
+            allocationsToFailure = 0;
+            ++failures;
+            EXPECT_STREQ(error.what(), operation.message);
+        }
+        ASSERT_EQ(observe(failing), observe(untouched)) << "allocation " << n;
+    }
+    EXPECT_GT(failures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, EditorModelOutOfMemory, ::testing::ValuesIn(kOperations),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+} // namespace
