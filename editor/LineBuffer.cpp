@@ -66,46 +66,11 @@ void LineBuffer::Clear()
     rescan(0, 1);
 }
 
-void LineBuffer::SetLine(int index, TextLine line)
-{
-    Entry replacement = makeOwned(line);
-    replacement.state = lines_[index].state;
-    release(lines_[index]);
-    lines_[index] = replacement;
-    rescan(index + 1, index + 1);
-}
+void LineBuffer::SetLine(int index, TextLine line) { ReplaceLines(index, 1, std::span(&line, 1)); }
 
-void LineBuffer::InsertLines(int at, std::span<const TextLine> lines)
-{
-    reserveMore(lines.size());
-    const auto first = lines_.begin() + at;
-    lines_.insert(first, lines.size(), Entry {}); // within the array's room: cannot fail
-    std::size_t made = 0;
-    try {
-        for (; made < lines.size(); ++made)
-            lines_[static_cast<std::size_t>(at) + made] = makeOwned(lines[made]);
-    } catch (const std::bad_alloc&) {
-        release(std::span(lines_).subspan(static_cast<std::size_t>(at), made));
-        lines_.erase(first, first + static_cast<std::ptrdiff_t>(lines.size()));
-        throw;
-    }
-    const int settled = at + static_cast<int>(lines.size());
-    rescan(at, settled);
-}
+void LineBuffer::InsertLines(int at, std::span<const TextLine> lines) { ReplaceLines(at, 0, lines); }
 
-void LineBuffer::EraseLines(int first, int count)
-{
-    const LineBreak last = lines_.back().lineBreak; // the last erased, when every line goes
-    for (int i = first; i < first + count; ++i)
-        release(lines_[i]);
-    lines_.erase(lines_.begin() + first, lines_.begin() + first + count);
-    if (lines_.empty()) {
-        lines_.push_back(emptyLine(last));
-        rescan(0, 1);
-        return;
-    }
-    rescan(first, first);
-}
+void LineBuffer::EraseLines(int first, int count) { ReplaceLines(first, count, {}); }
 
 void LineBuffer::ReplaceLines(int first, int count, std::span<const TextLine> lines)
 {
@@ -115,9 +80,7 @@ void LineBuffer::ReplaceLines(int first, int count, std::span<const TextLine> li
         entries.reserve(lines.size());
         for (const TextLine& line : lines)
             entries.push_back(makeOwned(line));
-        const std::size_t needed = lines_.size() + static_cast<std::size_t>(std::max(added - count, 0));
-        if (needed > lines_.capacity())
-            lines_.reserve(std::max(needed, 2 * lines_.capacity()));
+        reserveMore(static_cast<std::size_t>(std::max(added - count, 0)));
     } catch (...) {
         for (Entry& entry : entries)
             release(entry);
