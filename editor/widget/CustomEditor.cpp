@@ -1,6 +1,7 @@
 #include "CustomEditor.h"
 
 #include "Colors.h"
+#include "Commands.h"
 #include "Dialogs.h"
 #include "EditorPrinter.h"
 #include "Fonts.h"
@@ -228,7 +229,7 @@ bool TCustomEditor::event(QEvent* event)
 void TCustomEditor::keyPressEvent(QKeyEvent* event)
 {
     if (const auto command = commandFor(keystrokes_, event->keyCombination())) {
-        model_.ExecuteCommand(*command);
+        runGuarded([&] { model_.ExecuteCommand(*command); });
         // The model shows the caret's line; its column may have been scrolled
         // away while the command left the caret where it was.
         if (keepCaretVisible()) {
@@ -277,12 +278,14 @@ void TCustomEditor::inputMethodEvent(QInputMethodEvent* event)
 // Characters with no 8-bit form are refused, never written as something else.
 void TCustomEditor::typeText(const QString& text)
 {
-    for (const char32_t character : text.toUcs4()) {
-        if (const std::optional<char> byte = byteOf(character))
-            model_.ExecuteCommand(TEditorCommand::ecChar, *byte);
-        else
-            QApplication::beep();
-    }
+    runGuarded([&] {
+        for (const char32_t character : text.toUcs4()) {
+            if (const std::optional<char> byte = byteOf(character))
+                model_.ExecuteCommand(TEditorCommand::ecChar, *byte);
+            else
+                QApplication::beep();
+        }
+    });
 }
 
 void TCustomEditor::refusePaste(char32_t character)

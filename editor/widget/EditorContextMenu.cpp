@@ -2,6 +2,8 @@
 
 #include "CustomEditor.h"
 
+#include "Commands.h"
+
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -50,7 +52,9 @@ void TCustomEditor::contextMenuEvent(QContextMenuEvent* event)
         }
         QAction* action = menu.addAction(QString::fromLatin1(entry.caption));
         action->setEnabled(entry.enabled(model_));
-        connect(action, &QAction::triggered, this, [this, command = entry.command] { model_.ExecuteCommand(command); });
+        connect(action, &QAction::triggered, this, [this, command = entry.command] {
+            runGuarded([&] { model_.ExecuteCommand(command); });
+        });
     }
     menu.exec(event->globalPos());
 }

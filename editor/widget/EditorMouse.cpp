@@ -4,6 +4,8 @@
 
 #include "CustomEditor.h"
 
+#include "Commands.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -26,7 +28,7 @@ void TCustomEditor::mousePressEvent(QMouseEvent* event)
     const TextPos pos = PosAt(event->position().toPoint());
     if (event->button() == Qt::MiddleButton && selectionClipboard_ && !model_.ReadOnly()) {
         model_.SetCaret(pos);
-        model_.PasteFrom(*selectionClipboard_);
+        runGuarded([&] { model_.PasteFrom(*selectionClipboard_); });
         return;
     }
     if (event->button() != Qt::LeftButton) {
@@ -101,7 +103,9 @@ void TCustomEditor::mouseReleaseEvent(QMouseEvent* event)
     if (drag == Drag::Moving) {
         dropPos_.reset();
         viewport()->setCursor(Qt::IBeamCursor);
-        if (!model_.DropSelection(pos, event->modifiers() & Qt::ControlModifier))
+        bool dropped = false;
+        runGuarded([&] { dropped = model_.DropSelection(pos, event->modifiers() & Qt::ControlModifier); });
+        if (!dropped)
             viewport()->update();
     } else if (drag == Drag::Pending) {
         model_.SetCaret(pos);

@@ -2,6 +2,7 @@
 // that its entries run their commands, and their access letters.
 
 #include "CustomEditor.h"
+#include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -123,3 +124,23 @@ TEST(EditorContextMenu, EveryEntryHasAnAccessLetterOfItsOwnThatRunsIt)
 }
 
 } // namespace
+
+// An entry whose command runs out of memory ends with the message, the text as it was.
+TEST(EditorContextMenu, AnEntryThatRunsOutOfMemoryEndsWithAMessage)
+{
+    struct UnreadableClipboard final : Clipboard {
+        ClipboardText Read() override { throw std::bad_alloc(); }
+        void SetText(std::string_view, bool) override { }
+    } unreadable;
+    TCustomEditor editor;
+    editor.resize(300, 200);
+    editor.show();
+    editor.Model().SetText("one two");
+    editor.Model().SetClipboard(&unreadable);
+    QGuiApplication::clipboard()->setText(QStringLiteral("offered")); // so that Paste is offered
+    ScriptedDialogs dialogs;
+    openMenu(editor, QStringLiteral("Paste"));
+    EXPECT_EQ(editor.Model().Text(), "one two");
+    EXPECT_EQ(dialogs.shown(), (std::vector<ShownDialog> { { Shown::Error, "Not enough memory to paste the text." } }));
+    editor.Model().SetClipboard(nullptr);
+}

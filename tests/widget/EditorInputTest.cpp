@@ -310,6 +310,47 @@ TEST_F(EditorInputKeys, PasteRefusesATextWithACharacterThatHasNo8BitFormAndNames
     }
 }
 
+// A command that runs out of memory ends with the message and leaves the text;
+// nothing escapes into the event loop, whichever way the command came.
+TEST_F(EditorInputKeys, AnEditThatRunsOutOfMemoryEndsWithAMessage)
+{
+    struct ExhaustedClipboard final : Clipboard {
+        explicit ExhaustedClipboard(bool takesText)
+            : takesText(takesText)
+        {
+        }
+        bool takesText;
+        ClipboardText Read() override { throw std::bad_alloc(); }
+        void SetText(std::string_view, bool) override
+        {
+            if (!takesText)
+                throw std::bad_alloc();
+        }
+    } exhausted { false }, selection { true };
+    editor.Model().SetClipboard(&exhausted);
+    editor.SetSelectionClipboard(&selection);
+    const struct {
+        const char* way;
+        std::function<void()> run;
+        const char* message;
+    } cases[] = {
+        { "Ctrl+V", [&] { press(editor, kCtrl | Qt::Key_V); }, "Not enough memory to paste the text." },
+        { "Ctrl+C", [&] { press(editor, kCtrl | Qt::Key_C); }, "Not enough memory to copy the selection." },
+        { "middle click", [&] { QTest::mouseClick(editor.viewport(), Qt::MiddleButton, {}, inCell(editor, { 0, 1 })); },
+            "Not enough memory to paste the text." },
+    };
+    for (const auto& [way, run, message] : cases) {
+        SCOPED_TRACE(way);
+        ScriptedDialogs dialogs;
+        load(editor.Model(), "^ab|c");
+        run();
+        EXPECT_EQ(editor.Model().Text(), "abc");
+        EXPECT_EQ(dialogs.shown(), (std::vector<ShownDialog> { { Shown::Error, message } }));
+    }
+    editor.SetSelectionClipboard(nullptr);
+    editor.Model().SetClipboard(nullptr);
+}
+
 TEST_F(EditorInputKeys, UndoAndRedoKeysTakeBackAndRedoTyping)
 {
     const std::pair<QKeyCombination, QKeyCombination> pairs[] = {
