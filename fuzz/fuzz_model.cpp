@@ -105,7 +105,7 @@ constexpr TEditorCommand kCommands[] = {
 
 class Run {
 public:
-    Run(Input& input)
+    explicit Run(Input& input)
         : input_(input)
     {
         model_.SetClipboard(&clipboard_);
