@@ -1,10 +1,12 @@
 // Arbitrary bytes as a starting text and a run of editor commands on it. After
 // every command each line's stored range state must equal a fresh scan from the
-// first line; at the end, undoing every step must give back the starting bytes,
-// line breaks included, and redoing them the edited bytes.
+// first line; at the end, the edited text must read back from its bytes as the
+// same lines, undoing every step must give back the starting bytes, line breaks
+// included, and redoing them the edited bytes.
 //
-// Input: options, the starting text's length N, N bytes of text, then commands,
-// each a byte choosing the command and the bytes it takes (0 once the input ends).
+// Input: options, tab width, the starting text's length N, N bytes of text, the
+// language, then commands, each a byte choosing the command and the bytes it
+// takes (0 once the input ends).
 
 #include "EditorModel.h"
 #include "Languages.h"
@@ -23,10 +25,10 @@ namespace {
 // Keeps a run's work small: a paste or a replacement may double the text.
 constexpr std::size_t kMaxText = 8192;
 
-void check(bool holds, const char* property, int step)
+void check(bool holds, const char* property, const char* after, int step)
 {
     if (!holds) {
-        std::fprintf(stderr, "after command %d: %s\n", step, property);
+        std::fprintf(stderr, "after %s %d: %s\n", after, step, property);
         std::abort();
     }
 }
@@ -83,6 +85,26 @@ std::string fileBytes(const LineBuffer& lines)
     return bytes;
 }
 
+void adopt(EditorModel& model, std::string bytes)
+{
+    LoadedText text = splitText(std::move(bytes));
+    model.Adopt(std::move(text.bytes), std::move(text.lines));
+}
+
+// Whether the file a save writes reads back as the lines the model holds.
+bool readsBack(const LineBuffer& lines)
+{
+    EditorModel again;
+    adopt(again, fileBytes(lines));
+    const LineBuffer& read = again.Lines();
+    if (read.Count() != lines.Count())
+        return false;
+    for (int i = 0; i < lines.Count(); ++i)
+        if (read.Line(i) != lines.Line(i) || read.BreakAfter(i) != lines.BreakAfter(i))
+            return false;
+    return true;
+}
+
 std::size_t textSize(const LineBuffer& lines)
 {
     std::size_t size = 0;
@@ -113,8 +135,7 @@ public:
         model_.SetOptions(input_.next() & (eoAutoIndent | eoScrollPastEol | eoTabsToSpaces | eoSmartTabs));
         model_.SetTabWidth(1 + input_.next() % 8);
         model_.SetLinesInWindow(5);
-        LoadedText text = splitText(std::string(input_.take(input_.next())));
-        model_.Adopt(std::move(text.bytes), std::move(text.lines));
+        adopt(model_, std::string(input_.take(input_.next())));
         setLanguage(input_.next());
     }
 
@@ -123,28 +144,29 @@ public:
         const std::string original = fileBytes(model_.Lines());
         while (!input_.empty()) {
             command(input_.next());
-            checkAfter(++steps_);
+            checkAfter("command", ++steps_);
         }
+        check(readsBack(model_.Lines()), "the saved text would read back as other lines", "command", steps_);
         const std::string edited = fileBytes(model_.Lines());
         int undone = 0;
-        for (; model_.UndoAvailable(); ++undone) {
-            check(undone < steps_, "more undo steps than commands", steps_);
+        while (model_.UndoAvailable()) {
+            check(undone < steps_, "more undo steps than commands", "undo", undone);
             model_.UndoOne();
-            checkAfter(steps_);
+            checkAfter("undo", ++undone);
         }
-        check(fileBytes(model_.Lines()) == original, "undoing every step does not give the starting text", steps_);
-        for (int i = 0; i < undone; ++i) {
-            check(model_.RedoAvailable(), "a step undone cannot be redone", steps_);
+        check(fileBytes(model_.Lines()) == original, "undoing every step does not give the starting text", "undo", undone);
+        for (int redone = 1; redone <= undone; ++redone) {
+            check(model_.RedoAvailable(), "a step undone cannot be redone", "redo", redone);
             model_.RedoOne();
-            checkAfter(steps_);
+            checkAfter("redo", redone);
         }
-        check(fileBytes(model_.Lines()) == edited, "redoing every step does not give the edited text", steps_);
+        check(fileBytes(model_.Lines()) == edited, "redoing every step does not give the edited text", "redo", undone);
     }
 
 private:
     void command(std::uint8_t kind)
     {
-        switch (kind % 12) {
+        switch (kind % 13) {
         case 0:
         case 1:
         case 2:
@@ -178,6 +200,9 @@ private:
         case 11:
             setLanguage(input_.next());
             break;
+        case 12:
+            replaceRanges(1 + input_.next() % 3);
+            break;
         }
     }
 
@@ -207,23 +232,35 @@ private:
             model_.SearchText(find, replacement, options);
     }
 
+    // As the search's replacing does it from outside: several ranges as one undo step.
+    void replaceRanges(int count)
+    {
+        model_.BeginStep();
+        for (int i = 0; i < count; ++i) {
+            const TextPos from = place();
+            const TextPos to = place();
+            model_.ReplaceRange(from, to, input_.take(input_.next() % 8));
+        }
+        model_.EndStep();
+    }
+
     void setLanguage(std::uint8_t which)
     {
         language_ = &languages()[which % languages().size()];
         model_.SetHighLighter(language_->used.get());
     }
 
-    void checkAfter(int step) const
+    void checkAfter(const char* after, int step) const
     {
         const LineBuffer& lines = model_.Lines();
-        check(lines.Count() > 0, "no lines", step);
-        check(model_.Caret().line >= 0 && model_.Caret().line < lines.Count(), "the caret is not on a line", step);
+        check(lines.Count() > 0, "no lines", after, step);
+        check(model_.Caret().line >= 0 && model_.Caret().line < lines.Count(), "the caret is not on a line", after, step);
         TCustomHighlighter& fresh = *language_->fresh;
         fresh.ResetRangeState();
         std::uintptr_t state = fresh.GetRangeState();
         for (int i = 0; i < lines.Count(); ++i) {
-            check(lines.CStr(i)[lines.Line(i).size()] == '\0', "a line is not followed by a NUL", step);
-            check(lines.StartState(i) == state, "a stored range state differs from a fresh scan", step);
+            check(lines.CStr(i)[lines.Line(i).size()] == '\0', "a line is not followed by a NUL", after, step);
+            check(lines.StartState(i) == state, "a stored range state differs from a fresh scan", after, step);
             fresh.SetRangeState(state);
             fresh.BeginLine(lines.CStr(i), i);
             fresh.ScanToLineEnd();
