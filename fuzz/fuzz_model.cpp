@@ -91,15 +91,19 @@ void adopt(EditorModel& model, std::string bytes)
     model.Adopt(std::move(text.bytes), std::move(text.lines));
 }
 
-// Whether the file a save writes reads back as the lines the model holds.
+// Whether the file a save writes reads back as the lines the model holds. An
+// empty last line without a break is no line in the file: a final break starts none.
 bool readsBack(const LineBuffer& lines)
 {
     EditorModel again;
     adopt(again, fileBytes(lines));
     const LineBuffer& read = again.Lines();
-    if (read.Count() != lines.Count())
+    const int last = lines.Count() - 1;
+    const bool emptyEnd = last > 0 && lines.Line(last).empty() && lines.BreakAfter(last) == LineBreak::None;
+    const int count = emptyEnd ? last : lines.Count();
+    if (read.Count() != count)
         return false;
-    for (int i = 0; i < lines.Count(); ++i)
+    for (int i = 0; i < count; ++i)
         if (read.Line(i) != lines.Line(i) || read.BreakAfter(i) != lines.BreakAfter(i))
             return false;
     return true;
