@@ -210,7 +210,7 @@ private:
 
     // Editing primitives (EditorModelEditing.cpp).
     TextPos change(TextPos from, TextPos to, std::string_view text);
-    void apply(TextPos from, TextPos to, std::string_view text);
+    LineBreak apply(TextPos from, TextPos to, std::string_view text, std::optional<LineBreak> lastBreak);
     void redoChange(const TextChange& change);
     void undoChange(const TextChange& change);
     void beginStep(bool typing = false);

@@ -7,10 +7,11 @@
 
 #include <algorithm>
 
-void EditorModel::apply(TextPos from, TextPos to, std::string_view text)
+LineBreak EditorModel::apply(TextPos from, TextPos to, std::string_view text, std::optional<LineBreak> lastBreak)
 {
-    replaceText(lines_, from, to, text);
+    const LineBreak given = replaceText(lines_, from, to, text, lastBreak);
     bookmarks_.Replaced(from, to, breakCount(text));
+    return given;
 }
 
 void EditorModel::beginStep(bool typing)
@@ -23,12 +24,12 @@ void EditorModel::beginStep(bool typing)
 
 void EditorModel::redoChange(const TextChange& c)
 {
-    apply(c.from, endOf(c.from, c.removed), c.inserted);
+    apply(c.from, endOf(c.from, c.removed), c.inserted, c.insertedEnd);
 }
 
 void EditorModel::undoChange(const TextChange& c)
 {
-    apply(c.from, endOf(c.from, c.inserted), c.removed);
+    apply(c.from, endOf(c.from, c.inserted), c.removed, c.removedEnd);
 }
 
 TextPos EditorModel::change(TextPos from, TextPos to, std::string_view text)
@@ -37,9 +38,10 @@ TextPos EditorModel::change(TextPos from, TextPos to, std::string_view text)
         return from;
     // Recorded with the lines' own breaks, so that undo and redo give them back;
     // recorded first, so that a change that is made is never missing from its step.
-    step_->changes.push_back({ from, bytesBetween(lines_, from, to), withBreaks(text, lineBreak_) });
+    step_->changes.push_back({ from, bytesBetween(lines_, from, to), withBreaks(text, lineBreak_), lines_.BreakAfter(to.line) });
     try {
-        redoChange(step_->changes.back());
+        TextChange& made = step_->changes.back();
+        made.insertedEnd = apply(from, to, made.inserted, made.removedEnd);
     } catch (...) {
         step_->changes.pop_back();
         throw;

@@ -37,6 +37,17 @@ std::string joined(const LineBuffer& lines, TextPos from, TextPos to, BreakAfter
     return text;
 }
 
+// A lone CR followed by an empty line's lone LF reads back as one CR LF, so
+// such an empty line ends in CR LF: what is on screen is what a reader sees.
+void keepBreaksApart(LineBreak before, std::span<TextLine> lines)
+{
+    for (TextLine& line : lines) {
+        if (before == LineBreak::Cr && line.text.empty() && line.lineBreak == LineBreak::Lf)
+            line.lineBreak = LineBreak::CrLf;
+        before = line.lineBreak;
+    }
+}
+
 } // namespace
 
 int breakCount(std::string_view text)
@@ -76,7 +87,7 @@ std::string bytesBetween(const LineBuffer& lines, TextPos from, TextPos to)
     return joined(lines, from, to, [&lines](int line) { return lineBreakBytes(lines.BreakAfter(line)); });
 }
 
-void replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view text)
+LineBreak replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view text, std::optional<LineBreak> lastBreak)
 {
     // The new lines are views into `text`, but for the first and the last, which
     // take the bytes around the range; the buffer copies each line once.
@@ -86,7 +97,7 @@ void replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view t
         while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n')
             ++stop;
         if (stop == text.size()) {
-            fresh.push_back({ text.substr(at), lines.BreakAfter(to.line) });
+            fresh.push_back({ text.substr(at), lastBreak.value_or(lines.BreakAfter(to.line)) });
             break;
         }
         const bool crLf = text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n';
@@ -104,6 +115,7 @@ void replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view t
         fresh.back().text = last;
     }
     fresh.front().text = first;
+    keepBreaksApart(from.line > 0 ? lines.BreakAfter(from.line - 1) : LineBreak::None, fresh);
 
     // Lines the change leaves as they were keep their storage.
     const int oldCount = to.line - from.line + 1;
@@ -118,8 +130,9 @@ void replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view t
     while (front + back < std::min(oldCount, newCount) && same(to.line - back, newCount - 1 - back))
         ++back;
     if (front + back == oldCount && oldCount == newCount)
-        return;
+        return fresh.back().lineBreak;
     lines.ReplaceLines(from.line + front, oldCount - front - back, std::span(fresh).subspan(static_cast<std::size_t>(front), static_cast<std::size_t>(newCount - front - back)));
+    return fresh.back().lineBreak;
 }
 
 std::string normalizeBreaks(std::string_view text)

@@ -9,6 +9,7 @@
 #include "LineBuffer.h"
 #include "TextPos.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ struct TextChange {
     TextPos from;
     std::string removed;  // exact
     std::string inserted; // exact
+    // The breaks after the last line of each side, which the texts do not hold.
+    LineBreak removedEnd = LineBreak::None;
+    LineBreak insertedEnd = LineBreak::None;
 };
 
 // How many line breaks `text` holds, in either form.
@@ -36,8 +40,12 @@ std::string bytesBetween(const LineBuffer& lines, TextPos from, TextPos to);
 
 // Replaces from `from` to `to` (both within the text, from <= to) by `text` in
 // either form; each break in it ends its line with that break, and the last
-// line keeps the break of line `to`. Changes nothing when it throws.
-void replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view text);
+// line takes `lastBreak` (the break of line `to` when not given). An empty line
+// after a lone CR never ends in a lone LF: the file would read the two as one
+// CR LF, so such a line ends in CR LF instead. Returns the break the last line
+// got; changes nothing when it throws.
+LineBreak replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view text,
+    std::optional<LineBreak> lastBreak = std::nullopt);
 
 // Splits at CR LF, lone CR and lone LF and joins with "\n".
 std::string normalizeBreaks(std::string_view text);

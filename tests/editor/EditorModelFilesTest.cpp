@@ -115,6 +115,48 @@ TEST(EditorModelFiles, EditsGiveEachLineItsBreakAndUndoGivesThemBack)
     }
 }
 
+// A lone CR followed by an empty line's lone LF would read back as one CR LF:
+// such an empty line ends in CR LF, so that the saved file reads back as the
+// lines on screen, and undo still gives every break back.
+TEST(EditorModelFiles, AnEmptyLineAfterALoneCrReadsBackAsItStands)
+{
+    const struct {
+        const char* name;
+        std::string original;
+        void (*edit)(EditorModel&);
+        std::string saved;
+    } cases[] = {
+        { "Enter at the start of the line after an empty CR line", "\n\ry",
+            [](EditorModel& m) { m.SetCaret({ 2, 0 }); m.ExecuteCommand(ecLineBreak); }, "\n\r\r\ny" },
+        { "emptying a line between a CR and an LF", "x\ra\nb",
+            [](EditorModel& m) { m.Select({ 1, 0 }, { 1, 1 }); m.ExecuteCommand(ecDeleteChar); }, "x\r\r\nb" },
+        { "then replacing everything", "\n\ry",
+            [](EditorModel& m) {
+                m.SetCaret({ 2, 0 });
+                m.ExecuteCommand(ecLineBreak);
+                m.SelectWhole();
+                m.TypeChar('z');
+            }, "z" },
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel model;
+        load(model, folder, c.original);
+        c.edit(model);
+        EXPECT_EQ(savedBytes(model, folder), c.saved);
+        EditorModel reread;
+        load(reread, folder, c.saved);
+        EXPECT_EQ(reread.Lines().Count(), model.Lines().Count());
+        while (model.UndoAvailable())
+            model.UndoOne();
+        EXPECT_EQ(savedBytes(model, folder), c.original);
+        while (model.RedoAvailable())
+            model.RedoOne();
+        EXPECT_EQ(savedBytes(model, folder), c.saved);
+    }
+}
+
 // Bytes that a file may hold, breaks and NUL weighted up.
 std::string randomBytes(std::mt19937& random)
 {
