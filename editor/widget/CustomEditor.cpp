@@ -81,7 +81,7 @@ int TCustomEditor::visibleColumns() const
 QPoint TCustomEditor::CellOrigin(TextPos pos) const
 {
     // Far off the view either way is all the same to Qt, and fits an int.
-    constexpr Column kFar = 1 << 24;
+    constexpr Column kFar = 1 << 20;
     const Column x = gutterWidth() + std::clamp(columnAt(pos) - leftColumn_, -kFar, kFar) * cells_->Width();
     return { static_cast<int>(x), (pos.line - model_.TopLine()) * cells_->Height() };
 }
