@@ -4,8 +4,16 @@
 #include "WordMotion.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 #include <vector>
+
+namespace {
+
+constexpr const char* kLineTooLong = "A line cannot be longer than 2147483647 bytes: the text was not changed.";
+static_assert(kMaxLineBytes == 2147483647, "kLineTooLong names the limit");
+
+} // namespace
 
 EditorModel::EditorModel() = default;
 
@@ -38,6 +46,11 @@ void EditorModel::perform(ActionRef action, const char* outOfMemory)
         if (saved)
             rollBack(*saved);
         throw;
+    } catch (const std::length_error&) {
+        --depth_;
+        if (saved)
+            rollBack(*saved);
+        throw std::length_error(kLineTooLong);
     } catch (...) {
         --depth_;
         throw;
@@ -195,7 +208,7 @@ void EditorModel::HighlighterDestroyed(TCustomHighlighter& sender)
         OnHighlighterChanged();
 }
 
-int EditorModel::CaretColumn() const
+Column EditorModel::CaretColumn() const
 {
     return columnOf(lines_.Line(selection_.caret.line), selection_.caret.byte, tabWidth_) + 1;
 }

@@ -118,7 +118,7 @@ public:
 
     // Caret and selection.
     int CaretLine() const { return selection_.caret.line + 1; }
-    int CaretColumn() const;
+    Column CaretColumn() const;
     TextPos Caret() const { return selection_.caret; }
     TextPos Anchor() const { return selection_.anchor; }
     void SetCaret(TextPos pos); // drops the selection
@@ -186,7 +186,7 @@ private:
     // What an operation may change besides the text, and how far the open step went.
     struct Snapshot {
         Selection selection;
-        int desiredColumn;
+        Column desiredColumn;
         int topLine;
         bool insertMode;
         bool dirty;
@@ -247,7 +247,7 @@ private:
     LineBuffer lines_;
     Selection selection_;
     LineBreak lineBreak_ = platformLineBreak();
-    int desiredColumn_ = 0;
+    Column desiredColumn_ = 0;
     bool insertMode_ = true;
     bool readOnly_ = false;
     unsigned options_ = 0;

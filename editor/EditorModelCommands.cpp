@@ -42,7 +42,7 @@ void EditorModel::ExecuteCommand(TEditorCommand command, char typed)
 void EditorModel::moveVertically(int lines, bool selecting)
 {
     const int line = std::clamp(selection_.caret.line + lines, 0, lines_.Count() - 1);
-    const int column = desiredColumn_;
+    const Column column = desiredColumn_;
     moveCaretTo(clamp({ line, byteAtColumn(lines_.Line(line), column, tabWidth_) }), selecting);
     desiredColumn_ = column;
 }
@@ -59,7 +59,7 @@ void EditorModel::moveHorizontally(int delta, bool selecting)
     else if (pos.byte >= size && !pastEnd && pos.line + 1 < lines_.Count())
         pos = { pos.line + 1, 0 };
     else
-        pos = clamp({ pos.line, pos.byte + 1 });
+        pos = clamp({ pos.line, pos.byte < kMaxLineBytes ? pos.byte + 1 : pos.byte });
     moveCaretTo(pos, selecting);
 }
 
@@ -232,13 +232,14 @@ std::string EditorModel::tabText() const
     if (!(options_ & eoTabsToSpaces))
         return "\t";
     const TextPos caret = selection_.caret;
-    const int column = columnOf(lines_.Line(caret.line), caret.byte, tabWidth_);
-    int target = (column / tabWidth_ + 1) * tabWidth_;
+    const Column column = columnOf(lines_.Line(caret.line), caret.byte, tabWidth_);
+    Column target = (column / tabWidth_ + 1) * tabWidth_;
     if ((options_ & eoSmartTabs) && caret.line > 0) {
         // The next start of a word in the line above, in display columns.
         const std::string_view above = lines_.Line(caret.line - 1);
+        Column at = 0;
         for (int byte = 1; byte < static_cast<int>(above.size()); ++byte) {
-            const int at = columnOf(above, byte, tabWidth_);
+            at = nextColumn(above[static_cast<std::size_t>(byte - 1)], at, tabWidth_);
             if (at > column && !isBlank(above[static_cast<std::size_t>(byte)]) && isBlank(above[static_cast<std::size_t>(byte - 1)])) {
                 target = at;
                 break;
@@ -269,7 +270,7 @@ void EditorModel::typeOne(char c)
     }
     const TextPos at = padTo(selection_.caret);
     const int size = lineSize(lines_, at.line);
-    const TextPos to = !insertMode_ && at.byte < size ? TextPos { at.line, std::min(at.byte + static_cast<int>(text.size()), size) } : at;
+    const TextPos to = !insertMode_ && at.byte < size ? TextPos { at.line, static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(at.byte) + text.size(), static_cast<std::size_t>(size))) } : at;
     moveCaretTo(change(at, to, text), false);
 }
 

@@ -172,7 +172,7 @@ void EditorModel::insertText(std::string_view text)
 void EditorModel::insertColumnBlock(std::string_view text)
 {
     const TextPos start = selection_.caret;
-    const int column = columnOf(lines_.Line(start.line), start.byte, tabWidth_);
+    const Column column = columnOf(lines_.Line(start.line), start.byte, tabWidth_);
     TextPos end = start;
     int line = start.line;
     for (std::size_t from = 0; from <= text.size(); ++line) {

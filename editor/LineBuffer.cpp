@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 LineBuffer::LineBuffer() { lines_.push_back(emptyLine(platformLineBreak())); }
 
@@ -12,6 +13,8 @@ LineBuffer::Entry LineBuffer::makeOwned(TextLine line)
 {
     if (line.text.empty())
         return emptyLine(line.lineBreak);
+    if (line.text.size() > static_cast<std::size_t>(kMaxLineBytes))
+        throw std::length_error("line longer than kMaxLineBytes");
     char* block = new char[line.text.size() + 1];
     std::memcpy(block, line.text.data(), line.text.size());
     block[line.text.size()] = '\0';

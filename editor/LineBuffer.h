@@ -13,12 +13,14 @@
 // stream: splitting a line gives its first part the inserted break and leaves the
 // line's own after the rest, and joining lines keeps the break of the last one joined.
 //
-// A change that runs out of memory throws std::bad_alloc and leaves the lines as
-// they were.
+// A change that runs out of memory throws std::bad_alloc, and one that would
+// make a line longer than kMaxLineBytes throws std::length_error; either leaves
+// the lines as they were.
 
 #include "CustomHighlighter.h"
 #include "LineBreak.h"
 #include "LineSpan.h"
+#include "TextPos.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,12 +1,41 @@
 #include "LineTokens.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
 
 // Lines with tabs longer than this do not keep their expanded copy between scans.
 constexpr std::size_t kKeptExpansion = 64 * 1024;
+
+Column widthOf(std::string_view line, int tabWidth)
+{
+    if (!std::memchr(line.data(), '\t', line.size()))
+        return static_cast<Column>(line.size());
+    return columnOf(line, static_cast<int>(line.size()), tabWidth);
+}
+
+// Appends columns [from, to) of `line`, tabs expanded to spaces.
+void appendColumns(std::string& out, std::string_view line, ColumnRange columns, int tabWidth)
+{
+    Column at = 0;
+    std::size_t byte = 0;
+    for (; byte < line.size(); ++byte) {
+        const Column next = nextColumn(line[byte], at, tabWidth);
+        if (next > columns.from)
+            break;
+        at = next;
+    }
+    for (; byte < line.size() && at < columns.to; ++byte) {
+        const Column next = nextColumn(line[byte], at, tabWidth);
+        if (line[byte] == '\t')
+            out.append(static_cast<std::size_t>(std::min(next, columns.to) - std::max(at, columns.from)), ' ');
+        else
+            out += line[byte];
+        at = next;
+    }
+}
 
 } // namespace
 
@@ -30,23 +59,41 @@ std::string_view LineTokens::expand(std::string_view line, int tabWidth)
 
 void LineTokens::Scan(const LineBuffer& lines, int index, int tabWidth, ColumnRange columns)
 {
-    const std::string_view line = expand(lines.Line(index), tabWidth);
-    const int length = static_cast<int>(line.size());
-    columns_ = { std::max(columns.from, 0), columns.to };
-    lineColumns_ = length;
+    const std::string_view line = lines.Line(index);
+    columns_ = { std::max<Column>(columns.from, 0), columns.to };
     tokens_.clear();
-    int scanned = 0;
+    text_.clear();
+    // Walking the line for its width costs a pass: only where it may be too wide.
+    const bool maybeTooWide = line.size() > static_cast<std::size_t>(INT_MAX / tabWidth);
+    lineColumns_ = maybeTooWide ? widthOf(line, tabWidth) : 0;
+    if (lineColumns_ <= INT_MAX) {
+        const std::string_view expanded = expand(line, tabWidth);
+        lineColumns_ = static_cast<Column>(expanded.size());
+        scanExpanded(expanded, lines, index, columns);
+        return;
+    }
+    const Column from = std::min(columns_.from, lineColumns_);
+    const Column to = std::clamp(columns.to, from, lineColumns_);
+    if (from < to)
+        tokens_.push_back({ from, to - from, nullptr });
+    appendColumns(text_, line, { from, to }, tabWidth);
+}
+
+void LineTokens::scanExpanded(std::string_view line, const LineBuffer& lines, int index, ColumnRange columns)
+{
+    const Column length = lineColumns_;
+    Column scanned = 0;
     bool stopped = false;
     if (TCustomHighlighter* h = lines.Highlighter()) {
         h->SetRangeState(lines.StartState(index));
         h->BeginLine(line.data(), index);
         for (; !h->AtLineEnd(); h->NextToken()) {
-            const int start = h->TokenStart();
+            const Column start = h->TokenStart();
             if (start >= columns.to) {
                 stopped = true;
                 break;
             }
-            const int end = start + h->TokenLength();
+            const Column end = start + h->TokenLength();
             if (end > columns.from)
                 tokens_.push_back({ start, end - start, h->TokenAttributes() });
         }
@@ -54,8 +101,8 @@ void LineTokens::Scan(const LineBuffer& lines, int index, int tabWidth, ColumnRa
     }
     if (!stopped && scanned < length && length > columns.from && scanned < columns.to)
         tokens_.push_back({ scanned, length - scanned, nullptr });
-    const int from = std::min(columns_.from, length);
-    const int to = std::clamp(columns.to, from, length);
+    const Column from = std::min(columns_.from, length);
+    const Column to = std::clamp(columns.to, from, length);
     text_.assign(line.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
     if (expanded_.capacity() > kKeptExpansion)
         expanded_ = {};

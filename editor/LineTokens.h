@@ -6,25 +6,27 @@
 //
 // A line is always scanned from its start, but only as far as the columns asked
 // for: scanning stops at the first token past them, and only the tokens that
-// touch them are kept.
+// touch them are kept. A line wider than the scanners reach (INT_MAX columns,
+// tabs expanded) is not scanned: it is one plain token.
 
 #include "LineBuffer.h"
+#include "TextPos.h"
 
-#include <climits>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
 
 struct PaintToken {
-    int column;
-    int length;
+    Column column;
+    Column length;
     THighlightAttributes* attribute;
 };
 
 // Display columns [from, to).
 struct ColumnRange {
-    int from = 0;
-    int to = INT_MAX;
+    Column from = 0;
+    Column to = std::numeric_limits<Column>::max();
 };
 
 class LineTokens {
@@ -35,16 +37,17 @@ public:
     ColumnRange Columns() const { return columns_; } // as asked for
     // The characters of Columns() that the line has, from column TextColumn() on.
     std::string_view Text() const { return text_; }
-    int TextColumn() const { return columns_.from; }
-    int LineColumns() const { return lineColumns_; } // the whole line's width
+    Column TextColumn() const { return columns_.from; }
+    Column LineColumns() const { return lineColumns_; } // the whole line's width
     std::span<const PaintToken> Tokens() const { return tokens_; }
 
 private:
     std::string_view expand(std::string_view line, int tabWidth);
+    void scanExpanded(std::string_view line, const LineBuffer& lines, int index, ColumnRange columns);
 
     std::string expanded_; // a line with tabs, while it is scanned
     std::string text_;
     ColumnRange columns_;
-    int lineColumns_ = 0;
+    Column lineColumns_ = 0;
     std::vector<PaintToken> tokens_;
 };

@@ -21,10 +21,10 @@ std::pair<int, int> lineRange(const Selection& selection)
     return std::minmax(selection.anchor.line, selection.caret.line);
 }
 
-std::pair<int, int> blockColumns(const LineBuffer& lines, const Selection& selection, int tabWidth)
+std::pair<Column, Column> blockColumns(const LineBuffer& lines, const Selection& selection, int tabWidth)
 {
-    const int anchorColumn = columnOf(lines.Line(selection.anchor.line), selection.anchor.byte, tabWidth);
-    const int caretColumn = columnOf(lines.Line(selection.caret.line), selection.caret.byte, tabWidth);
+    const Column anchorColumn = columnOf(lines.Line(selection.anchor.line), selection.anchor.byte, tabWidth);
+    const Column caretColumn = columnOf(lines.Line(selection.caret.line), selection.caret.byte, tabWidth);
     return std::minmax(anchorColumn, caretColumn);
 }
 

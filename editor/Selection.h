@@ -29,8 +29,8 @@ struct BlockPiece {
 };
 
 struct Block {
-    int left; // display columns, left <= right
-    int right;
+    Column left; // display columns, left <= right
+    Column right;
     std::vector<BlockPiece> pieces;
 };
 
@@ -41,6 +41,6 @@ std::pair<TextPos, TextPos> streamRange(const LineBuffer& lines, const Selection
 // For Line mode: first and last line.
 std::pair<int, int> lineRange(const Selection& selection);
 // For Column mode: the rectangle's left and right display columns.
-std::pair<int, int> blockColumns(const LineBuffer& lines, const Selection& selection, int tabWidth);
+std::pair<Column, Column> blockColumns(const LineBuffer& lines, const Selection& selection, int tabWidth);
 Block columnBlock(const LineBuffer& lines, const Selection& selection, int tabWidth);
 std::string selectedText(const LineBuffer& lines, const Selection& selection, int tabWidth);

@@ -4,6 +4,7 @@
 
 #include "AtomicFile.h"
 #include "LineSplit.h"
+#include "TextPos.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -86,8 +87,8 @@ LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize)
     const auto terminate = [base](const LineSpan& line) { base[line.text - base + line.length] = '\0'; };
     // A line's break becomes its NUL only once the splitter has gone past it.
     forEachLine(text, [&](std::string_view line) {
-        if (line.size() > std::numeric_limits<std::uint32_t>::max())
-            throw std::length_error("line longer than 4 GiB - 1");
+        if (line.size() > static_cast<std::size_t>(kMaxLineBytes))
+            throw std::length_error("line longer than kMaxLineBytes");
         if (!loaded.lines.empty())
             terminate(loaded.lines.back());
         const char* const after = line.data() + line.size();

@@ -44,7 +44,7 @@ std::uint64_t memoryLimit();
 
 // Empty text is one empty line without a break; a final line break starts no
 // further line. Memory: the bytes and a NUL, and one LineSpan for each line.
-// A line longer than 4 GiB - 1 throws std::length_error.
+// A line longer than kMaxLineBytes throws std::length_error.
 LoadedText splitText(std::string bytes);
 // Throws FileError ("Cannot open file ..."), or NotEnoughMemory when the text
 // does not fit: at once, before reading, for a file whose bytes and a NUL are

@@ -4,11 +4,22 @@
 // A TextPos is a line index and a byte index into that line, both 0-based. The
 // byte index may lie beyond the line's end (the caret may stand there when
 // scrolling past the end of a line is on): the missing bytes count as spaces.
+// A line holds at most kMaxLineBytes bytes (the loader refuses longer lines and
+// an edit that would make one fails), so a byte index fits an int, as the
+// scanners' token positions need.
+//
 // Display columns, where a tab runs to the next multiple of the tab width, are
-// a separate notion: see columnOf and byteAtColumn.
+// a separate notion (see columnOf and byteAtColumn): a line of tabs is up to the
+// tab width times wider than it is long, so columns are 64-bit.
 
+#include <climits>
 #include <compare>
+#include <cstdint>
 #include <string_view>
+
+using Column = std::int64_t;
+
+inline constexpr int kMaxLineBytes = INT_MAX;
 
 struct TextPos {
     int line = 0;
@@ -16,26 +27,34 @@ struct TextPos {
     friend constexpr auto operator<=>(const TextPos&, const TextPos&) = default;
 };
 
-// The display column at which byte `byte` of `line` starts.
-constexpr int columnOf(std::string_view line, int byte, int tabWidth)
+constexpr Column nextColumn(char c, Column column, int tabWidth)
 {
-    int column = 0;
-    for (int i = 0; i < byte; ++i)
-        column = i < static_cast<int>(line.size()) && line[static_cast<std::size_t>(i)] == '\t' ? (column / tabWidth + 1) * tabWidth : column + 1;
-    return column;
+    return c == '\t' ? (column / tabWidth + 1) * tabWidth : column + 1;
+}
+
+// The display column at which byte `byte` of `line` starts.
+constexpr Column columnOf(std::string_view line, int byte, int tabWidth)
+{
+    const auto end = static_cast<std::size_t>(byte > 0 ? byte : 0);
+    const std::size_t inLine = end < line.size() ? end : line.size();
+    Column column = 0;
+    for (std::size_t i = 0; i < inLine; ++i)
+        column = nextColumn(line[i], column, tabWidth);
+    return column + static_cast<Column>(end - inLine);
 }
 
 // The byte that covers display column `column` of `line` (the tab that spans it,
-// or a byte beyond the end for a column past it).
-constexpr int byteAtColumn(std::string_view line, int column, int tabWidth)
+// or a byte beyond the end for a column past it, at most INT_MAX).
+constexpr int byteAtColumn(std::string_view line, Column column, int tabWidth)
 {
-    int at = 0;
-    int byte = 0;
-    for (; byte < static_cast<int>(line.size()); ++byte) {
-        const int next = line[static_cast<std::size_t>(byte)] == '\t' ? (at / tabWidth + 1) * tabWidth : at + 1;
+    Column at = 0;
+    std::size_t byte = 0;
+    for (; byte < line.size(); ++byte) {
+        const Column next = nextColumn(line[byte], at, tabWidth);
         if (next > column)
-            return byte;
+            return static_cast<int>(byte);
         at = next;
     }
-    return byte + (column - at);
+    const Column beyond = static_cast<Column>(byte) + (column > at ? column - at : 0);
+    return static_cast<int>(beyond < INT_MAX ? beyond : INT_MAX);
 }

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -79,8 +80,10 @@ int TCustomEditor::visibleColumns() const
 
 QPoint TCustomEditor::CellOrigin(TextPos pos) const
 {
-    const int column = columnAt(pos);
-    return { gutterWidth() + (column - leftColumn_) * cells_->Width(), (pos.line - model_.TopLine()) * cells_->Height() };
+    // Far off the view either way is all the same to Qt, and fits an int.
+    constexpr Column kFar = 1 << 20;
+    const Column x = gutterWidth() + std::clamp(columnAt(pos) - leftColumn_, -kFar, kFar) * cells_->Width();
+    return { static_cast<int>(x), (pos.line - model_.TopLine()) * cells_->Height() };
 }
 
 TextPos TCustomEditor::PosAt(QPoint point) const
@@ -88,11 +91,11 @@ TextPos TCustomEditor::PosAt(QPoint point) const
     const int row = point.y() >= 0 ? point.y() / cells_->Height() : -1 - (-point.y() - 1) / cells_->Height();
     const int line = std::clamp(model_.TopLine() + row, 0, model_.Lines().Count() - 1);
     const int x = std::max(point.x() - gutterWidth(), 0);
-    const int column = leftColumn_ + (x + cells_->Width() / 2) / cells_->Width();
+    const Column column = leftColumn_ + (x + cells_->Width() / 2) / cells_->Width();
     return { line, columns_.ByteAt(model_.Lines(), line, column, model_.TabWidth()) };
 }
 
-int TCustomEditor::columnAt(TextPos pos) const { return columns_.ColumnOf(model_.Lines(), pos, model_.TabWidth()); }
+Column TCustomEditor::columnAt(TextPos pos) const { return columns_.ColumnOf(model_.Lines(), pos, model_.TabWidth()); }
 
 // The cells change only when bold comes or goes; every attribute change repaints.
 void TCustomEditor::highlighterChanged()
@@ -135,9 +138,9 @@ void TCustomEditor::modelUpdated()
 // True when the view scrolled sideways for it.
 bool TCustomEditor::keepCaretVisible()
 {
-    const int column = columnAt(model_.Caret());
+    const Column column = columnAt(model_.Caret());
     const int columns = visibleColumns();
-    int left = leftColumn_;
+    Column left = leftColumn_;
     if (column < left)
         left = column;
     else if (column >= left + columns)
@@ -154,7 +157,7 @@ void TCustomEditor::syncScrollBars()
     const int lines = visibleLines();
     const int top = model_.TopLine();
     const int last = std::min(top + lines, model_.Lines().Count()) - 1;
-    int widest = columnAt(model_.Caret()) + 1;
+    Column widest = columnAt(model_.Caret()) + 1;
     for (int line = top; line <= last; ++line)
         widest = std::max(widest, columns_.LineEnd(model_.Lines(), line, model_.TabWidth()) + 1);
     const int columns = visibleColumns();
@@ -164,9 +167,12 @@ void TCustomEditor::syncScrollBars()
     verticalScrollBar()->setRange(0, std::max(model_.Lines().Count() - lines, top));
     verticalScrollBar()->setPageStep(lines);
     verticalScrollBar()->setValue(top);
-    horizontalScrollBar()->setRange(0, std::max(widest - columns, leftColumn_));
-    horizontalScrollBar()->setPageStep(columns);
-    horizontalScrollBar()->setValue(leftColumn_);
+    // QScrollBar counts in int: a wider extent is counted in steps of several columns.
+    const Column maximum = std::max(widest - columns, leftColumn_);
+    scrollUnit_ = maximum / INT_MAX + 1;
+    horizontalScrollBar()->setRange(0, static_cast<int>(maximum / scrollUnit_));
+    horizontalScrollBar()->setPageStep(static_cast<int>(std::max<Column>(columns / scrollUnit_, 1)));
+    horizontalScrollBar()->setValue(static_cast<int>(leftColumn_ / scrollUnit_));
     syncing_ = false;
 }
 
@@ -174,7 +180,9 @@ void TCustomEditor::scrollContentsBy(int, int)
 {
     if (syncing_)
         return;
-    const int left = horizontalScrollBar()->value();
+    // A step of the bar that stands for several columns keeps the column it shows.
+    const int value = horizontalScrollBar()->value();
+    const Column left = value == leftColumn_ / scrollUnit_ ? leftColumn_ : value * scrollUnit_;
     const bool sideways = left != leftColumn_;
     leftColumn_ = left;
     model_.SetTopLine(verticalScrollBar()->value()); // raises OnStatusChange when it moves

@@ -50,7 +50,7 @@ public:
     // Prints on `device` (a QPrinter or a QPdfWriter) in the editor's font.
     void PrintLines(const TPrintOptions& options, QPagedPaintDevice& device) const;
 
-    int LeftColumn() const { return leftColumn_; }
+    Column LeftColumn() const { return leftColumn_; }
     const CellMetrics& Cells() const { return *cells_; }
     QPoint CellOrigin(TextPos pos) const; // viewport coordinates of the cell at pos
     TextPos PosAt(QPoint point) const;    // the place nearest a viewport point
@@ -83,7 +83,7 @@ private:
     void highlighterChanged();
     void remeasure();
     void modelUpdated();
-    int columnAt(TextPos pos) const;
+    Column columnAt(TextPos pos) const;
     void syncScrollBars();
     bool keepCaretVisible();
     int visibleLines() const;
@@ -116,7 +116,8 @@ private:
     TKeystrokes keystrokes_;
     std::vector<QPixmap> bookmarkImages_;
     std::int32_t color_;
-    int leftColumn_ = 0;
+    Column leftColumn_ = 0;
+    Column scrollUnit_ = 1; // columns per step of the horizontal scroll bar
     TextPos lastCaret_;
     Selection lastSelection_;
     bool syncing_ = false;

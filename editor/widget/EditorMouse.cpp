@@ -19,7 +19,7 @@ constexpr int kAutoScrollMs = 50;
 bool TCustomEditor::insideSelection(TextPos pos) const
 {
     const ColumnSpan span = selectedColumns(pos.line);
-    const int column = columnAt(pos);
+    const Column column = columnAt(pos);
     return column >= span.from && column < span.to;
 }
 

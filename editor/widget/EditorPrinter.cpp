@@ -15,26 +15,26 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <climits>
+#include <limits>
 #include <cstddef>
 #include <vector>
 
 namespace {
 
 constexpr double kFallbackScreenDpi = 96.0;
-constexpr int kToLineEnd = INT_MAX;
+constexpr Column kToLineEnd = std::numeric_limits<Column>::max();
 
 // Display columns [from, to) of a line to print; `to` may lie past the text.
 struct Piece {
     int line;
-    int from;
-    int to;
+    Column from;
+    Column to;
 };
 
 // One printed row: a whole short line, or one part of a wrapped one.
 struct Row {
     int line;
-    int column;
+    Column column;
     int columns;
 };
 
@@ -106,8 +106,8 @@ std::vector<Piece> piecesToPrint(const EditorModel& model, const TPrintOptions& 
                 if (line == to.line && line > from.line && to.byte == 0)
                     break;
                 const std::string_view text = lines.Line(line);
-                const int start = line == from.line ? columnOf(text, from.byte, tabWidth) : 0;
-                const int end = line == to.line ? columnOf(text, to.byte, tabWidth) : kToLineEnd;
+                const Column start = line == from.line ? columnOf(text, from.byte, tabWidth) : 0;
+                const Column end = line == to.line ? columnOf(text, to.byte, tabWidth) : kToLineEnd;
                 pieces.push_back({ line, start, end });
             }
             return pieces;
@@ -153,17 +153,17 @@ Pages layOut(const EditorModel& model, const std::vector<Piece>& pieces, int col
         used = 0;
     };
     for (const Piece& piece : pieces) {
-        const int length = columnOf(model.Lines().Line(piece.line), static_cast<int>(model.Lines().Line(piece.line).size()), model.TabWidth());
-        const int to = std::min(piece.to, length);
-        const int width = std::max(to - piece.from, 0);
-        const int count = std::max(1, (width + columnsPerRow - 1) / columnsPerRow);
+        const Column length = columnOf(model.Lines().Line(piece.line), static_cast<int>(model.Lines().Line(piece.line).size()), model.TabWidth());
+        const Column to = std::min(piece.to, length);
+        const Column width = std::max<Column>(to - piece.from, 0);
+        const Column count = std::max<Column>(1, (width + columnsPerRow - 1) / columnsPerRow);
         if (used > 0 && count <= rowsPerPage && used + count > rowsPerPage)
             breakPage();
-        for (int k = 0; k < count; ++k) {
+        for (Column k = 0; k < count; ++k) {
             if (used == rowsPerPage)
                 breakPage();
-            const int column = piece.from + k * columnsPerRow;
-            pages.rows.push_back({ piece.line, column, std::clamp(to - column, 0, columnsPerRow) });
+            const Column column = piece.from + k * columnsPerRow;
+            pages.rows.push_back({ piece.line, column, static_cast<int>(std::clamp<Column>(to - column, 0, columnsPerRow)) });
             ++used;
         }
     }

@@ -15,9 +15,9 @@ public:
     static constexpr std::size_t kLongLine = 64 * 1024; // bytes
     static constexpr int kStride = 4096;                // bytes between marks
 
-    int ColumnOf(const LineBuffer& lines, TextPos pos, int tabWidth) const;
-    int LineEnd(const LineBuffer& lines, int line, int tabWidth) const; // the column past the line
-    int ByteAt(const LineBuffer& lines, int line, int column, int tabWidth) const;
+    Column ColumnOf(const LineBuffer& lines, TextPos pos, int tabWidth) const;
+    Column LineEnd(const LineBuffer& lines, int line, int tabWidth) const; // the column past the line
+    int ByteAt(const LineBuffer& lines, int line, Column column, int tabWidth) const;
     // After any change of the text.
     void Clear() { marks_.clear(); }
 
@@ -27,7 +27,7 @@ private:
         std::uintptr_t text;
         std::size_t size;
         int tabWidth;
-        std::vector<int> columns; // at bytes 0, kStride, 2 * kStride, ...
+        std::vector<Column> columns; // at bytes 0, kStride, 2 * kStride, ...
     };
     const Marks& marksOf(const LineBuffer& lines, int line, int tabWidth) const;
 

@@ -21,8 +21,8 @@ struct LinePaintStyle {
 // Display columns [from, to); `to` may lie beyond the text (selected cells past
 // the end of the line).
 struct ColumnSpan {
-    int from = 0;
-    int to = 0;
+    Column from = 0;
+    Column to = 0;
 };
 
 // Paints columns [firstColumn, firstColumn + columns) of `line` with the cell of
@@ -30,4 +30,4 @@ struct ColumnSpan {
 // style.background. Cells past the end of the text are left alone but for the
 // selected ones. `line` must hold at least those columns.
 void paintLine(QPainter& painter, const CellMetrics& cells, QPoint origin, const LineTokens& line,
-    int firstColumn, int columns, const LinePaintStyle& style, ColumnSpan selected = {});
+    Column firstColumn, int columns, const LinePaintStyle& style, ColumnSpan selected = {});

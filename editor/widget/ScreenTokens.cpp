@@ -1,6 +1,7 @@
 #include "ScreenTokens.h"
 
 #include <algorithm>
+#include <limits>
 
 const LineTokens& ScreenTokens::Line(const LineBuffer& lines, int index, int tabWidth, ColumnRange seen)
 {
@@ -16,8 +17,8 @@ const LineTokens& ScreenTokens::Line(const LineBuffer& lines, int index, int tab
     else if (kept->source == source && kept->tokens.Columns().from <= seen.from && seen.to <= kept->tokens.Columns().to)
         return kept->tokens;
     kept->source = source;
-    const int from = std::max(seen.from, kBand) - kBand;
-    const int to = seen.to > INT_MAX - kBand ? INT_MAX : seen.to + kBand;
+    const Column from = std::max(seen.from, kBand) - kBand;
+    const Column to = seen.to > std::numeric_limits<Column>::max() - kBand ? std::numeric_limits<Column>::max() : seen.to + kBand;
     kept->tokens.Scan(lines, index, tabWidth, { from, to });
     return kept->tokens;
 }

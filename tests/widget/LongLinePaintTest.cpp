@@ -266,4 +266,45 @@ TEST(LongLineColumns, CaretCellFollowsAnEditBeforeIt)
     EXPECT_EQ(after - before, 7 * editor.Cells().Width()); // the tab takes columns 1 to 7, one more byte
 }
 
+// A line of tabs wider than 2^31 columns: its far end scrolls into view, shows
+// its text, takes clicks and carries the horizontal scroll bar, whose int
+// counts steps of several columns there.
+TEST(WideLine, FarEndPaintsAndTakesClicksPast2To31Columns)
+{
+    constexpr int kTabWidth = 64;
+    constexpr int kTabs = static_cast<int>((Column { 1 } << 31) / kTabWidth) + 16;
+    TJavaSyn java;
+    TCustomEditor editor;
+    editor.Model().SetHighLighter(&java);
+    editor.Model().SetTabWidth(kTabWidth);
+    show(editor);
+    editor.Model().SetText(std::string(static_cast<std::size_t>(kTabs), '\t') + "end");
+    editor.Model().ExecuteCommand(TEditorCommand::ecLineEnd);
+    const QImage image = render(editor);
+
+    EXPECT_GT(editor.LeftColumn(), Column { kTabs - 1 } * kTabWidth);
+    const QPoint caret = editor.CellOrigin(editor.Model().Caret());
+    EXPECT_GE(caret.x(), 0);
+    EXPECT_LT(caret.x(), editor.viewport()->width());
+    const QRgb background = image.pixel(caret.x() + 1, 1);
+    int inked = 0;
+    for (int y = 0; y < editor.Cells().Height(); ++y)
+        for (int x = caret.x() - 3 * editor.Cells().Width(); x < caret.x(); ++x)
+            inked += image.pixel(x, y) != background;
+    EXPECT_GT(inked, 0) << "no text drawn before the caret";
+
+    const QPoint atE = editor.CellOrigin({ 0, kTabs }) + QPoint(1, editor.Cells().Height() / 2);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, atE);
+    EXPECT_EQ(editor.Model().Caret(), (TextPos { 0, kTabs }));
+
+    QScrollBar& bar = *editor.horizontalScrollBar();
+    const Column left = editor.LeftColumn();
+    bar.setValue(bar.value());
+    EXPECT_EQ(editor.LeftColumn(), left) << "the bar's own value keeps the column";
+    bar.setValue(0);
+    EXPECT_EQ(editor.LeftColumn(), 0);
+    bar.setValue(bar.maximum());
+    EXPECT_GT(editor.LeftColumn(), Column { kTabs - 1 } * kTabWidth);
+}
+
 } // namespace
