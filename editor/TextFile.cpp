@@ -146,7 +146,7 @@ LoadedText loadTextFile(const std::string& path)
     } catch (const FileError& error) {
         // The reader names the cause in the system's words; memory running out
         // is said as what it means for the user.
-        if (std::string_view(error.what()).ends_with(std::strerror(ENOMEM)))
+        if (error.Error() == ENOMEM)
             throw NotEnoughMemory::toOpen(path, size);
         throw;
     }

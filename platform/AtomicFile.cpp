@@ -107,12 +107,12 @@ int readFromStart(int fd, std::size_t size, std::string& bytes)
 
 FileError FileError::cannotCreate(const std::string& path, int error)
 {
-    return FileError(kCannotCreate + path + ". " + std::strerror(error));
+    return FileError(kCannotCreate + path + ". " + std::strerror(error), error);
 }
 
 FileError FileError::cannotPutBack(const std::string& path, int error, const std::string& keptIn)
 {
-    return FileError(kCannotCreate + path + ". " + std::strerror(error) + "." + (keptIn.empty() ? kLost : kKeptIn + keptIn + "."));
+    return FileError(kCannotCreate + path + ". " + std::strerror(error) + "." + (keptIn.empty() ? kLost : kKeptIn + keptIn + "."), error);
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path)

@@ -15,7 +15,13 @@
 // The program's file error; its message is shown to users as it stands.
 class FileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileError(const std::string& message, int error = 0)
+        : std::runtime_error(message)
+        , error_(error)
+    {
+    }
+    // The errno value behind it, or 0 where the cause is no system error.
+    int Error() const { return error_; }
     // "Cannot open file PATH. REASON", REASON being the text of `error`.
     static FileError cannotOpen(const std::string& path, int error);
     // "Cannot open file PATH. Not a regular file".
@@ -25,6 +31,9 @@ public:
     // The same, saying that the file's old bytes could not be put back and
     // naming the copy that keeps them (`keptIn`; empty when none could be made).
     static FileError cannotPutBack(const std::string& path, int error, const std::string& keptIn);
+
+private:
+    int error_;
 };
 
 // A file's bytes in a buffer that has `spare` writable bytes after them.

@@ -19,7 +19,7 @@ constexpr const char* kNotRegular = "Not a regular file";
 
 FileError FileError::cannotOpen(const std::string& path, int error)
 {
-    return FileError(kCannotOpen + path + ". " + std::strerror(error));
+    return FileError(kCannotOpen + path + ". " + std::strerror(error), error);
 }
 
 FileError FileError::notRegular(const std::string& path) { return FileError(kCannotOpen + path + ". " + kNotRegular); }
