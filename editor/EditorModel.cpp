@@ -113,7 +113,7 @@ void EditorModel::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> l
             history_.Clear();
             bookmarks_.Clear();
             selection_ = { {}, {}, selection_.mode };
-            desiredColumn_ = 0;
+            desiredColumn_.reset();
             topLine_ = 0;
         },
         nullptr);
@@ -144,7 +144,7 @@ void EditorModel::ClearWhole()
         history_.Clear();
         bookmarks_.Clear();
         selection_ = { {}, {}, selection_.mode };
-        desiredColumn_ = 0;
+        desiredColumn_.reset();
         topLine_ = 0;
         changed_ = true; // the widget refreshes, though nothing was recorded
     });
@@ -321,7 +321,7 @@ TextPos EditorModel::ReplaceRange(TextPos from, TextPos to, std::string_view tex
         // stood on may be gone.
         selection_.anchor = movedPlace(selection_.anchor, from, to, end);
         selection_.caret = movedPlace(selection_.caret, from, to, end);
-        desiredColumn_ = columnOf(lines_.Line(selection_.caret.line), selection_.caret.byte, tabWidth_);
+        desiredColumn_.reset();
         topLine_ = std::min(topLine_, lines_.Count() - 1);
     }, kNoMemoryToReplace);
     return end;

@@ -186,7 +186,7 @@ private:
     // What an operation may change besides the text, and how far the open step went.
     struct Snapshot {
         Selection selection;
-        Column desiredColumn;
+        std::optional<Column> desiredColumn;
         int topLine;
         bool insertMode;
         bool dirty;
@@ -247,7 +247,9 @@ private:
     LineBuffer lines_;
     Selection selection_;
     LineBreak lineBreak_ = platformLineBreak();
-    Column desiredColumn_ = 0;
+    // The column Up and Down aim for; none: the caret's own, worked out only
+    // when needed, as on a long line it costs a walk from the line's start.
+    std::optional<Column> desiredColumn_;
     bool insertMode_ = true;
     bool readOnly_ = false;
     unsigned options_ = 0;

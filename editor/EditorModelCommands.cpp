@@ -42,7 +42,7 @@ void EditorModel::ExecuteCommand(TEditorCommand command, char typed)
 void EditorModel::moveVertically(int lines, bool selecting)
 {
     const int line = std::clamp(selection_.caret.line + lines, 0, lines_.Count() - 1);
-    const Column column = desiredColumn_;
+    const Column column = desiredColumn_ ? *desiredColumn_ : columnOf(lines_.Line(selection_.caret.line), selection_.caret.byte, tabWidth_);
     moveCaretTo(clamp({ line, byteAtColumn(lines_.Line(line), column, tabWidth_) }), selecting);
     desiredColumn_ = column;
 }

@@ -86,7 +86,7 @@ void EditorModel::undoStep(bool redo)
         throw;
     }
     selection_ = selection;
-    desiredColumn_ = columnOf(lines_.Line(selection_.caret.line), selection_.caret.byte, tabWidth_);
+    desiredColumn_.reset();
     ensureCaretVisible();
     dirty_ = true;
     changed_ = true;
@@ -113,7 +113,7 @@ void EditorModel::moveCaretTo(TextPos pos, bool selecting)
     selection_.caret = pos;
     if (!selecting)
         selection_.anchor = pos;
-    desiredColumn_ = columnOf(lines_.Line(pos.line), pos.byte, tabWidth_);
+    desiredColumn_.reset();
     ensureCaretVisible();
 }
 
