@@ -9,22 +9,43 @@ LineBuffer::LineBuffer() { lines_.push_back(emptyLine(platformLineBreak())); }
 
 LineBuffer::~LineBuffer() { release(lines_); }
 
-LineBuffer::Entry LineBuffer::makeOwned(TextLine line)
+namespace {
+
+// In front of an owned line's bytes: how many bytes its block has for them.
+using Capacity = std::size_t;
+
+char* blockOf(const char* text) { return const_cast<char*>(text) - sizeof(Capacity); }
+
+} // namespace
+
+LineBuffer::Entry LineBuffer::makeOwned(TextLine line, std::size_t capacity)
 {
-    if (line.text.empty())
+    if (line.text.empty() && capacity == 0)
         return emptyLine(line.lineBreak);
     if (line.text.size() > static_cast<std::size_t>(kMaxLineBytes))
         throw std::length_error("line longer than kMaxLineBytes");
-    char* block = new char[line.text.size() + 1];
-    std::memcpy(block, line.text.data(), line.text.size());
-    block[line.text.size()] = '\0';
-    return { block, static_cast<std::uint32_t>(line.text.size()), line.lineBreak, 0, true };
+    capacity = std::max(capacity, line.text.size() + 1);
+    char* block = new char[sizeof(Capacity) + capacity];
+    std::memcpy(block, &capacity, sizeof(Capacity));
+    char* text = block + sizeof(Capacity);
+    std::memcpy(text, line.text.data(), line.text.size());
+    text[line.text.size()] = '\0';
+    return { text, static_cast<std::uint32_t>(line.text.size()), line.lineBreak, 0, true };
+}
+
+std::size_t LineBuffer::capacityOf(const Entry& entry)
+{
+    if (!entry.owned)
+        return 0;
+    Capacity capacity;
+    std::memcpy(&capacity, blockOf(entry.text), sizeof(Capacity));
+    return capacity;
 }
 
 void LineBuffer::release(Entry& entry) noexcept
 {
     if (entry.owned)
-        delete[] entry.text;
+        delete[] blockOf(entry.text);
     entry.owned = false;
 }
 
@@ -107,6 +128,31 @@ void LineBuffer::ReplaceLines(int first, int count, std::span<const TextLine> li
             lines_.push_back(emptyLine(last));
     }
     rescan(kept > 0 ? first + 1 : first, first + added);
+}
+
+void LineBuffer::SpliceLine(int index, std::size_t from, std::size_t to, std::string_view text)
+{
+    Entry& line = lines_[static_cast<std::size_t>(index)];
+    const std::string_view old = Line(index);
+    const std::size_t size = old.size() - (to - from) + text.size();
+    if (size > static_cast<std::size_t>(kMaxLineBytes))
+        throw std::length_error("line longer than kMaxLineBytes");
+    if (size + 1 > capacityOf(line)) {
+        // A new block with room to grow: the next keys need no copy of the line.
+        std::string spliced;
+        spliced.reserve(size);
+        spliced.append(old.substr(0, from)).append(text).append(old.substr(to));
+        Entry grown = makeOwned({ spliced, line.lineBreak }, size + size / 2 + 1);
+        grown.state = line.state;
+        release(line);
+        line = grown;
+    } else {
+        char* bytes = const_cast<char*>(line.text);
+        std::memmove(bytes + from + text.size(), bytes + to, old.size() - to + 1); // with the NUL
+        std::memcpy(bytes + from, text.data(), text.size());
+        line.length = static_cast<std::uint32_t>(size);
+    }
+    rescan(index + 1, index + 1);
 }
 
 void LineBuffer::SetHighlighter(TCustomHighlighter* highlighter)

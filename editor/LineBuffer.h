@@ -55,6 +55,10 @@ public:
     // Replaces lines first .. first + count - 1 by `lines`, all or nothing: every
     // allocation is made before the first line changes.
     void ReplaceLines(int first, int count, std::span<const TextLine> lines);
+    // Replaces bytes from .. to - 1 of line `index` by `text` (no line break in
+    // it), in place where the line's own block has room, so that typing into a
+    // long line does not copy it per key. All or nothing, as ReplaceLines.
+    void SpliceLine(int index, std::size_t from, std::size_t to, std::string_view text);
 
     // nullptr for plain text; every state is recomputed.
     void SetHighlighter(TCustomHighlighter* highlighter);
@@ -63,7 +67,9 @@ public:
 private:
     using Entry = LineSpan; // owned: text is a block of its own, else a part of storage_
 
-    static Entry makeOwned(TextLine line);
+    // An owned line's block holds its capacity, then its bytes and the NUL.
+    static Entry makeOwned(TextLine line, std::size_t capacity = 0);
+    static std::size_t capacityOf(const Entry& entry);
     static Entry emptyLine(LineBreak lineBreak) { return { .lineBreak = lineBreak }; }
     static void release(Entry& entry) noexcept;
     static void release(std::span<Entry> entries) noexcept;

@@ -48,6 +48,16 @@ void keepBreaksApart(LineBreak before, std::span<TextLine> lines)
     }
 }
 
+// Whether the change stays inside one line that keeps some bytes and its break,
+// so that it can be made in place (an emptied line may need another break).
+bool withinOneLine(const LineBuffer& lines, TextPos from, TextPos to, std::string_view text, std::optional<LineBreak> lastBreak)
+{
+    if (from.line != to.line || lastBreak.value_or(lines.BreakAfter(to.line)) != lines.BreakAfter(to.line))
+        return false;
+    const std::size_t kept = lines.Line(from.line).size() - static_cast<std::size_t>(to.byte - from.byte);
+    return kept + text.size() > 0 && text.find_first_of("\r\n") == std::string_view::npos;
+}
+
 } // namespace
 
 int breakCount(std::string_view text)
@@ -89,6 +99,10 @@ std::string bytesBetween(const LineBuffer& lines, TextPos from, TextPos to)
 
 LineBreak replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_view text, std::optional<LineBreak> lastBreak)
 {
+    if (withinOneLine(lines, from, to, text, lastBreak)) {
+        lines.SpliceLine(from.line, static_cast<std::size_t>(from.byte), static_cast<std::size_t>(to.byte), text);
+        return lines.BreakAfter(from.line);
+    }
     // The new lines are views into `text`, but for the first and the last, which
     // take the bytes around the range; the buffer copies each line once.
     std::vector<TextLine> fresh;

@@ -136,6 +136,41 @@ TEST(LineBuffer, RescansAfterAnEditOnlyUntilAStateRepeats)
     EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 0, 1, 1, 0 }));
 }
 
+// Typing into a line changes it in its own block once the block has room: a
+// long line is copied once, not at every key. States follow as for any edit.
+TEST(LineBuffer, SplicingALineGivesItRoomThenChangesItInPlace)
+{
+    using namespace std::string_literals;
+    BraceSyn h;
+    LineBuffer b;
+    adopt(b, "ab\0c\0"s, { { 0, 2 }, { 3, 1 } });
+    b.SetHighlighter(&h);
+    const struct {
+        std::size_t from, to;
+        std::string_view text;
+        const char* after;
+        std::uintptr_t nextState;
+    } steps[] = {
+        { 2, 2, "{", "ab{", 1 }, // out of the loaded block into one with room
+        { 3, 3, "x", "ab{x", 1 },
+        { 0, 1, "", "b{x", 1 },
+        { 1, 2, "}}", "b}}x", 254 }, // a byte replaced: two braces fewer than none
+        { 0, 4, "q", "q", 0 },
+    };
+    const char* grown = nullptr;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.after);
+        b.SpliceLine(0, step.from, step.to, step.text);
+        EXPECT_EQ(b.Line(0), step.after);
+        EXPECT_EQ(b.CStr(0)[b.Line(0).size()], '\0');
+        EXPECT_EQ(b.StartState(1), step.nextState);
+        EXPECT_EQ(b.Line(1), "c");
+        if (grown)
+            EXPECT_EQ(b.CStr(0), grown) << "copied again";
+        grown = b.CStr(0);
+    }
+}
+
 TEST(LineBuffer, InsertedAndErasedLinesGetTheirStatesAtOnce)
 {
     BraceSyn h;
