@@ -6,6 +6,7 @@
 #include "TextEdit.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 LineBreak EditorModel::apply(TextPos from, TextPos to, std::string_view text, std::optional<LineBreak> lastBreak)
 {
@@ -101,6 +102,9 @@ TextPos EditorModel::clamp(TextPos pos) const
 
 TextPos EditorModel::padTo(TextPos pos)
 {
+    // Every caller puts something at `pos`: refused before the padding is made.
+    if (pos.byte >= kMaxLineBytes)
+        throw std::length_error("line longer than kMaxLineBytes");
     const int size = static_cast<int>(lines_.Line(pos.line).size());
     if (pos.byte > size)
         change({ pos.line, size }, { pos.line, size }, std::string(static_cast<std::size_t>(pos.byte - size), ' '));

@@ -90,4 +90,22 @@ TEST(LineLength, ALineLongerThanTheLimitIsRefusedAndTheLinesStay)
     EXPECT_EQ(lines.Line(0), "kept");
 }
 
+// Typing far past a line's end is refused before the line is padded out to
+// the caret: the user is told, and nothing changed or was built.
+TEST(LineLength, TypingWhereTheLineWouldPassTheLimitIsRefusedWithTheReason)
+{
+    EditorModel model;
+    model.SetText("kept");
+    model.SetOptions(model.Options() | eoScrollPastEol);
+    model.SetCaret({ 0, kMaxLineBytes });
+    try {
+        model.TypeChar('x');
+        ADD_FAILURE() << "typed";
+    } catch (const std::length_error& error) {
+        EXPECT_STREQ(error.what(), "A line cannot be longer than 2147483647 bytes: the text was not changed.");
+    }
+    EXPECT_EQ(model.Text(), "kept");
+    EXPECT_FALSE(model.UndoAvailable());
+}
+
 } // namespace
