@@ -34,26 +34,9 @@ void EditorModel::perform(ActionRef action, const char* outOfMemory)
         action();
         if (depth_ == 1 && !holdStep_)
             endStep();
-    } catch (const std::bad_alloc&) {
-        --depth_;
-        if (!outOfMemory)
-            throw;
-        if (saved)
-            rollBack(*saved);
-        throw OutOfMemory(outOfMemory);
-    } catch (const OutOfMemory&) {
-        --depth_;
-        if (saved)
-            rollBack(*saved);
-        throw;
-    } catch (const std::length_error&) {
-        --depth_;
-        if (saved)
-            rollBack(*saved);
-        throw std::length_error(kLineTooLong);
     } catch (...) {
         --depth_;
-        throw;
+        failed(saved, outOfMemory);
     }
     --depth_;
     if (depth_ > 0)
@@ -71,6 +54,30 @@ EditorModel::Snapshot EditorModel::snapshot()
     const UndoStep* run = history_.OpenTyping();
     return { selection_, desiredColumn_, topLine_, insertMode_, dirty_, changed_, holdStep_, history_.TypingOpen(), bookmarks_,
         step_.has_value(), step_ ? step_->changes.size() : run ? run->changes.size() : 0, history_.UndoDepth() };
+}
+
+// Passes on the error of an operation that failed: one that ran out of memory
+// or would make a line too long is taken back first and said in our words.
+void EditorModel::failed(const std::optional<Snapshot>& saved, const char* outOfMemory)
+{
+    const auto takeBack = [&] {
+        if (saved)
+            rollBack(*saved);
+    };
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        if (!outOfMemory)
+            throw;
+        takeBack();
+        throw OutOfMemory(outOfMemory);
+    } catch (const OutOfMemory&) {
+        takeBack();
+        throw;
+    } catch (const std::length_error&) {
+        takeBack();
+        throw std::length_error(kLineTooLong);
+    }
 }
 
 // Takes back the changes the failed operation made, newest first. A typing run

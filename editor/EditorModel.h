@@ -199,6 +199,7 @@ private:
         std::size_t undoDepth;
     };
     Snapshot snapshot();
+    [[noreturn]] void failed(const std::optional<Snapshot>& saved, const char* outOfMemory);
     void rollBack(const Snapshot& before);
     struct Status {
         TextPos caret;

@@ -137,21 +137,18 @@ void LineBuffer::SpliceLine(int index, std::size_t from, std::size_t to, std::st
     const std::size_t size = old.size() - (to - from) + text.size();
     if (size > static_cast<std::size_t>(kMaxLineBytes))
         throw std::length_error("line longer than kMaxLineBytes");
+    const std::size_t oldSize = old.size();
     if (size + 1 > capacityOf(line)) {
-        // A new block with room to grow: the next keys need no copy of the line.
-        std::string spliced;
-        spliced.reserve(size);
-        spliced.append(old.substr(0, from)).append(text).append(old.substr(to));
-        Entry grown = makeOwned({ spliced, line.lineBreak }, size + size / 2 + 1);
+        // A copy with room to grow: the next keys need no copy of the line.
+        Entry grown = makeOwned({ old, line.lineBreak }, size + size / 2 + 1);
         grown.state = line.state;
         release(line);
         line = grown;
-    } else {
-        char* bytes = const_cast<char*>(line.text);
-        std::memmove(bytes + from + text.size(), bytes + to, old.size() - to + 1); // with the NUL
-        std::memcpy(bytes + from, text.data(), text.size());
-        line.length = static_cast<std::uint32_t>(size);
     }
+    char* bytes = const_cast<char*>(line.text);
+    std::memmove(bytes + from + text.size(), bytes + to, oldSize - to + 1); // with the NUL
+    std::memcpy(bytes + from, text.data(), text.size());
+    line.length = static_cast<std::uint32_t>(size);
     rescan(index + 1, index + 1);
 }
 

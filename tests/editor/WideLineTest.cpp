@@ -30,8 +30,9 @@ TEST(WideLine, ColumnsAndBytesRoundTripPast2To31)
         const Column column = columnOf(line, byte, kTabWidth);
         EXPECT_EQ(column, byte <= kTabs ? tabsWide(byte) : tabsWide(kTabs) + (byte - kTabs)) << byte;
         EXPECT_EQ(byteAtColumn(line, column, kTabWidth), byte) << byte;
-        if (byte < kTabs)
+        if (byte < kTabs) {
             EXPECT_EQ(byteAtColumn(line, column + kTabWidth - 1, kTabWidth), byte) << "inside the tab at " << byte;
+        }
     }
 }
 
