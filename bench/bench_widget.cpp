@@ -78,7 +78,7 @@ void PaintWindow(benchmark::State& state)
         state.ResumeTiming();
         editor.viewport()->render(&image);
     }
-    state.counters["lines"] = editor.viewport()->height() / editor.Cells().Height();
+    state.counters["lines"] = static_cast<double>(editor.viewport()->height() / editor.Cells().Height()); // whole lines
 }
 
 void KeyToRepaint(benchmark::State& state)
