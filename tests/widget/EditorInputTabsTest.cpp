@@ -1,9 +1,13 @@
 // Tab moves the focus between widgets unless the editor wants tabs.
 
-#include "ShownEditor.h"
+#include "CustomEditor.h"
+#include "MarkedText.h"
 
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // Typing on the shown editor widget: characters as keys and from input methods,
-// each typed as its Windows-1252 byte.
+// each typed as its Windows-1252 byte, and nothing typed while read-only.
 
 #include "ShownEditor.h"
 
