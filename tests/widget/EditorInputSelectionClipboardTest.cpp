@@ -72,6 +72,35 @@ TEST_F(EditorInputSelectionClipboard, AKeyboardSelectionIsOfferedAColumnBlockAsO
     }
 }
 
+// Selecting a large text must not copy it: the offer makes its text when it is
+// read, and once the text has changed it gives nothing rather than a stale part.
+class SelectionOffer : public ShownEditor { };
+
+TEST_F(SelectionOffer, MakesItsTextWhenReadAndNothingOnceTheTextChanged)
+{
+    struct LazyOnly final : Clipboard {
+        ClipboardText Read() override { return { lazy().value_or(""), false, std::nullopt }; }
+        void SetText(std::string_view, bool) override { ++copies; }
+        void Offer(LazyText text, bool) override { lazy = std::move(text); }
+        LazyText lazy = [] { return std::optional<std::string>(); };
+        int copies = 0;
+    } selection;
+    editor.SetSelectionClipboard(&selection);
+    loadMarked(editor.Model(), "he|llo\nworld");
+
+    press(editor, kCtrl | Qt::Key_A);
+    EXPECT_EQ(selection.copies, 0);
+    EXPECT_EQ(selection.lazy(), "hello\nworld");
+    press(editor, kCtrl | Qt::Key_Home); // the selection goes, the text stays
+    EXPECT_EQ(selection.lazy(), "hello\nworld");
+    press(editor, Qt::Key_X);
+    EXPECT_EQ(selection.lazy(), std::nullopt);
+    press(editor, kShift | Qt::Key_End);
+    EXPECT_EQ(selection.lazy(), "hello");
+    EXPECT_EQ(selection.copies, 0);
+    editor.SetSelectionClipboard(nullptr);
+}
+
 TEST_F(EditorInputSelectionClipboard, MiddleClickPastesItWhereItIsClickedLeavingTheSelectionInTheText)
 {
     struct Case {
