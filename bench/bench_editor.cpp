@@ -117,7 +117,8 @@ void UndoReplaceAll(benchmark::State& state)
 
 // What deleting the whole text and taking it back costs beside the loaded
 // document, as parts of the file's size: the undo record holds the deleted
-// bytes once, and what the lines held goes.
+// bytes once, and what the lines held goes. Once only: a second run would
+// reuse memory the first gave back to the heap, and show less than it costs.
 void DeleteAllThenUndo(benchmark::State& state)
 {
     const double size = static_cast<double>(std::filesystem::file_size(bigFile));
@@ -160,7 +161,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("RescanEveryLine", RescanEveryLine)->Unit(benchmark::kMillisecond)->Iterations(4);
     benchmark::RegisterBenchmark("TypeCommentLine1", TypeCommentLine1)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("UndoReplaceAll", UndoReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark("DeleteAllThenUndo", DeleteAllThenUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("DeleteAllThenUndo", DeleteAllThenUndo)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove(bigFile);
