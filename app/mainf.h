@@ -4,6 +4,7 @@
 // and the window placement kept in the per-user settings.
 
 #include "Dialogs.h"
+#include "DocumentHost.h"
 #include "LanguageFacts.h"
 
 #include "Color.h"
@@ -33,7 +34,7 @@ class TPerlSyn;
 class TReplaceDialog;
 class TSmartListView;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public DocumentHost {
 public:
     TMainForm();
     ~TMainForm() override;
@@ -71,15 +72,17 @@ public:
 
     // Where a new document window goes: the next cascade place in the client
     // area (mainf_windows.cpp, with Cascade1Click).
-    QRect NextDocumentPlace(const TEditForm& document);
+    QRect NextDocumentPlace(const TEditForm& document) override;
     // Documents, in the order they were created; the active one or none.
     std::vector<TEditForm*> Documents() const;
     TEditForm* ActiveDocument() const;
-    QMdiArea& Area() const { return *area_; }
+    QMdiArea& Area() const override { return *area_; }
 
-    std::optional<Language> LanguageOf(const TCustomHighlighter* highlighter) const;
-    TCustomHighlighter* HighlighterOf(Language language) const;
+    std::optional<Language> LanguageOf(const TCustomHighlighter* highlighter) const override;
+    TCustomHighlighter* HighlighterOf(Language language) const override;
     QAction* RadioItemOf(Language language) const;
+    void EnableUndo(bool undoAvailable, bool redoAvailable) override;
+    void CheckLanguage(std::optional<Language> language) override;
     // The stored document background of a language, when its style holds one.
     std::optional<TColor> StoredBackground(Language language) const;
 
@@ -100,8 +103,7 @@ public:
     static constexpr int kAllFormats = 4; // the filter that tells languages by extension
     void Save1Click();
     void SaveAs1Click();
-    // Saves `document` as Save does; true when its file was written.
-    bool SaveDocument(TEditForm& document);
+    bool SaveDocument(TEditForm& document) override;
     void Print1Click();
     void html_hlClick();
     void java_hlClick();
