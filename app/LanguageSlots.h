@@ -19,7 +19,7 @@ struct LanguageSlot {
     TCustomHighlighter* TMainForm::*highlighter; // shared by the language's documents
     QAction* TMainForm::*radioItem;              // in "Change style"
     TSmartListView* TMainForm::*stored;          // the styles read at start
-    void (TMainForm::*apply)();                  // puts `stored` into the main window's own highlighter
+    void (TMainForm::*apply)();                  // applies `stored` to `highlighter`
     TSmartListView* TColorForm::*list;
     TCustomHighlighter* (*sample)(const TColorForm&);
     TCustomEditor* TColorForm::*sampleEditor;

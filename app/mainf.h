@@ -70,19 +70,20 @@ public:
     // The styles stored in WorkDir, as read at start (hidden).
     TSmartListView *html_l, *java_l, *perl_l;
 
-    // Where a new document window goes: the next cascade place in the client
-    // area (mainf_windows.cpp, with Cascade1Click).
+    // The host of the document windows.
+    QMdiArea& Area() const override { return *area_; }
+    // The next cascade place in the client area (mainf_windows.cpp, with Cascade1Click).
     QRect NextDocumentPlace(const TEditForm& document) override;
+    TCustomHighlighter* HighlighterOf(Language language) const override;
+    std::optional<Language> LanguageOf(const TCustomHighlighter* highlighter) const override;
+    void EnableUndo(bool undoAvailable, bool redoAvailable) override;
+    void CheckLanguage(std::optional<Language> language) override;
+    bool SaveDocument(TEditForm& document) override; // mainf_file.cpp
+
     // Documents, in the order they were created; the active one or none.
     std::vector<TEditForm*> Documents() const;
     TEditForm* ActiveDocument() const;
-    QMdiArea& Area() const override { return *area_; }
-
-    std::optional<Language> LanguageOf(const TCustomHighlighter* highlighter) const override;
-    TCustomHighlighter* HighlighterOf(Language language) const override;
     QAction* RadioItemOf(Language language) const;
-    void EnableUndo(bool undoAvailable, bool redoAvailable) override;
-    void CheckLanguage(std::optional<Language> language) override;
     // The stored document background of a language, when its style holds one.
     std::optional<TColor> StoredBackground(Language language) const;
 
@@ -103,7 +104,6 @@ public:
     static constexpr int kAllFormats = 4; // the filter that tells languages by extension
     void Save1Click();
     void SaveAs1Click();
-    bool SaveDocument(TEditForm& document) override;
     void Print1Click();
     void html_hlClick();
     void java_hlClick();
