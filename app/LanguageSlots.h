@@ -20,6 +20,7 @@ struct LanguageSlot {
     QAction* TMainForm::*radioItem;              // in "Change style"
     TSmartListView* TMainForm::*stored;          // the styles read at start
     void (TMainForm::*apply)();                  // applies `stored` to `highlighter`
+    // The colour dialog's page: the list it saves, and the sample it shows.
     TSmartListView* TColorForm::*list;
     TCustomHighlighter* (*sample)(const TColorForm&);
     TCustomEditor* TColorForm::*sampleEditor;
