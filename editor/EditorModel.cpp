@@ -117,6 +117,7 @@ void EditorModel::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> l
     perform(
         [&] {
             lines_.Adopt(std::move(storage), std::move(lines));
+            ++textRevision_;
             history_.Clear();
             bookmarks_.Clear();
             selection_ = { {}, {}, selection_.mode };
@@ -148,6 +149,7 @@ void EditorModel::ClearWhole()
 {
     perform([&] {
         lines_.Clear();
+        ++textRevision_;
         history_.Clear();
         bookmarks_.Clear();
         selection_ = { {}, {}, selection_.mode };
