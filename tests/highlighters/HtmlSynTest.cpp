@@ -251,20 +251,20 @@ std::string upperCase(std::string s)
 // The slot that holds the keyword spelt `text`, or -1.
 int slotOf(const std::string& text)
 {
-    for (int s = 0; s < html::KeywordSlotCount; ++s)
-        for (const std::uint16_t i : html::TagKeywordSlots.Slot(static_cast<std::size_t>(s)))
-            if (html::TagKeywords[i].Text() == text)
+    for (int s = 0; s < html::kKeywordSlotCount; ++s)
+        for (const std::uint16_t i : html::kTagKeywordSlots.Slot(static_cast<std::size_t>(s)))
+            if (html::kTagKeywords[i].Text() == text)
                 return s;
     return -1;
 }
 
 TEST(THtmlSynTables, TagKeywordCounts)
 {
-    EXPECT_EQ(html::TagNames.size(), 109u);
-    EXPECT_EQ(std::count_if(html::TagNames.begin(), html::TagNames.end(), [](const auto& t) { return t.closes; }), 89);
-    EXPECT_EQ(html::TagKeywords.size(), 198u);
+    EXPECT_EQ(html::kTagNames.size(), 109u);
+    EXPECT_EQ(std::count_if(html::kTagNames.begin(), html::kTagNames.end(), [](const auto& t) { return t.closes; }), 89);
+    EXPECT_EQ(html::kTagKeywords.size(), 198u);
     std::set<std::string> distinct;
-    for (const html::TagKeyword& k : html::TagKeywords)
+    for (const html::TagKeyword& k : html::kTagKeywords)
         distinct.insert(k.Text());
     EXPECT_EQ(distinct.size(), 198u);
     EXPECT_EQ(distinct.count("/BR"), 0u);
@@ -286,10 +286,10 @@ TEST(THtmlSynTables, KeywordSlots)
     std::size_t most = 0;
     int lowest = -1;
     int highest = -1;
-    for (int s = 0; s < html::KeywordSlotCount; ++s) {
-        const auto slot = html::TagKeywordSlots.Slot(static_cast<std::size_t>(s));
+    for (int s = 0; s < html::kKeywordSlotCount; ++s) {
+        const auto slot = html::kTagKeywordSlots.Slot(static_cast<std::size_t>(s));
         for (const std::uint16_t i : slot)
-            EXPECT_EQ(html::TagKeywords[i].Hash(), s) << html::TagKeywords[i].Text();
+            EXPECT_EQ(html::kTagKeywords[i].Hash(), s) << html::kTagKeywords[i].Text();
         placed += slot.size();
         most = std::max(most, slot.size());
         if (!slot.empty()) {
@@ -301,13 +301,13 @@ TEST(THtmlSynTables, KeywordSlots)
     EXPECT_EQ(most, 3u);
     EXPECT_EQ(lowest, 1);
     EXPECT_EQ(highest, 243);
-    EXPECT_EQ(html::TagKeywordSlots.Slot(211).size(), 3u); // "/ACRONYM", "/OPTION", "!DOCTYPE"
+    EXPECT_EQ(html::kTagKeywordSlots.Slot(211).size(), 3u); // "/ACRONYM", "/OPTION", "!DOCTYPE"
 }
 
 TEST(THtmlSynTables, EveryTagKeywordScansAsKeyInEitherCase)
 {
     std::set<std::string> keywords;
-    for (const html::TagKeyword& k : html::TagKeywords)
+    for (const html::TagKeyword& k : html::kTagKeywords)
         keywords.insert(k.Text());
     for (const std::string& word : keywords) {
         for (const std::string& spelt : { word, lowerCase(word) })
@@ -329,7 +329,7 @@ TEST(THtmlSynTables, EveryTagKeywordScansAsKeyInEitherCase)
 
 TEST(THtmlSynTables, OpenOnlyNamesHaveNoClosingForm)
 {
-    for (const html::TagName& t : html::TagNames) {
+    for (const html::TagName& t : html::kTagNames) {
         const std::string closing = "/" + std::string(t.name);
         const ScannedToken token = tagWordOf(closing);
         EXPECT_EQ(token.text, closing);
@@ -339,9 +339,9 @@ TEST(THtmlSynTables, OpenOnlyNamesHaveNoClosingForm)
 
 TEST(THtmlSynTables, EveryEntityScansAsAnd)
 {
-    EXPECT_EQ(html::Entities.size(), 151u);
-    EXPECT_EQ(html::Entities.front(), "&amp;");
-    for (const std::string_view e : html::Entities) {
+    EXPECT_EQ(html::kEntities.size(), 151u);
+    EXPECT_EQ(html::kEntities.front(), "&amp;");
+    for (const std::string_view e : html::kEntities) {
         for (const std::string& spelt : { std::string(e), upperCase(std::string(e)), lowerCase(std::string(e)) }) {
             const std::vector<ScannedToken> expected
                 = { { 0, "Text", "x" }, { 1, "And", spelt }, { 1 + static_cast<int>(spelt.size()), "Text", "y" } };
@@ -551,7 +551,7 @@ TEST(THtmlSynAttributes, EachKindShowsItsAttribute)
         if (h.AtLineEnd())
             break;
     }
-    EXPECT_EQ(seen.size(), HtmlTokenKindCount);
+    EXPECT_EQ(seen.size(), kHtmlTokenKindNames.size());
 }
 
 } // namespace

@@ -210,23 +210,23 @@ TEST(TJavaSynTables, NamedSlots)
     };
     for (const Expected& e : table) {
         std::vector<std::string_view> words;
-        for (std::uint16_t i : javaKeywordSlots.Slot(e.slot))
-            words.push_back(javaReservedWords[i]);
+        for (std::uint16_t i : java::kKeywordSlots.Slot(e.slot))
+            words.push_back(java::kReservedWords[i]);
         EXPECT_EQ(words, e.words) << "slot " << e.slot;
         for (std::string_view w : e.words)
-            EXPECT_EQ(javaWordHash(w), e.slot) << w;
+            EXPECT_EQ(java::wordHash(w), e.slot) << w;
     }
 }
 
 TEST(TJavaSynTables, SlotOccupancy)
 {
-    EXPECT_EQ(javaKeywordSlotCount, 173u);
-    EXPECT_EQ(javaReservedWords.size(), 51u);
-    EXPECT_EQ(std::set<std::string_view>(javaReservedWords.begin(), javaReservedWords.end()).size(), 51u);
+    EXPECT_EQ(java::kKeywordSlotCount, 173u);
+    EXPECT_EQ(java::kReservedWords.size(), 51u);
+    EXPECT_EQ(std::set<std::string_view>(java::kReservedWords.begin(), java::kReservedWords.end()).size(), 51u);
 
-    std::size_t words = 0, shared = 0, lowest = javaKeywordSlotCount, highest = 0;
-    for (std::size_t s = 0; s < javaKeywordSlotCount; ++s) {
-        const std::size_t n = javaKeywordSlots.Slot(s).size();
+    std::size_t words = 0, shared = 0, lowest = java::kKeywordSlotCount, highest = 0;
+    for (std::size_t s = 0; s < java::kKeywordSlotCount; ++s) {
+        const std::size_t n = java::kKeywordSlots.Slot(s).size();
         EXPECT_LE(n, 2u) << "slot " << s;
         words += n;
         shared += n == 2;
@@ -248,16 +248,16 @@ TEST(TJavaSynTables, HashWeights)
         { '@', 0 }, { '[', 0 }, { '`', 0 }, { '{', 0 }, { 0, 0 }, { 0xC1, 0 }, { 0xE1, 0 },
     };
     for (auto [c, weight] : table)
-        EXPECT_EQ(javaHashWeights[c], weight) << "code " << int(c);
+        EXPECT_EQ(java::kHashWeights[c], weight) << "code " << int(c);
 }
 
 // Each word against variants with the same hash (a "$" added; the letters
 // reversed) or a changed letter case, which must all be identifiers.
 TEST(TJavaSynTables, ReservedWordsScanExactly)
 {
-    const std::set<std::string_view> reserved(javaReservedWords.begin(), javaReservedWords.end());
+    const std::set<std::string_view> reserved(java::kReservedWords.begin(), java::kReservedWords.end());
     TJavaSyn h;
-    for (std::string_view w : javaReservedWords) {
+    for (std::string_view w : java::kReservedWords) {
         const std::string word(w);
         EXPECT_EQ(scanOne(h, word), single("Key", word));
 
