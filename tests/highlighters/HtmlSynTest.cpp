@@ -1,13 +1,12 @@
 #include "HtmlSyn.h"
 #include "HtmlTables.h"
+#include "ScanCases.h"
 #include "ScanHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
-#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -19,34 +18,14 @@ using R = HtmlRangeState;
 
 constexpr std::uintptr_t state(R r) { return static_cast<std::uintptr_t>(r); }
 
-struct Tok {
-    const char* kind;
-    std::string text;
-};
-
 // The expected tokens of one line; their starts follow from the texts, so the
 // expectation also says that the tokens tile the line.
 ScannedLine line(std::uintptr_t start, std::uintptr_t end, const std::vector<Tok>& tokens)
 {
-    ScannedLine result{ start, end, {} };
-    int at = 0;
-    for (const Tok& t : tokens) {
-        result.tokens.push_back({ at, t.kind, t.text });
-        at += static_cast<int>(t.text.size());
-    }
-    return result;
+    return { start, end, tiled(tokens) };
 }
 
 ScannedLine line(R start, R end, const std::vector<Tok>& tokens) { return line(state(start), state(end), tokens); }
-
-// A copy of `text` in a buffer that ends right after its NUL, so that the
-// sanitizer build catches any read beyond it.
-std::unique_ptr<char[]> exactCopy(const std::string& text)
-{
-    auto buffer = std::make_unique<char[]>(text.size() + 1);
-    std::memcpy(buffer.get(), text.c_str(), text.size() + 1);
-    return buffer;
-}
 
 struct ScanCase {
     const char* name;

@@ -1,12 +1,11 @@
 #include "JavaSyn.h"
 #include "JavaTables.h"
+#include "ScanCases.h"
 #include "ScanHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,12 +15,6 @@ namespace {
 constexpr std::uintptr_t block = 1;
 constexpr std::uintptr_t doc = 2;
 constexpr std::uintptr_t normal = 3;
-
-// A token as expected; its start follows from the texts before it.
-struct Tok {
-    const char* kind;
-    std::string text;
-};
 
 struct Line {
     std::string text;
@@ -48,8 +41,7 @@ std::vector<ScannedToken> single(const char* kind, const std::string& text) { re
 // sanitizer sees any read past the end; returns the end state.
 std::uintptr_t scanExactBuffer(TCustomHighlighter& h, const std::string& text, std::uintptr_t start)
 {
-    auto buffer = std::make_unique<char[]>(text.size() + 1);
-    std::memcpy(buffer.get(), text.c_str(), text.size() + 1);
+    const auto buffer = exactCopy(text);
     h.SetRangeState(start);
     h.BeginLine(buffer.get(), 0);
     h.ScanToLineEnd();
@@ -69,12 +61,10 @@ TEST_P(TJavaSynScan, TokensAndStates)
     std::vector<ScannedLine> expected;
     std::uintptr_t state = c.start;
     for (const Line& line : c.lines) {
-        ScannedLine e { state, line.end, {} };
+        ScannedLine e { state, line.end, tiled(line.tokens) };
         std::string joined;
-        for (const Tok& t : line.tokens) {
-            e.tokens.push_back({ static_cast<int>(joined.size()), t.kind, t.text });
+        for (const Tok& t : line.tokens)
             joined += t.text;
-        }
         ASSERT_EQ(joined, line.text) << "expected tokens do not tile the line";
         texts.push_back(line.text);
         expected.push_back(std::move(e));

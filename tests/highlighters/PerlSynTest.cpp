@@ -1,14 +1,13 @@
 #include "PerlSyn.h"
 #include "PerlTables.h"
+#include "ScanCases.h"
 #include "ScanHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,32 +17,11 @@ namespace {
 using namespace std::string_literals;
 using enum PerlTokenKind;
 
-struct Tok {
-    PerlTokenKind kind;
-    std::string text;
-};
-
-std::string nameOf(PerlTokenKind kind) { return std::string(kPerlTokenKindNames[static_cast<std::size_t>(kind)]); }
-
-// The tokens laid end to end from column 0, as they must tile the line.
-std::vector<ScannedToken> tiled(const std::vector<Tok>& toks)
-{
-    std::vector<ScannedToken> result;
-    int start = 0;
-    for (const Tok& t : toks) {
-        result.push_back({ start, nameOf(t.kind), t.text });
-        start += static_cast<int>(t.text.size());
-    }
-    return result;
-}
-
 // Scans one line from a buffer of exactly its size plus the NUL, so that the
 // sanitizer build catches any lookahead past the end.
 std::vector<ScannedToken> scanExact(TPerlSyn& perl, std::string_view line)
 {
-    auto buffer = std::make_unique<char[]>(line.size() + 1);
-    std::copy(line.begin(), line.end(), buffer.get());
-    buffer[line.size()] = '\0';
+    const auto buffer = exactCopy(line);
     std::vector<ScannedToken> tokens;
     perl.BeginLine(buffer.get(), 0);
     while (!perl.AtLineEnd() && tokens.size() <= line.size()) {
