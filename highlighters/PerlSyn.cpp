@@ -32,15 +32,15 @@ constexpr ByteTable kNumberChars = makeByteTable([](int c) {
 
 constexpr bool endsLine(unsigned char c) { return c == '\0' || c == '\n' || c == '\r'; }
 
-// An operator that grows, and the characters each of which makes it one longer.
+// An operator and the characters that may follow it, each making a longer one.
 struct Operator {
     std::string_view text;
     std::string_view followers;
 };
 
-// Punctuation is the longest operator the line holds, grown one character at a
-// time: "<", "<=", "<=>". In byte order, so that an operator comes before the
-// longer ones it grows into; every other punctuation character stands alone.
+// The operators that grow. An operator is the longest that the line holds,
+// grown one character at a time: "<", "<=", "<=>". The characters that start
+// these go to scanOperator; the other punctuation stands alone.
 // clang-format off
 constexpr Operator kOperators[] = {
     { "!", "=~" }, { "&", "&=" }, { "&&", "=" }, { "*", "*=" }, { "**", "=" }, { "+", "+=" }, { "-", "-=>" },
@@ -48,15 +48,45 @@ constexpr Operator kOperators[] = {
     { "=", "=>~" }, { ">", ">=" }, { ">>", "=" }, { "^", "=" }, { "|", "|=" }, { "||", "=" },
 };
 // clang-format on
-static_assert(std::is_sorted(std::begin(kOperators), std::end(kOperators),
-    [](const Operator& a, const Operator& b) { return a.text < b.text; }));
 
-// Where the operators that start with each byte begin in kOperators.
-constexpr ByteTable kFirstOperator = makeByteTable([](int c) {
-    return std::find_if(std::begin(kOperators), std::end(kOperators),
-               [c](const Operator& op) { return static_cast<unsigned char>(op.text[0]) >= c; })
-        - std::begin(kOperators);
+constexpr std::size_t kOperatorCount = std::size(kOperators);
+
+// The entry of `text` in kOperators; kOperatorCount for an operator that grows no further.
+constexpr std::size_t operatorEntry(std::string_view text)
+{
+    for (std::size_t i = 0; i < kOperatorCount; ++i)
+        if (kOperators[i].text == text)
+            return i;
+    return kOperatorCount;
+}
+
+// The entry that each byte starts; kOperatorCount where it starts none.
+constexpr ByteTable kOperatorStart = makeByteTable([](int c) {
+    const char text[] = { static_cast<char>(c) };
+    return operatorEntry(std::string_view(text, 1));
 });
+
+constexpr std::uint8_t kEnds = 255;
+
+// For each entry and byte, the entry that the operator grows into with the
+// byte, or kEnds where the byte does not follow it: one look per character.
+constexpr auto kOperatorGrowth = [] {
+    std::array<ByteTable, kOperatorCount> growth{};
+    for (std::size_t i = 0; i < kOperatorCount; ++i) {
+        const Operator& op = kOperators[i];
+        growth[i].fill(kEnds);
+        for (const char follower : op.followers) {
+            char grown[3] = {};
+            if (op.text.size() >= std::size(grown))
+                throw "operator too long to grow";
+            std::copy(op.text.begin(), op.text.end(), grown);
+            grown[op.text.size()] = follower;
+            growth[i][static_cast<unsigned char>(follower)]
+                = static_cast<std::uint8_t>(operatorEntry(std::string_view(grown, op.text.size() + 1)));
+        }
+    }
+    return growth;
+}();
 
 } // namespace
 
@@ -69,26 +99,35 @@ constexpr TPerlSyn::RoutineTable TPerlSyn::makeRoutines()
         { 11, 12, &TPerlSyn::scanBlanks },
         { '\r', '\r', &TPerlSyn::scanCarriageReturn },
         { 14, 32, &TPerlSyn::scanBlanks },
-        { '!', '!', &TPerlSyn::scanSymbol },
+        { '!', '!', &TPerlSyn::scanOperator },
         { '"', '"', &TPerlSyn::scanDoubleQuoted },
         { '#', '#', &TPerlSyn::scanComment },
         { '$', '$', &TPerlSyn::scanDollar },
         { '%', '%', &TPerlSyn::scanPercentOrX },
-        { '&', '&', &TPerlSyn::scanSymbol },
+        { '&', '&', &TPerlSyn::scanOperator },
         { '\'', '\'', &TPerlSyn::scanSingleQuoted },
-        { '(', '-', &TPerlSyn::scanSymbol },
+        { '(', ')', &TPerlSyn::scanSingleSymbol },
+        { '*', '+', &TPerlSyn::scanOperator },
+        { ',', ',', &TPerlSyn::scanSingleSymbol },
+        { '-', '-', &TPerlSyn::scanOperator },
         { '.', '.', &TPerlSyn::scanNumber },
-        { '/', '/', &TPerlSyn::scanSymbol },
+        { '/', '/', &TPerlSyn::scanOperator },
         { '0', '9', &TPerlSyn::scanNumber },
-        { ':', '?', &TPerlSyn::scanSymbol },
+        { ':', ':', &TPerlSyn::scanOperator },
+        { ';', ';', &TPerlSyn::scanSingleSymbol },
+        { '<', '>', &TPerlSyn::scanOperator },
+        { '?', '?', &TPerlSyn::scanSingleSymbol },
         { '@', 'Z', &TPerlSyn::scanWord },
-        { '[', '^', &TPerlSyn::scanSymbol },
+        { '[', ']', &TPerlSyn::scanSingleSymbol },
+        { '^', '^', &TPerlSyn::scanOperator },
         { '_', '_', &TPerlSyn::scanWord },
         { '`', '`', &TPerlSyn::scanInvalid },
         { 'a', 'w', &TPerlSyn::scanWord },
         { 'x', 'x', &TPerlSyn::scanPercentOrX },
         { 'y', 'z', &TPerlSyn::scanWord },
-        { '{', '~', &TPerlSyn::scanSymbol },
+        { '{', '{', &TPerlSyn::scanSingleSymbol },
+        { '|', '|', &TPerlSyn::scanOperator },
+        { '}', '~', &TPerlSyn::scanSingleSymbol },
         { 127, 255, &TPerlSyn::scanInvalid },
     };
     return makeRoutineTable(ranges);
@@ -259,7 +298,7 @@ void TPerlSyn::scanNumber()
     if (line_[pos_] == '.') {
         const unsigned char second = line_[pos_ + 1];
         if (second == '.' || second == '=' || isLetter(second) || second == '_') {
-            scanSymbol();
+            scanOperator();
             return;
         }
     }
@@ -279,15 +318,24 @@ void TPerlSyn::scanInvalid()
     kind_ = Kind::Invalid;
 }
 
-// The longest operator at the position, or its one punctuation character.
-void TPerlSyn::scanSymbol()
+// The longest operator of kOperators at the position.
+void TPerlSyn::scanOperator()
 {
-    const char* const begin = reinterpret_cast<const char*>(line_) + pos_;
-    std::size_t length = 1;
-    for (std::size_t i = kFirstOperator[line_[pos_]]; i < std::size(kOperators) && kOperators[i].text[0] == begin[0]; ++i)
-        if (kOperators[i].text == std::string_view(begin, length)
-            && kOperators[i].followers.find(begin[length]) != std::string_view::npos)
-            ++length;
-    pos_ += static_cast<std::int32_t>(length);
+    std::size_t entry = kOperatorStart[line_[pos_]];
+    ++pos_;
+    while (entry < kOperatorCount) {
+        const std::uint8_t grown = kOperatorGrowth[entry][line_[pos_]];
+        if (grown == kEnds)
+            break;
+        ++pos_;
+        entry = grown;
+    }
+    kind_ = Kind::Symbol;
+}
+
+// Punctuation that no character grows into an operator.
+void TPerlSyn::scanSingleSymbol()
+{
+    ++pos_;
     kind_ = Kind::Symbol;
 }

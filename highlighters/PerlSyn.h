@@ -76,7 +76,8 @@ private:
     void scanWord();
     void scanNumber();
     void scanInvalid();
-    void scanSymbol();
+    void scanOperator();
+    void scanSingleSymbol();
 
     THighlightAttributes* commentAttri_;
     THighlightAttributes* identifierAttri_;
