@@ -64,7 +64,7 @@ inline std::int32_t skipOver(const unsigned char* line, std::int32_t at, CharCla
 
 constexpr std::array<THtmlSyn::Routine, 256> THtmlSyn::makeRoutines()
 {
-    constexpr RoutineRange<Routine> ranges[] = {
+    constexpr RoutineRange<Routine> kRanges[] = {
         { 0, 0, &THtmlSyn::scanLineEnd },
         { 1, 9, &THtmlSyn::scanBlanks },
         { '\n', '\n', &THtmlSyn::scanLineFeed },
@@ -81,7 +81,7 @@ constexpr std::array<THtmlSyn::Routine, 256> THtmlSyn::makeRoutines()
         { '>', '>', &THtmlSyn::scanTagClose },
         { '?', 255, &THtmlSyn::scanWord },
     };
-    return makeRoutineTable(ranges);
+    return makeRoutineTable(kRanges);
 }
 
 constexpr std::array<THtmlSyn::Routine, 256> THtmlSyn::routines_ = THtmlSyn::makeRoutines();

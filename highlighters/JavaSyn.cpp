@@ -53,7 +53,7 @@ TJavaSyn::TJavaSyn()
 
 constexpr std::array<TJavaSyn::Routine, 256> TJavaSyn::makeRoutines()
 {
-    constexpr RoutineRange<Routine> ranges[] = {
+    constexpr RoutineRange<Routine> kRanges[] = {
         { 0, 0, &TJavaSyn::scanLineEnd },
         { 1, 9, &TJavaSyn::scanBlanks },
         { '\n', '\n', &TJavaSyn::scanLineFeed },
@@ -94,7 +94,7 @@ constexpr std::array<TJavaSyn::Routine, 256> TJavaSyn::makeRoutines()
         { '}', '~', &TJavaSyn::scanSymbol },
         { 127, 255, &TJavaSyn::scanIllegal },
     };
-    return makeRoutineTable(ranges);
+    return makeRoutineTable(kRanges);
 }
 
 constexpr std::array<TJavaSyn::Routine, 256> TJavaSyn::routines_ = makeRoutines();

@@ -92,7 +92,7 @@ constexpr auto kOperatorGrowth = [] {
 
 constexpr TPerlSyn::RoutineTable TPerlSyn::makeRoutines()
 {
-    constexpr RoutineRange<Routine> ranges[] = {
+    constexpr RoutineRange<Routine> kRanges[] = {
         { 0, 0, &TPerlSyn::scanLineEnd },
         { 1, 9, &TPerlSyn::scanBlanks },
         { '\n', '\n', &TPerlSyn::scanLineFeed },
@@ -130,7 +130,7 @@ constexpr TPerlSyn::RoutineTable TPerlSyn::makeRoutines()
         { '}', '~', &TPerlSyn::scanSingleSymbol },
         { 127, 255, &TPerlSyn::scanInvalid },
     };
-    return makeRoutineTable(ranges);
+    return makeRoutineTable(kRanges);
 }
 
 constexpr TPerlSyn::RoutineTable TPerlSyn::routines_ = makeRoutines();

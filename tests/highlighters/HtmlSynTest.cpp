@@ -35,10 +35,10 @@ struct ScanCase {
 
 void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
 
-const std::string longTagWord = "<" + std::string(300, 'z') + ">";
-const std::string longDigitRun = "<h" + std::string(100, '9') + ">";
+const std::string kLongTagWord = "<" + std::string(300, 'z') + ">";
+const std::string kLongDigitRun = "<h" + std::string(100, '9') + ">";
 
-const std::vector<ScanCase> scanCases = {
+const std::vector<ScanCase> kScanCases = {
     { "BoldTag", { "<b>bold</b>" },
         { line(R::Text, R::Text,
             { { "Symbol", "<" }, { "Key", "b" }, { "Symbol", ">" }, { "Text", "bold" }, { "Symbol", "<" },
@@ -56,7 +56,7 @@ const std::vector<ScanCase> scanCases = {
             line(R::Text, R::Text, { { "Symbol", "<" }, { "Key", "br" }, { "Symbol", ">" } }),
             line(R::Text, R::Text, { { "Symbol", "<" }, { "Identifier", "/blockquotes" }, { "Symbol", ">" } }),
             line(R::Text, R::Text, { { "Symbol", "<" }, { "Key", "/blockquote" }, { "Symbol", ">" } }) } },
-    { "LongTagWordsAreIdentifiers", { longTagWord, longDigitRun },
+    { "LongTagWordsAreIdentifiers", { kLongTagWord, kLongDigitRun },
         { line(R::Text, R::Text, { { "Symbol", "<" }, { "Identifier", std::string(300, 'z') }, { "Symbol", ">" } }),
             line(R::Text, R::Text,
                 { { "Symbol", "<" }, { "Identifier", "h" + std::string(100, '9') }, { "Symbol", ">" } }) } },
@@ -203,7 +203,7 @@ TEST_P(THtmlSynScan, TokensAndStates)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(THtmlSyn, THtmlSynScan, testing::ValuesIn(scanCases),
+INSTANTIATE_TEST_SUITE_P(THtmlSyn, THtmlSynScan, testing::ValuesIn(kScanCases),
     [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
 // The tokens of one line scanned in text.
@@ -454,7 +454,7 @@ struct AttributeDefaults {
     TColor background;
 };
 
-const std::vector<AttributeDefaults> attributeDefaults = {
+const std::vector<AttributeDefaults> kAttributeDefaults = {
     { &THtmlSyn::ASPAttri, "Asp", {}, clBlack, clYellow },
     { &THtmlSyn::CommentAttri, "Comment", {}, clWindowText, clWindow },
     { &THtmlSyn::IdentifierAttri, "Identifier", { fsBold }, clWindowText, clWindow },
@@ -481,7 +481,7 @@ TEST(THtmlSynAttributes, ListedByDisplayName)
 TEST(THtmlSynAttributes, ConstructorDefaults)
 {
     THtmlSyn h;
-    for (const AttributeDefaults& d : attributeDefaults) {
+    for (const AttributeDefaults& d : kAttributeDefaults) {
         const THighlightAttributes& a = (h.*d.attribute)();
         EXPECT_EQ(a.DisplayName(), d.name);
         EXPECT_EQ(a.Style(), d.style) << d.name;
@@ -501,7 +501,7 @@ TEST(THtmlSynAttributes, EveryAttributeReportsItsChanges)
     THtmlSyn h;
     CountingListener listener;
     h.AddChangeListener(&listener);
-    for (const AttributeDefaults& d : attributeDefaults) {
+    for (const AttributeDefaults& d : kAttributeDefaults) {
         THighlightAttributes& a = (h.*d.attribute)();
         listener.changes = 0;
         a.SetForeground(d.foreground);

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr std::uintptr_t block = 1;
-constexpr std::uintptr_t doc = 2;
-constexpr std::uintptr_t normal = 3;
+constexpr std::uintptr_t kBlock = 1;
+constexpr std::uintptr_t kDoc = 2;
+constexpr std::uintptr_t kNormal = 3;
 
 struct Line {
     std::string text;
@@ -30,7 +30,7 @@ struct ScanCase {
 
 void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
 
-std::vector<ScannedToken> scanOne(TJavaSyn& h, const std::string& line, std::uintptr_t start = normal)
+std::vector<ScannedToken> scanOne(TJavaSyn& h, const std::string& line, std::uintptr_t start = kNormal)
 {
     return scanLines(h, { line }, start).front().tokens;
 }
@@ -83,103 +83,103 @@ TEST_P(TJavaSynScan, TokensAndStates)
     }
 }
 
-const ScanCase scanCases[] = {
-    { "EmptyLine", normal, { { "", normal, {} } } },
-    { "Declaration", normal,
-        { { "int x = 0x1F + 1.5e-3f;", normal,
+const ScanCase kScanCases[] = {
+    { "EmptyLine", kNormal, { { "", kNormal, {} } } },
+    { "Declaration", kNormal,
+        { { "int x = 0x1F + 1.5e-3f;", kNormal,
             { { "Key", "int" }, { "Space", " " }, { "Identifier", "x" }, { "Space", " " }, { "Symbol", "=" }, { "Space", " " },
                 { "Number", "0x1F" }, { "Space", " " }, { "Symbol", "+" }, { "Space", " " }, { "Number", "1.5e-3f" },
                 { "Symbol", ";" } } } } },
-    { "WordsAreCaseSensitive", normal,
-        { { "class Class String ifx $x _y x1 synchronized synchronizedz", normal,
+    { "WordsAreCaseSensitive", kNormal,
+        { { "class Class String ifx $x _y x1 synchronized synchronizedz", kNormal,
             { { "Key", "class" }, { "Space", " " }, { "Identifier", "Class" }, { "Space", " " }, { "Identifier", "String" },
                 { "Space", " " }, { "Identifier", "ifx" }, { "Space", " " }, { "Identifier", "$x" }, { "Space", " " },
                 { "Identifier", "_y" }, { "Space", " " }, { "Identifier", "x1" }, { "Space", " " }, { "Key", "synchronized" },
                 { "Space", " " }, { "Identifier", "synchronizedz" } } } } },
-    { "CommentsOnOneLine", normal,
-        { { "/** doc */ a /* b */ c // d", normal,
+    { "CommentsOnOneLine", kNormal,
+        { { "/** doc */ a /* b */ c // d", kNormal,
             { { "Documentation", "/** doc */" }, { "Space", " " }, { "Identifier", "a" }, { "Space", " " },
                 { "Comment", "/* b */" }, { "Space", " " }, { "Identifier", "c" }, { "Space", " " }, { "Comment", "// d" } } } } },
-    { "EmptyDocCommentStaysOpen", normal,
-        { { "/**/ x", doc, { { "Documentation", "/**/ x" } } },
-            { "y */ z", normal, { { "Documentation", "y */" }, { "Space", " " }, { "Identifier", "z" } } } } },
-    { "SlashStarSlashDoesNotClose", normal, { { "/*/ x */", normal, { { "Comment", "/*/ x */" } } } } },
-    { "ThirdStarClosesDoc", normal, { { "/***/x", normal, { { "Documentation", "/***/" }, { "Identifier", "x" } } } } },
-    { "BlockCommentOverEmptyLine", normal,
-        { { "/* a", block, { { "Comment", "/* a" } } }, { "", block, {} },
-            { "b */c", normal, { { "Comment", "b */" }, { "Identifier", "c" } } } } },
-    { "OpenersAtLineEnd", normal,
-        { { "a /*", block, { { "Identifier", "a" }, { "Space", " " }, { "Comment", "/*" } } },
-            { "*/ /**", doc, { { "Comment", "*/" }, { "Space", " " }, { "Documentation", "/**" } } } } },
-    { "CommentClosesAndReopens", block,
-        { { "a */ /* b", block, { { "Comment", "a */" }, { "Space", " " }, { "Comment", "/* b" } } } } },
-    { "DocContinuationKeepsItsKind", doc, { { "text", doc, { { "Documentation", "text" } } } } },
-    { "LineBreaksInsideComments", normal,
-        { { "/* a\nb */ c\r\n/** d\re", doc,
+    { "EmptyDocCommentStaysOpen", kNormal,
+        { { "/**/ x", kDoc, { { "Documentation", "/**/ x" } } },
+            { "y */ z", kNormal, { { "Documentation", "y */" }, { "Space", " " }, { "Identifier", "z" } } } } },
+    { "SlashStarSlashDoesNotClose", kNormal, { { "/*/ x */", kNormal, { { "Comment", "/*/ x */" } } } } },
+    { "ThirdStarClosesDoc", kNormal, { { "/***/x", kNormal, { { "Documentation", "/***/" }, { "Identifier", "x" } } } } },
+    { "BlockCommentOverEmptyLine", kNormal,
+        { { "/* a", kBlock, { { "Comment", "/* a" } } }, { "", kBlock, {} },
+            { "b */c", kNormal, { { "Comment", "b */" }, { "Identifier", "c" } } } } },
+    { "OpenersAtLineEnd", kNormal,
+        { { "a /*", kBlock, { { "Identifier", "a" }, { "Space", " " }, { "Comment", "/*" } } },
+            { "*/ /**", kDoc, { { "Comment", "*/" }, { "Space", " " }, { "Documentation", "/**" } } } } },
+    { "CommentClosesAndReopens", kBlock,
+        { { "a */ /* b", kBlock, { { "Comment", "a */" }, { "Space", " " }, { "Comment", "/* b" } } } } },
+    { "DocContinuationKeepsItsKind", kDoc, { { "text", kDoc, { { "Documentation", "text" } } } } },
+    { "LineBreaksInsideComments", kNormal,
+        { { "/* a\nb */ c\r\n/** d\re", kDoc,
             { { "Comment", "/* a" }, { "Space", "\n" }, { "Comment", "b */" }, { "Space", " " }, { "Identifier", "c" },
                 { "Space", "\r\n" }, { "Documentation", "/** d" }, { "Space", "\r" }, { "Documentation", "e" } } } } },
-    { "LineCommentStopsAtLineBreak", normal,
-        { { "// x /* y\nz", normal, { { "Comment", "// x /* y" }, { "Space", "\n" }, { "Identifier", "z" } } } } },
-    { "CompoundOperators", normal,
-        { { ">>>= >>> >>= <<= && || ++ -- != == <= >= &= |= ^= %= *= /=", normal,
+    { "LineCommentStopsAtLineBreak", kNormal,
+        { { "// x /* y\nz", kNormal, { { "Comment", "// x /* y" }, { "Space", "\n" }, { "Identifier", "z" } } } } },
+    { "CompoundOperators", kNormal,
+        { { ">>>= >>> >>= <<= && || ++ -- != == <= >= &= |= ^= %= *= /=", kNormal,
             { { "Symbol", ">>>=" }, { "Space", " " }, { "Symbol", ">>>" }, { "Space", " " }, { "Symbol", ">>=" }, { "Space", " " },
                 { "Symbol", "<<=" }, { "Space", " " }, { "Symbol", "&&" }, { "Space", " " }, { "Symbol", "||" }, { "Space", " " },
                 { "Symbol", "++" }, { "Space", " " }, { "Symbol", "--" }, { "Space", " " }, { "Symbol", "!=" }, { "Space", " " },
                 { "Symbol", "==" }, { "Space", " " }, { "Symbol", "<=" }, { "Space", " " }, { "Symbol", ">=" }, { "Space", " " },
                 { "Symbol", "&=" }, { "Space", " " }, { "Symbol", "|=" }, { "Space", " " }, { "Symbol", "^=" }, { "Space", " " },
                 { "Symbol", "%=" }, { "Space", " " }, { "Symbol", "*=" }, { "Space", " " }, { "Symbol", "/=" } } } } },
-    { "LongestOperatorFirst", normal,
-        { { ">>>>= <<<= a+++b === !!= &|", normal,
+    { "LongestOperatorFirst", kNormal,
+        { { ">>>>= <<<= a+++b === !!= &|", kNormal,
             { { "Symbol", ">>>" }, { "Symbol", ">=" }, { "Space", " " }, { "Symbol", "<<" }, { "Symbol", "<=" }, { "Space", " " },
                 { "Identifier", "a" }, { "Symbol", "++" }, { "Symbol", "+" }, { "Identifier", "b" }, { "Space", " " },
                 { "Symbol", "==" }, { "Symbol", "=" }, { "Space", " " }, { "Symbol", "!" }, { "Symbol", "!=" }, { "Space", " " },
                 { "Symbol", "&" }, { "Symbol", "|" } } } } },
-    { "SingleCharacterSymbols", normal,
-        { { "()[]{}.:;?~a/b", normal,
+    { "SingleCharacterSymbols", kNormal,
+        { { "()[]{}.:;?~a/b", kNormal,
             { { "Symbol", "(" }, { "Symbol", ")" }, { "Symbol", "[" }, { "Symbol", "]" }, { "Symbol", "{" }, { "Symbol", "}" },
                 { "Symbol", "." }, { "Symbol", ":" }, { "Symbol", ";" }, { "Symbol", "?" }, { "Symbol", "~" },
                 { "Identifier", "a" }, { "Symbol", "/" }, { "Identifier", "b" } } } } },
-    { "InvalidCharacters", normal,
-        { { "a,b @Override #", normal,
+    { "InvalidCharacters", kNormal,
+        { { "a,b @Override #", kNormal,
             { { "Identifier", "a" }, { "Invalid", "," }, { "Identifier", "b" }, { "Space", " " }, { "Invalid", "@" },
                 { "Identifier", "Override" }, { "Space", " " }, { "Invalid", "#" } } } } },
-    { "IllegalCharacters", normal,
-        { { "\\u0041`\x7f\x80\xff", normal,
+    { "IllegalCharacters", kNormal,
+        { { "\\u0041`\x7f\x80\xff", kNormal,
             { { "IllegalChar", "\\" }, { "Identifier", "u0041" }, { "IllegalChar", "`" }, { "IllegalChar", "\x7f" },
                 { "IllegalChar", "\x80" }, { "IllegalChar", "\xff" } } } } },
-    { "Numbers", normal,
-        { { "1..2 i-1 10-1 1e+5 .5 100L 0abc 9z", normal,
+    { "Numbers", kNormal,
+        { { "1..2 i-1 10-1 1e+5 .5 100L 0abc 9z", kNormal,
             { { "Number", "1" }, { "Symbol", "." }, { "Symbol", "." }, { "Number", "2" }, { "Space", " " }, { "Identifier", "i" },
                 { "Symbol", "-" }, { "Number", "1" }, { "Space", " " }, { "Number", "10-1" }, { "Space", " " }, { "Number", "1e" },
                 { "Symbol", "+" }, { "Number", "5" }, { "Space", " " }, { "Symbol", "." }, { "Number", "5" }, { "Space", " " },
                 { "Number", "100L" }, { "Space", " " }, { "Number", "0abc" }, { "Space", " " }, { "Number", "9" },
                 { "Identifier", "z" } } } } },
-    { "CharacterLiterals", normal,
-        { { "'\\'' 'a' '\"'", normal,
+    { "CharacterLiterals", kNormal,
+        { { "'\\'' 'a' '\"'", kNormal,
             { { "String", "'\\''" }, { "Space", " " }, { "String", "'a'" }, { "Space", " " }, { "String", "'\"'" } } } } },
-    { "EscapedQuoteInString", normal,
-        { { "\"a\\\"b\" x", normal, { { "String", "\"a\\\"b\"" }, { "Space", " " }, { "Identifier", "x" } } } } },
-    { "TwoBackslashesDoNotClose", normal, { { "\"a\\\\\" b", normal, { { "String", "\"a\\\\\" b" } } } } },
-    { "EmptyAndTripleQuotedStrings", normal,
-        { { "\"\" \"\"\"abc\" x", normal,
+    { "EscapedQuoteInString", kNormal,
+        { { "\"a\\\"b\" x", kNormal, { { "String", "\"a\\\"b\"" }, { "Space", " " }, { "Identifier", "x" } } } } },
+    { "TwoBackslashesDoNotClose", kNormal, { { "\"a\\\\\" b", kNormal, { { "String", "\"a\\\\\" b" } } } } },
+    { "EmptyAndTripleQuotedStrings", kNormal,
+        { { "\"\" \"\"\"abc\" x", kNormal,
             { { "String", "\"\"" }, { "Space", " " }, { "String", "\"\"\"abc\"" }, { "Space", " " }, { "Identifier", "x" } } } } },
-    { "UnclosedStringsEndWithLine", normal,
-        { { "\"ab", normal, { { "String", "\"ab" } } }, { "'x y", normal, { { "String", "'x y" } } },
-            { "\"\"\" x", normal, { { "String", "\"\"\" x" } } } } },
-    { "StringTakesTheBreakThatStopsIt", normal,
-        { { "\"ab\ncd \"e\r\nf", normal,
+    { "UnclosedStringsEndWithLine", kNormal,
+        { { "\"ab", kNormal, { { "String", "\"ab" } } }, { "'x y", kNormal, { { "String", "'x y" } } },
+            { "\"\"\" x", kNormal, { { "String", "\"\"\" x" } } } } },
+    { "StringTakesTheBreakThatStopsIt", kNormal,
+        { { "\"ab\ncd \"e\r\nf", kNormal,
             { { "String", "\"ab\n" }, { "Identifier", "cd" }, { "Space", " " }, { "String", "\"e\r" }, { "Space", "\n" },
                 { "Identifier", "f" } } } } },
-    { "BlanksAndLineBreaks", normal,
-        { { " \t\x01\x1f a\r\nb\rc\nd", normal,
+    { "BlanksAndLineBreaks", kNormal,
+        { { " \t\x01\x1f a\r\nb\rc\nd", kNormal,
             { { "Space", " \t\x01\x1f " }, { "Identifier", "a" }, { "Space", "\r\n" }, { "Identifier", "b" }, { "Space", "\r" },
                 { "Identifier", "c" }, { "Space", "\n" }, { "Identifier", "d" } } } } },
     { "StateZeroActsAsNormal", 0,
-        { { "*/x", normal, { { "Symbol", "*" }, { "Symbol", "/" }, { "Identifier", "x" } } } } },
-    { "UndefinedStateBecomesNormalOnEmptyLine", 7, { { "", normal, {} } } },
+        { { "*/x", kNormal, { { "Symbol", "*" }, { "Symbol", "/" }, { "Identifier", "x" } } } } },
+    { "UndefinedStateBecomesNormalOnEmptyLine", 7, { { "", kNormal, {} } } },
 };
 
-INSTANTIATE_TEST_SUITE_P(TJavaSyn, TJavaSynScan, testing::ValuesIn(scanCases),
+INSTANTIATE_TEST_SUITE_P(TJavaSyn, TJavaSynScan, testing::ValuesIn(kScanCases),
     [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
 TEST(TJavaSynTables, NamedSlots)
@@ -290,11 +290,11 @@ TEST(TJavaSynContract, EmptyLineAndTokensAfterLineEnd)
 TEST(TJavaSynContract, RangeStateKeepsLowByteAndResetsToNormal)
 {
     TJavaSyn h;
-    EXPECT_EQ(h.GetRangeState(), normal);
+    EXPECT_EQ(h.GetRangeState(), kNormal);
     h.SetRangeState(0x1202);
-    EXPECT_EQ(h.GetRangeState(), doc);
+    EXPECT_EQ(h.GetRangeState(), kDoc);
     h.ResetRangeState();
-    EXPECT_EQ(h.GetRangeState(), normal);
+    EXPECT_EQ(h.GetRangeState(), kNormal);
 }
 
 TEST(TJavaSynContract, NamesAndFilter)

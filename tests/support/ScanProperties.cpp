@@ -76,11 +76,11 @@ std::optional<std::uintptr_t> scanToEnd(TCustomHighlighter& h, std::string_view 
 
 std::string expandTabs(std::string_view line)
 {
-    constexpr std::size_t tabWidth = 8;
+    constexpr std::size_t kTabWidth = 8;
     std::string out;
     for (char c : line) {
         if (c == '\t')
-            out.append(tabWidth - out.size() % tabWidth, ' ');
+            out.append(kTabWidth - out.size() % kTabWidth, ' ');
         else
             out.push_back(c);
     }
