@@ -3,14 +3,14 @@
 #include <cstring>
 #include <utility>
 
-Tok::Tok(std::string kind, std::string text)
-    : kind(std::move(kind))
-    , text(std::move(text))
+Tok::Tok(std::string kindName, std::string tokenText)
+    : kind(std::move(kindName))
+    , text(std::move(tokenText))
 {
 }
 
-Tok::Tok(PerlTokenKind kind, std::string text)
-    : Tok(nameOf(kind), std::move(text))
+Tok::Tok(PerlTokenKind perlKind, std::string tokenText)
+    : Tok(nameOf(perlKind), std::move(tokenText))
 {
 }
 

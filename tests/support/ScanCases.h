@@ -12,14 +12,15 @@
 
 // An expected token; its start follows from the texts of the tokens before it.
 struct Tok {
-    Tok(std::string kind, std::string text);
+    Tok(std::string kindName, std::string tokenText);
     // Perl's cases name their kinds by the enumeration.
-    Tok(PerlTokenKind kind, std::string text);
+    Tok(PerlTokenKind perlKind, std::string tokenText);
 
     std::string kind;
     std::string text;
 };
 
+// The name TokenKindName gives a Perl kind.
 std::string nameOf(PerlTokenKind kind);
 
 // The tokens laid end to end from column 0, as they must tile their line.
