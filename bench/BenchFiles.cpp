@@ -45,3 +45,5 @@ double peakResidentBytes()
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) * 1024.0;
 }
+
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }

@@ -14,3 +14,5 @@ std::string makeBigFile(const std::string& dir);
 // repeated to 100 MB, and no line break.
 std::string makeOneLineFile();
 double peakResidentBytes();
+// The peak resident memory counts from here on, so that each case reports its own.
+void resetPeakResident();

@@ -4,6 +4,7 @@
 //   TypeCharLine1     type a character on line 1 that changes no range state
 //   TypeCommentLine1  type "/*" on line 1, after which every state changes
 //   UndoReplaceAll    undo one step of 10,000 replacements
+//   DeleteAllThenUndo select all, delete, undo: the memory each step adds
 // Usage: bench_editor [CORPUS_DIR] [benchmark flags].
 
 #include "BenchFiles.h"
@@ -114,6 +115,37 @@ void UndoReplaceAll(benchmark::State& state)
     }
 }
 
+// What deleting the whole text and taking it back costs beside the loaded
+// document, as parts of the file's size: the undo record holds the deleted
+// bytes once, and what the lines held goes. Once only: a second run would
+// reuse memory the first gave back to the heap, and show less than it costs.
+void DeleteAllThenUndo(benchmark::State& state)
+{
+    const double size = static_cast<double>(std::filesystem::file_size(bigFile));
+    double deleted = 0;
+    double undone = 0;
+    for (auto _ : state) {
+        state.PauseTiming(); // each time on a freshly loaded document
+        auto loaded = std::make_unique<LoadedModel>();
+        EditorModel& model = loaded->model;
+        state.ResumeTiming();
+        resetPeakResident();
+        const double before = peakResidentBytes();
+        model.ExecuteCommand(TEditorCommand::ecSelectAll);
+        model.ExecuteCommand(TEditorCommand::ecDeleteChar);
+        deleted = peakResidentBytes() - before;
+        model.UndoOne();
+        undone = peakResidentBytes() - before;
+        if (model.Lines().Count() < 2)
+            state.SkipWithError("the undo did not give the text back");
+        state.PauseTiming();
+        loaded.reset();
+        state.ResumeTiming();
+    }
+    state.counters["delete_added_RSS_per_file"] = deleted / size;
+    state.counters["delete_and_undo_added_RSS_per_file"] = undone / size;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,6 +161,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("RescanEveryLine", RescanEveryLine)->Unit(benchmark::kMillisecond)->Iterations(4);
     benchmark::RegisterBenchmark("TypeCommentLine1", TypeCommentLine1)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("UndoReplaceAll", UndoReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("DeleteAllThenUndo", DeleteAllThenUndo)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove(bigFile);

@@ -46,9 +46,6 @@ BenchFile makeRepeatedFile(const std::string& name, std::string_view line, std::
     return { path, std::filesystem::file_size(path) };
 }
 
-// The peak resident memory counts from here on, so that each case reports its own.
-void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 void setThroughput(benchmark::State& state, std::uintmax_t fileSize)
 {
     state.counters["MB/s"] = benchmark::Counter(static_cast<double>(fileSize) / 1e6, benchmark::Counter::kIsIterationInvariantRate);

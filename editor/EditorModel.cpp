@@ -129,6 +129,7 @@ void EditorModel::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> l
 // A new text: no history, no bookmarks, the caret at 1:1 and the view at the start.
 void EditorModel::startOver()
 {
+    ++textRevision_;
     history_.Clear();
     bookmarks_.Clear();
     selection_ = { {}, {}, selection_.mode };

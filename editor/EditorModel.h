@@ -76,6 +76,9 @@ public:
     EditorModel& operator=(const EditorModel&) = delete;
 
     const LineBuffer& Lines() const { return lines_; }
+    // Grows with every change of the text, loading included: what was read
+    // from it at one revision still stands while the revision does.
+    std::uint64_t TextRevision() const { return textRevision_; }
     std::string Text() const; // the lines joined by "\n"
     // Loading: the history goes, DirtyFlag stays, the caret goes to 1:1.
     void Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines);
@@ -275,6 +278,7 @@ private:
     LineColumns columns_; // for const members too: it keeps its marks inside
     bool dirty_ = false;
     bool changed_ = false;
+    std::uint64_t textRevision_ = 0;
     int depth_ = 0;
     bool holdStep_ = false; // between BeginStep and EndStep
     UndoHistory history_;

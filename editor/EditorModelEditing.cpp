@@ -11,6 +11,7 @@
 LineBreak EditorModel::apply(TextPos from, TextPos to, std::string_view text, std::optional<LineBreak> lastBreak)
 {
     const LineBreak given = replaceText(lines_, from, to, text, lastBreak);
+    ++textRevision_;
     bookmarks_.Replaced(from, to, breakCount(text));
     return given;
 }

@@ -1,8 +1,11 @@
 #include "LineBuffer.h"
 
+#include "LineSplit.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <numeric>
 #include <stdexcept>
 
 LineBuffer::LineBuffer() { lines_.push_back(emptyLine(platformLineBreak())); }
@@ -16,21 +19,96 @@ using Capacity = std::size_t;
 
 char* blockOf(const char* text) { return const_cast<char*>(text) - sizeof(Capacity); }
 
+std::size_t sizeOf(std::span<const std::string_view> pieces)
+{
+    return std::accumulate(pieces.begin(), pieces.end(), std::size_t { 0 }, [](std::size_t size, std::string_view piece) { return size + piece.size(); });
+}
+
+bool holdsBreak(std::span<const std::string_view> pieces)
+{
+    return std::any_of(pieces.begin(), pieces.end(), [](std::string_view piece) { return piece.find_first_of("\r\n") != std::string_view::npos; });
+}
+
+void copy(char* to, std::span<const std::string_view> pieces)
+{
+    for (std::string_view piece : pieces) {
+        std::memcpy(to, piece.data(), piece.size());
+        to += piece.size();
+    }
+}
+
+void checkLength(std::size_t length)
+{
+    if (length > static_cast<std::size_t>(kMaxLineBytes))
+        throw std::length_error("line longer than kMaxLineBytes");
+}
+
+// The break that starts at `at`, before `end`.
+LineBreak breakAt(const char* at, const char* end)
+{
+    if (*at == '\n')
+        return LineBreak::Lf;
+    return at + 1 < end && at[1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
+}
+
+// A lone CR followed by an empty line's lone LF reads back as one CR LF, so
+// such an empty line ends in CR LF: what is on screen is what a reader sees.
+LineBreak keptApart(LineBreak before, std::size_t length, LineBreak lineBreak)
+{
+    return before == LineBreak::Cr && length == 0 && lineBreak == LineBreak::Lf ? LineBreak::CrLf : lineBreak;
+}
+
+bool endsInBreak(std::string_view text) { return !text.empty() && (text.back() == '\n' || text.back() == '\r'); }
+
+// How many lines a text in exact form holds; refuses one longer than kMaxLineBytes.
+int linesOf(std::string_view text)
+{
+    int lines = endsInBreak(text) ? 1 : 0; // the empty line after a last break
+    forEachLine(text, [&lines](std::string_view line) {
+        checkLength(line.size());
+        ++lines;
+    });
+    return lines;
+}
+
+// Calls onLine(text, length, break) for each line of `bytes` (exact form, a
+// NUL after them), the last ending in `lastBreak`, and makes each line's
+// break its NUL once the splitter has gone past it.
+template <class OnLine>
+void splitInPlace(char* bytes, std::size_t size, LineBreak lastBreak, OnLine onLine)
+{
+    const char* const end = bytes + size;
+    char* previousEnd = nullptr;
+    forEachLine({ bytes, size }, [&](std::string_view line) {
+        if (previousEnd)
+            *previousEnd = '\0';
+        char* const after = bytes + (line.data() - bytes) + line.size();
+        onLine(line.data(), line.size(), after == end ? lastBreak : breakAt(after, end));
+        previousEnd = after;
+    });
+    // A text that ends in a break has an empty line after it.
+    if (previousEnd != end) {
+        *previousEnd = '\0';
+        onLine(end, 0, lastBreak);
+    }
+}
+
 } // namespace
 
-LineBuffer::Entry LineBuffer::makeOwned(TextLine line, std::size_t capacity)
+LineBuffer::Entry LineBuffer::makeOwned(std::span<const std::string_view> pieces, LineBreak lineBreak, std::size_t capacity)
 {
-    if (line.text.empty() && capacity == 0)
-        return emptyLine(line.lineBreak);
-    if (line.text.size() > static_cast<std::size_t>(kMaxLineBytes))
-        throw std::length_error("line longer than kMaxLineBytes");
-    capacity = std::max(capacity, line.text.size() + 1);
-    char* block = new char[sizeof(Capacity) + capacity];
-    std::memcpy(block, &capacity, sizeof(Capacity));
-    char* text = block + sizeof(Capacity);
-    std::memcpy(text, line.text.data(), line.text.size());
-    text[line.text.size()] = '\0';
-    return { text, static_cast<std::uint32_t>(line.text.size()), line.lineBreak, 0, true };
+    const std::size_t size = sizeOf(pieces);
+    if (size == 0 && capacity == 0)
+        return emptyLine(lineBreak);
+    checkLength(size);
+    capacity = std::max(capacity, size + 1);
+    auto block = std::make_unique_for_overwrite<char[]>(sizeof(Capacity) + capacity);
+    std::memcpy(block.get(), &capacity, sizeof(Capacity));
+    char* text = block.get() + sizeof(Capacity);
+    copy(text, pieces);
+    text[size] = '\0';
+    block.release(); // the line's own from here on: release() frees it
+    return { text, static_cast<std::uint32_t>(size), lineBreak, 0, true };
 }
 
 std::size_t LineBuffer::capacityOf(const Entry& entry)
@@ -42,17 +120,39 @@ std::size_t LineBuffer::capacityOf(const Entry& entry)
     return capacity;
 }
 
-void LineBuffer::release(Entry& entry) noexcept
+LineBuffer::Blocks::iterator LineBuffer::sharedBlockOf(const char* text)
 {
-    if (entry.owned)
-        delete[] blockOf(entry.text);
-    entry.owned = false;
+    auto block = blocks_.upper_bound(text);
+    if (block == blocks_.begin())
+        return blocks_.end();
+    --block;
+    return holds(*block, text) ? block : blocks_.end();
 }
+
+bool LineBuffer::holds(const Blocks::value_type& block, const char* text)
+{
+    return !std::less<> {}(text, block.first) && std::less<> {}(text, block.second.end);
+}
+
+void LineBuffer::release(Entry& entry) noexcept { release(std::span(&entry, 1)); }
 
 void LineBuffer::release(std::span<Entry> entries) noexcept
 {
-    for (Entry& entry : entries)
-        release(entry);
+    // Neighbouring lines mostly share a block: it is looked up once for them.
+    auto block = blocks_.end();
+    for (Entry& entry : entries) {
+        if (entry.owned) {
+            std::unique_ptr<char[]>(blockOf(entry.text)).reset();
+        } else {
+            if (block == blocks_.end() || !holds(*block, entry.text))
+                block = sharedBlockOf(entry.text);
+            if (block != blocks_.end() && --block->second.lines == 0) {
+                blocks_.erase(block);
+                block = blocks_.end();
+            }
+        }
+        entry = emptyLine(entry.lineBreak);
+    }
 }
 
 void LineBuffer::reserveMore(std::size_t more)
@@ -69,14 +169,28 @@ void LineBuffer::reserveMore(std::size_t more)
     }
 }
 
-void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines) noexcept
+void LineBuffer::resize(int first, int count, int added) noexcept
 {
-    release(lines_);
-    if (lines.empty())
-        lines_.assign(1, emptyLine(LineBreak::None)); // within the old array: it always has a line
+    const auto at = lines_.begin() + first;
+    if (added > count)
+        lines_.insert(at + count, static_cast<std::size_t>(added - count), Entry {});
     else
+        lines_.erase(at + added, at + count);
+}
+
+void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines)
+{
+    if (lines.empty()) {
+        release(lines_);
+        lines_.assign(1, emptyLine(LineBreak::None)); // within the old array: it always has a line
+    } else {
+        const char* end = storage.get();
+        for (const LineSpan& line : lines)
+            end = std::max(end, line.text + line.length + 1, std::less<> {});
+        blocks_.try_emplace(storage.get(), SharedBlock { nullptr, end, lines.size() }).first->second.bytes = std::move(storage);
+        release(lines_);
         lines_.swap(lines); // the old array goes with `lines`
-    storage_ = std::move(storage);
+    }
     rescan(0, Count());
 }
 
@@ -86,48 +200,96 @@ void LineBuffer::Clear()
     std::vector<Entry> fresh(1, emptyLine(lines_.back().lineBreak));
     release(lines_);
     lines_.swap(fresh);
-    storage_.reset();
     rescan(0, 1);
 }
 
-void LineBuffer::SetLine(int index, TextLine line) { ReplaceLines(index, 1, std::span(&line, 1)); }
-
-void LineBuffer::InsertLines(int at, std::span<const TextLine> lines) { ReplaceLines(at, 0, lines); }
-
-void LineBuffer::EraseLines(int first, int count) { ReplaceLines(first, count, {}); }
-
-void LineBuffer::ReplaceLines(int first, int count, std::span<const TextLine> lines)
+void LineBuffer::SetLine(int index, TextLine line)
 {
-    const int added = static_cast<int>(lines.size());
-    std::vector<Entry> entries;
+    const std::string_view piece[] = { line.text };
+    placeOne(index, 1, makeOwned(piece, line.lineBreak));
+}
+
+void LineBuffer::InsertLines(int at, std::span<const TextLine> lines)
+{
+    if (lines.empty())
+        return;
+    for (const TextLine& line : lines)
+        checkLength(line.text.size());
+    std::string text;
+    for (const TextLine& line : lines.first(lines.size() - 1)) {
+        text += line.text;
+        text += lineBreakBytes(line.lineBreak);
+    }
+    text += lines.back().text;
+    const std::string_view pieces[] = { text };
+    ReplaceLines(at, 0, pieces, lines.back().lineBreak);
+}
+
+void LineBuffer::EraseLines(int first, int count)
+{
+    place(first, count, 0, [](auto&&) {});
+}
+
+LineBreak LineBuffer::ReplaceLines(int first, int count, std::span<const std::string_view> pieces, LineBreak lastBreak)
+{
+    if (pieces.empty())
+        return place(first, count, 0, [](auto&&) {});
+    if (!holdsBreak(pieces))
+        return placeOne(first, count, makeOwned(pieces, lastBreak));
+    // Several lines: one block, each break's first byte made its line's NUL.
+    const std::size_t size = sizeOf(pieces);
+    auto bytes = std::make_unique_for_overwrite<char[]>(size + 1);
+    copy(bytes.get(), pieces);
+    bytes[size] = '\0';
+    const int added = linesOf({ bytes.get(), size });
+    const auto block = blocks_.try_emplace(bytes.get(), SharedBlock { nullptr, bytes.get() + size + 1, static_cast<std::size_t>(added) }).first;
     try {
-        entries.reserve(lines.size());
-        for (const TextLine& line : lines)
-            entries.push_back(makeOwned(line));
         reserveMore(static_cast<std::size_t>(std::max(added - count, 0)));
     } catch (...) {
-        for (Entry& entry : entries)
-            release(entry);
+        blocks_.erase(block);
         throw;
     }
-    // Nothing below allocates.
+    char* const text = bytes.get();
+    block->second.bytes = std::move(bytes);
+    return place(first, count, added, [&](const auto& put) {
+        splitInPlace(text, size, lastBreak, [&](const char* line, std::size_t length, LineBreak lineBreak) {
+            put({ line, static_cast<std::uint32_t>(length), lineBreak });
+        });
+    });
+}
+
+LineBreak LineBuffer::placeOne(int first, int count, Entry line)
+{
+    try {
+        reserveMore(count == 0 ? 1 : 0);
+    } catch (...) {
+        release(line);
+        throw;
+    }
+    return place(first, count, 1, [&](const auto& put) { put(line); });
+}
+
+template <class Fill>
+LineBreak LineBuffer::place(int first, int count, int added, Fill fill) noexcept
+{
     const LineBreak last = lines_.back().lineBreak; // the last replaced, when every line goes
-    const int kept = std::min(count, added);
-    for (int i = 0; i < kept; ++i) {
-        entries[i].state = lines_[first + i].state;
-        release(lines_[first + i]);
-        lines_[first + i] = entries[i];
-    }
-    if (added > count) {
-        lines_.insert(lines_.begin() + first + count, entries.begin() + kept, entries.end());
-    } else if (count > added) {
-        for (int i = first + added; i < first + count; ++i)
-            release(lines_[i]);
-        lines_.erase(lines_.begin() + first + added, lines_.begin() + first + count);
-        if (lines_.empty())
-            lines_.push_back(emptyLine(last));
-    }
-    rescan(kept > 0 ? first + 1 : first, first + added);
+    const std::uint8_t state = first < Count() ? lines_[first].state : 0;
+    LineBreak before = first > 0 ? lines_[first - 1].lineBreak : LineBreak::None;
+    release(std::span(lines_).subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
+    resize(first, count, added);
+    if (lines_.empty())
+        lines_.push_back(emptyLine(last)); // within the old array
+    int at = first;
+    fill([&](Entry line) {
+        line.lineBreak = keptApart(before, line.length, line.lineBreak);
+        before = line.lineBreak;
+        lines_[at++] = line;
+    });
+    const bool keepsFirst = count > 0 && added > 0; // the first line's start state stays
+    if (keepsFirst)
+        lines_[first].state = state;
+    rescan(keepsFirst ? first + 1 : first, first + added);
+    return added > 0 ? lines_[first + added - 1].lineBreak : last;
 }
 
 void LineBuffer::SpliceLine(int index, std::size_t from, std::size_t to, std::string_view text)
@@ -135,12 +297,11 @@ void LineBuffer::SpliceLine(int index, std::size_t from, std::size_t to, std::st
     Entry& line = lines_[static_cast<std::size_t>(index)];
     const std::string_view old = Line(index);
     const std::size_t size = old.size() - (to - from) + text.size();
-    if (size > static_cast<std::size_t>(kMaxLineBytes))
-        throw std::length_error("line longer than kMaxLineBytes");
+    checkLength(size);
     const std::size_t oldSize = old.size();
     if (size + 1 > capacityOf(line)) {
         // A copy with room to grow: the next keys need no copy of the line.
-        Entry grown = makeOwned({ old, line.lineBreak }, size + size / 2 + 1);
+        Entry grown = makeOwned(std::span(&old, 1), line.lineBreak, size + size / 2 + 1);
         grown.state = line.state;
         release(line);
         line = grown;

@@ -12,6 +12,8 @@
 // last line). A change gives each line the break the bytes give it, as in a byte
 // stream: splitting a line gives its first part the inserted break and leaves the
 // line's own after the rest, and joining lines keeps the break of the last one joined.
+// An empty line after a lone CR never ends in a lone LF: a reader of the file
+// would take the two for one CR LF, so such a line ends in CR LF instead.
 //
 // A change that runs out of memory throws std::bad_alloc, and one that would
 // make a line longer than kMaxLineBytes throws std::length_error; either leaves
@@ -23,6 +25,8 @@
 #include "TextPos.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -37,8 +41,9 @@ public:
 
     // Takes over `storage` and `lines`, each pointing into `storage` at a line
     // followed by a NUL (none owned); no lines give one empty line. Allocates
-    // nothing, so that a load can give up the old text only once the new is whole.
-    void Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines) noexcept;
+    // only the record of the block, before anything changes, so that a load can
+    // give up the old text only once the new is whole.
+    void Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines);
     void Clear(); // one empty line, with the break the last line had
 
     int Count() const { return static_cast<int>(lines_.size()); }
@@ -47,14 +52,20 @@ public:
     std::uintptr_t StartState(int index) const { return lines_[index].state; }
     LineBreak BreakAfter(int index) const { return lines_[index].lineBreak; }
 
+    // Replaces lines first .. first + count - 1 by the lines of a text in exact
+    // form, given as `pieces` one after the other (no pieces: no lines); the last
+    // line ends in `lastBreak`. All or nothing: every allocation is made before
+    // the first line changes. The lines of a text of several share one block, so
+    // that a large text costs its bytes and a line entry each. Returns the break
+    // the last new line got.
+    LineBreak ReplaceLines(int first, int count, std::span<const std::string_view> pieces, LineBreak lastBreak);
+    // A line longer than kMaxLineBytes is refused before its bytes are read.
     void SetLine(int index, TextLine line);
-    // Inserts `lines` before line `at` (at == Count() appends).
+    // Inserts the lines the bytes of `lines` make before line `at` (at ==
+    // Count() appends).
     void InsertLines(int at, std::span<const TextLine> lines);
     // Leaves one empty line, with the last erased line's break, when every line goes.
     void EraseLines(int first, int count);
-    // Replaces lines first .. first + count - 1 by `lines`, all or nothing: every
-    // allocation is made before the first line changes.
-    void ReplaceLines(int first, int count, std::span<const TextLine> lines);
     // Replaces bytes from .. to - 1 of line `index` by `text` (no line break in
     // it), in place where the line's own block has room, so that typing into a
     // long line does not copy it per key. All or nothing, as ReplaceLines.
@@ -65,22 +76,42 @@ public:
     TCustomHighlighter* Highlighter() const { return highlighter_; }
 
 private:
-    using Entry = LineSpan; // owned: text is a block of its own, else a part of storage_
+    // Owned: text is a block of its own; else a part of a shared block (or a
+    // static empty line), which goes when the last line in it goes.
+    using Entry = LineSpan;
+    struct SharedBlock {
+        std::unique_ptr<char[]> bytes;
+        const char* end; // past the last byte a line uses
+        std::size_t lines;
+    };
+    using Blocks = std::map<const char*, SharedBlock, std::less<>>;
 
     // An owned line's block holds its capacity, then its bytes and the NUL.
-    static Entry makeOwned(TextLine line, std::size_t capacity = 0);
+    static Entry makeOwned(std::span<const std::string_view> pieces, LineBreak lineBreak, std::size_t capacity = 0);
     static std::size_t capacityOf(const Entry& entry);
     static Entry emptyLine(LineBreak lineBreak) { return { .lineBreak = lineBreak }; }
-    static void release(Entry& entry) noexcept;
-    static void release(std::span<Entry> entries) noexcept;
+    // The block `text` lies in, or blocks_.end().
+    Blocks::iterator sharedBlockOf(const char* text);
+    static bool holds(const Blocks::value_type& block, const char* text);
+    void release(Entry& entry) noexcept;
+    void release(std::span<Entry> entries) noexcept;
     // Room for `more` lines, so that inserting them cannot fail half-way.
     void reserveMore(std::size_t more);
+    // Makes lines first .. first + count - 1 into `added` lines, their entries
+    // left to the caller; allocates nothing once reserveMore has room.
+    void resize(int first, int count, int added) noexcept;
+    // Puts `line` in place of lines first .. first + count - 1.
+    LineBreak placeOne(int first, int count, Entry line);
+    // Puts the `added` lines that fill(put) gives, one put(entry) each, in place
+    // of lines first .. first + count - 1, once reserveMore has made room.
+    template <class Fill>
+    LineBreak place(int first, int count, int added, Fill fill) noexcept;
     std::uint8_t endState(int index) const;
     // Recomputes states from line `first` on; stops at an unchanged state only
     // from line `settled` on, where the lines before have all been given theirs.
     void rescan(int first, int settled);
 
     std::vector<Entry> lines_;
-    std::unique_ptr<char[]> storage_;
+    Blocks blocks_;
     TCustomHighlighter* highlighter_ = nullptr;
 };

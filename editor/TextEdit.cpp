@@ -1,8 +1,5 @@
 #include "TextEdit.h"
 
-#include <algorithm>
-#include <span>
-#include <vector>
 
 namespace {
 
@@ -35,17 +32,6 @@ std::string joined(const LineBuffer& lines, TextPos from, TextPos to, BreakAfter
     }
     text += piece(to.line);
     return text;
-}
-
-// A lone CR followed by an empty line's lone LF reads back as one CR LF, so
-// such an empty line ends in CR LF: what is on screen is what a reader sees.
-void keepBreaksApart(LineBreak before, std::span<TextLine> lines)
-{
-    for (TextLine& line : lines) {
-        if (before == LineBreak::Cr && line.text.empty() && line.lineBreak == LineBreak::Lf)
-            line.lineBreak = LineBreak::CrLf;
-        before = line.lineBreak;
-    }
 }
 
 // Whether the change stays inside one line that keeps some bytes and its break,
@@ -103,50 +89,9 @@ LineBreak replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_v
         lines.SpliceLine(from.line, static_cast<std::size_t>(from.byte), static_cast<std::size_t>(to.byte), text);
         return lines.BreakAfter(from.line);
     }
-    // The new lines are views into `text`, but for the first and the last, which
-    // take the bytes around the range; the buffer copies each line once.
-    std::vector<TextLine> fresh;
-    for (std::size_t at = 0;;) {
-        std::size_t stop = at;
-        while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n')
-            ++stop;
-        if (stop == text.size()) {
-            fresh.push_back({ text.substr(at), lastBreak.value_or(lines.BreakAfter(to.line)) });
-            break;
-        }
-        const bool crLf = text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n';
-        fresh.push_back({ text.substr(at, stop - at), crLf ? LineBreak::CrLf : text[stop] == '\r' ? LineBreak::Cr : LineBreak::Lf });
-        at = stop + (crLf ? 2 : 1);
-    }
-    std::string first(lines.Line(from.line).substr(0, from.byte));
-    first += fresh.front().text;
-    std::string last;
-    if (fresh.size() == 1) {
-        first += lines.Line(to.line).substr(to.byte);
-    } else {
-        last = fresh.back().text;
-        last += lines.Line(to.line).substr(to.byte);
-        fresh.back().text = last;
-    }
-    fresh.front().text = first;
-    keepBreaksApart(from.line > 0 ? lines.BreakAfter(from.line - 1) : LineBreak::None, fresh);
-
-    // Lines the change leaves as they were keep their storage.
-    const int oldCount = to.line - from.line + 1;
-    const int newCount = static_cast<int>(fresh.size());
-    const auto same = [&](int line, int i) {
-        return lines.Line(line) == fresh[static_cast<std::size_t>(i)].text && lines.BreakAfter(line) == fresh[static_cast<std::size_t>(i)].lineBreak;
-    };
-    int front = 0;
-    while (front < std::min(oldCount, newCount) && same(from.line + front, front))
-        ++front;
-    int back = 0;
-    while (front + back < std::min(oldCount, newCount) && same(to.line - back, newCount - 1 - back))
-        ++back;
-    if (front + back == oldCount && oldCount == newCount)
-        return fresh.back().lineBreak;
-    lines.ReplaceLines(from.line + front, oldCount - front - back, std::span(fresh).subspan(static_cast<std::size_t>(front), static_cast<std::size_t>(newCount - front - back)));
-    return fresh.back().lineBreak;
+    // The bytes around the range join the text's first and last lines.
+    const std::string_view pieces[] = { lines.Line(from.line).substr(0, from.byte), text, lines.Line(to.line).substr(to.byte) };
+    return lines.ReplaceLines(from.line, to.line - from.line + 1, pieces, lastBreak.value_or(lines.BreakAfter(to.line)));
 }
 
 std::string normalizeBreaks(std::string_view text)

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -130,7 +131,8 @@ void TCustomEditor::modelUpdated()
         restartCaretBlink();
     }
     const Selection selection { model_.Anchor(), model_.Caret(), model_.SelectionModeNow() };
-    if (selection != lastSelection_) {
+    // An offer made before the text changed can no longer give its text.
+    if (selection != lastSelection_ || model_.TextRevision() != offeredRevision_) {
         lastSelection_ = selection;
         if (drag_ != Drag::Selecting) // a mouse selection is offered once the button is up
             offerSelection();
@@ -177,11 +179,21 @@ void TCustomEditor::scrollContentsBy(int, int)
 }
 
 // As X11 programs do, what the user selects becomes the selection; it stays
-// there when the selection goes.
+// there when the selection goes, until the text changes. Its text is made
+// only when it is pasted, so that selecting a large text costs nothing.
 void TCustomEditor::offerSelection()
 {
-    if (selectionClipboard_ && model_.SelectionPresent())
-        selectionClipboard_->SetText(model_.SelectedText(), model_.SelectionModeNow() == SelectionMode::Column);
+    offeredRevision_ = model_.TextRevision();
+    if (!selectionClipboard_ || !model_.SelectionPresent())
+        return;
+    const Selection offered { model_.Anchor(), model_.Caret(), model_.SelectionModeNow() };
+    selectionClipboard_->Offer(
+        [editor = QPointer(this), offered, revision = offeredRevision_, tabWidth = model_.TabWidth()]() -> std::optional<std::string> {
+            if (!editor || editor->model_.TextRevision() != revision)
+                return std::nullopt;
+            return selectedText(editor->model_.Lines(), offered, tabWidth);
+        },
+        offered.mode == SelectionMode::Column);
 }
 
 void TCustomEditor::resizeEvent(QResizeEvent* event)

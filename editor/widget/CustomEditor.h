@@ -116,6 +116,7 @@ private:
     Column scrollUnit_ = 1; // columns per step of the horizontal scroll bar
     TextPos lastCaret_;
     Selection lastSelection_;
+    std::uint64_t offeredRevision_ = 0; // the text's revision when the selection was last offered
     bool syncing_ = false;
 
     QBasicTimer caretTimer_;

@@ -16,6 +16,7 @@ public:
 
     ClipboardText Read() override;
     void SetText(std::string_view text, bool columnBlock) override;
+    void Offer(LazyText text, bool columnBlock) override;
 
 private:
     QClipboard::Mode mode_;

@@ -2,6 +2,7 @@
 // anchor "^" before, the commands, and the same after.
 
 #include "EditorModel.h"
+#include "MarkedText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,54 +12,6 @@
 namespace {
 
 using enum TEditorCommand;
-
-// Places the markers of `marked` into the model.
-void load(EditorModel& model, std::string_view marked)
-{
-    std::string text;
-    TextPos pos, caret, anchor;
-    bool sawAnchor = false;
-    for (char c : marked) {
-        if (c == '|') {
-            caret = pos;
-        } else if (c == '^') {
-            anchor = pos;
-            sawAnchor = true;
-        } else {
-            text += c;
-            pos = c == '\n' ? TextPos { pos.line + 1, 0 } : TextPos { pos.line, pos.byte + 1 };
-        }
-    }
-    model.SetText(text);
-    model.Select(sawAnchor ? anchor : caret, caret);
-}
-
-// The text with the markers; "~" fills the gap to a place beyond its line's end.
-std::string show(const EditorModel& model)
-{
-    std::string out;
-    const LineBuffer& lines = model.Lines();
-    auto mark = [&](TextPos at, std::string& line) {
-        std::string marks;
-        if (model.Anchor() != model.Caret() && model.Anchor() == at)
-            marks += '^';
-        if (model.Caret() == at)
-            marks += '|';
-        line += marks;
-    };
-    for (int i = 0; i < lines.Count(); ++i) {
-        std::string line;
-        const std::string_view text = lines.Line(i);
-        const int end = std::max({ static_cast<int>(text.size()), model.Caret().line == i ? model.Caret().byte : 0, model.Anchor().line == i ? model.Anchor().byte : 0 });
-        for (int b = 0; b <= end; ++b) {
-            mark({ i, b }, line);
-            if (b < end)
-                line += b < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(b)] : '~';
-        }
-        out += (i ? "\n" : "") + line;
-    }
-    return out;
-}
 
 struct CommandCase {
     const char* name;
@@ -77,10 +30,10 @@ TEST_P(Commands, LeaveTextCaretAndSelection)
     EditorModel model;
     model.SetOptions(c.options);
     model.SetSelectionMode(c.mode);
-    load(model, c.before);
+    loadMarked(model, c.before);
     for (TEditorCommand command : c.commands)
         model.ExecuteCommand(command);
-    EXPECT_EQ(show(model), c.after);
+    EXPECT_EQ(marked(model), c.after);
 }
 
 constexpr unsigned kPast = eoScrollPastEol;
@@ -187,10 +140,10 @@ TEST_P(Drop, MovesOrCopiesSelectionAsOneStep)
     EditorModel model;
     model.SetOptions(eoDragDropEditing);
     model.SetSelectionMode(c.mode);
-    load(model, c.before);
+    loadMarked(model, c.before);
     const std::string original = model.Text();
     model.DropSelection(c.target, c.copy);
-    EXPECT_EQ(show(model), c.after);
+    EXPECT_EQ(marked(model), c.after);
     model.UndoOne();
     EXPECT_EQ(model.Text(), original);
 }
@@ -228,7 +181,7 @@ TEST(SelectWordAt, CoversTheWordAtOrJustBeforeThePlace)
         EditorModel model;
         model.SetText("foo bar baz");
         model.SelectWordAt(c.at);
-        EXPECT_EQ(show(model), c.after) << c.at.byte;
+        EXPECT_EQ(marked(model), c.after) << c.at.byte;
     }
     EditorModel blanks;
     blanks.SetText("a   b");

@@ -1,12 +1,14 @@
 // An edit, undo or redo that runs out of memory, at any one of its allocations,
 // leaves the text, the caret, the selection and the whole history as they were,
-// and says what it was doing.
+// and says what it was doing; and a large step holds its bytes once.
 
 #include "EditorModel.h"
 #include "TempFolder.h"
 #include "TextSearch.h"
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -19,16 +21,27 @@
 namespace {
 
 // Counts down the allocations of the test program while armed; the one that
-// reaches zero fails.
+// reaches zero fails. Also counts every allocation and the bytes held.
 long allocationsToFailure = 0;
+long allocations = 0;
+long bytesHeld = 0;
 
 void* allocate(std::size_t size)
 {
     if (allocationsToFailure > 0 && --allocationsToFailure == 0)
         throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1))
+    if (void* p = std::malloc(size ? size : 1)) {
+        ++allocations;
+        bytesHeld += static_cast<long>(malloc_usable_size(p));
         return p;
+    }
     throw std::bad_alloc();
+}
+
+void deallocate(void* p) noexcept
+{
+    bytesHeld -= static_cast<long>(malloc_usable_size(p));
+    std::free(p);
 }
 
 } // namespace
@@ -40,10 +53,10 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return 
 // The replacement new allocates with malloc, so free is right; GCC cannot see that.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { deallocate(p); }
+void operator delete(void* p, std::size_t) noexcept { deallocate(p); }
+void operator delete[](void* p) noexcept { deallocate(p); }
+void operator delete[](void* p, std::size_t) noexcept { deallocate(p); }
 #pragma GCC diagnostic pop
 
 namespace {
@@ -187,5 +200,33 @@ INSTANTIATE_TEST_SUITE_P(Operations, EditorModelOutOfMemory, ::testing::ValuesIn
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// Deleting a large text gives up the lines' own memory once the undo record
+// holds the bytes, and undoing it puts them back in one block: the text is
+// held about twice at the most, not three times, and not a block per line.
+TEST(EditorModelMemory, DeletingAndUndoingALargeTextHoldsItsBytesOnceBesideTheText)
+{
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+        text += "line " + std::to_string(i) + " of a text of many short lines\n";
+    const long size = static_cast<long>(text.size());
+    EditorModel model;
+    model.SetText(text);
+    text.clear();
+    text.shrink_to_fit();
+
+    const long loaded = bytesHeld;
+    model.ExecuteCommand(ecSelectAll);
+    model.ExecuteCommand(ecDeleteChar);
+    ASSERT_EQ(model.Lines().Count(), 1);
+    EXPECT_LT(bytesHeld - loaded, size / 10) << "the deleted lines kept their memory beside the record";
+
+    const long deleted = bytesHeld;
+    const long allocationsBefore = allocations;
+    model.UndoOne();
+    ASSERT_EQ(model.Lines().Count(), 10001);
+    EXPECT_LT(allocations - allocationsBefore, 10) << "a block a line";
+    EXPECT_LT(bytesHeld - deleted, size + size / 10);
+}
 
 } // namespace

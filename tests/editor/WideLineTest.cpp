@@ -86,7 +86,6 @@ TEST(LineLength, ALineLongerThanTheLimitIsRefusedAndTheLinesStay)
     const TextLine line { tooLong, LineBreak::Lf };
     EXPECT_THROW(lines.SetLine(0, line), std::length_error);
     EXPECT_THROW(lines.InsertLines(1, { &line, 1 }), std::length_error);
-    EXPECT_THROW(lines.ReplaceLines(0, 1, { &line, 1 }), std::length_error);
     ASSERT_EQ(lines.Count(), 1);
     EXPECT_EQ(lines.Line(0), "kept");
 }
