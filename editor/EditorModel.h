@@ -1,6 +1,6 @@
 #pragma once
 // The document behind the editor widget: the lines, the caret and the selection,
-// undo and redo, bookmarks and every editor command, without any display.
+// undo and redo, bookmarks, every editor command and the view, without any display.
 //
 // Out-of-range policy: every place given from outside is clamped to the text
 // (line to 0 .. Lines().Count() - 1, byte to 0 .. the line's length, or beyond it
@@ -119,7 +119,7 @@ public:
     int TopLine() const { return view_.topLine; } // 0-based
     Column LeftColumn() const { return view_.leftColumn; }
     void SetTopLine(int line);
-    void ScrollTo(int topLine, Column leftColumn);
+    void ScrollTo(int topLine, Column leftColumn); // as the scroll bars do: the caret stays
 
     // Display columns (TextPos.h), 0-based; long lines are measured from marks
     // kept until the next operation.
