@@ -8,6 +8,7 @@
 #include "HtmlSyn.h"
 #include "Icons.h"
 #include "JavaSyn.h"
+#include "LanguageSlots.h"
 #include "PerlSyn.h"
 #include "aboutf.h"
 #include "edf.h"
@@ -324,30 +325,28 @@ TEditForm* TMainForm::ActiveDocument() const { return dynamic_cast<TEditForm*>(a
 
 std::optional<Language> TMainForm::LanguageOf(const TCustomHighlighter* highlighter) const
 {
-    for (const LanguageFacts& facts : kLanguages)
-        if (highlighter && highlighter == HighlighterOf(facts.language))
-            return facts.language;
+    for (const LanguageSlot& slot : kLanguageSlots)
+        if (highlighter && highlighter == this->*slot.highlighter)
+            return slot.language;
     return std::nullopt;
 }
 
-TCustomHighlighter* TMainForm::HighlighterOf(Language language) const
+TCustomHighlighter* TMainForm::HighlighterOf(Language language) const { return this->*slotOf(language).highlighter; }
+
+QAction* TMainForm::RadioItemOf(Language language) const { return this->*slotOf(language).radioItem; }
+
+void TMainForm::EnableUndo(bool undoAvailable, bool redoAvailable)
 {
-    switch (language) {
-    case Language::Html: return html_syn;
-    case Language::Java: return java_syn;
-    case Language::Perl: return perl_syn;
-    }
-    return nullptr;
+    Undo1->setEnabled(undoAvailable);
+    undo_but->setEnabled(undoAvailable);
+    Redo1->setEnabled(redoAvailable);
+    redo_but->setEnabled(redoAvailable);
 }
 
-QAction* TMainForm::RadioItemOf(Language language) const
+void TMainForm::CheckLanguage(std::optional<Language> language)
 {
-    switch (language) {
-    case Language::Html: return html_hl;
-    case Language::Java: return java_hl;
-    case Language::Perl: return perl_hl;
-    }
-    return nullptr;
+    for (const LanguageSlot& slot : kLanguageSlots)
+        (this->*slot.radioItem)->setChecked(language == slot.language);
 }
 
 void TMainForm::File1Click()

@@ -4,6 +4,7 @@
 // and the window placement kept in the per-user settings.
 
 #include "Dialogs.h"
+#include "DocumentHost.h"
 #include "LanguageFacts.h"
 
 #include "Color.h"
@@ -33,7 +34,7 @@ class TPerlSyn;
 class TReplaceDialog;
 class TSmartListView;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public DocumentHost {
 public:
     TMainForm();
     ~TMainForm() override;
@@ -69,16 +70,19 @@ public:
     // The styles stored in WorkDir, as read at start (hidden).
     TSmartListView *html_l, *java_l, *perl_l;
 
-    // Where a new document window goes: the next cascade place in the client
-    // area (mainf_windows.cpp, with Cascade1Click).
-    QRect NextDocumentPlace(const TEditForm& document);
+    // The host of the document windows.
+    QMdiArea& Area() const override { return *area_; }
+    // The next cascade place in the client area (mainf_windows.cpp, with Cascade1Click).
+    QRect NextDocumentPlace(const TEditForm& document) override;
+    TCustomHighlighter* HighlighterOf(Language language) const override;
+    std::optional<Language> LanguageOf(const TCustomHighlighter* highlighter) const override;
+    void EnableUndo(bool undoAvailable, bool redoAvailable) override;
+    void CheckLanguage(std::optional<Language> language) override;
+    bool SaveDocument(TEditForm& document) override; // mainf_file.cpp
+
     // Documents, in the order they were created; the active one or none.
     std::vector<TEditForm*> Documents() const;
     TEditForm* ActiveDocument() const;
-    QMdiArea& Area() const { return *area_; }
-
-    std::optional<Language> LanguageOf(const TCustomHighlighter* highlighter) const;
-    TCustomHighlighter* HighlighterOf(Language language) const;
     QAction* RadioItemOf(Language language) const;
     // The stored document background of a language, when its style holds one.
     std::optional<TColor> StoredBackground(Language language) const;
@@ -100,8 +104,6 @@ public:
     static constexpr int kAllFormats = 4; // the filter that tells languages by extension
     void Save1Click();
     void SaveAs1Click();
-    // Saves `document` as Save does; true when its file was written.
-    bool SaveDocument(TEditForm& document);
     void Print1Click();
     void html_hlClick();
     void java_hlClick();

@@ -6,8 +6,7 @@
 #include "CustomEditor.h"
 #include "Dialogs.h"
 #include "HtmlSyn.h"
-#include "JavaSyn.h"
-#include "PerlSyn.h"
+#include "LanguageSlots.h"
 #include "SmartListView.h"
 #include "StoredStyles.h"
 #include "StyleFileBackup.h"
@@ -18,31 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
-#include <array>
-
 namespace {
-
-// What goes with a language's style in the main window and in the colour dialog.
-struct StyleSlot {
-    Language language;
-    TSmartListView* TMainForm::*stored;
-    void (TMainForm::*apply)();
-    TCustomHighlighter* TMainForm::*shared;
-    TSmartListView* TColorForm::*list;
-    TCustomHighlighter* (*sample)(const TColorForm&);
-    TCustomEditor* TColorForm::*sampleEditor;
-};
-
-const std::array<StyleSlot, 3> kSlots = { {
-    { Language::Html, &TMainForm::html_l, &TMainForm::ApplyHtmlStyle, &TMainForm::html_syn, &TColorForm::html_list,
-        [](const TColorForm& f) -> TCustomHighlighter* { return f.h_c; }, &TColorForm::html_color },
-    { Language::Java, &TMainForm::java_l, &TMainForm::ApplyJavaStyle, &TMainForm::java_syn, &TColorForm::java_list,
-        [](const TColorForm& f) -> TCustomHighlighter* { return f.j_c; }, &TColorForm::java_color },
-    { Language::Perl, &TMainForm::perl_l, &TMainForm::ApplyPerlStyle, &TMainForm::perl_syn, &TColorForm::perl_list,
-        [](const TColorForm& f) -> TCustomHighlighter* { return f.p_c; }, &TColorForm::perl_color },
-} };
-
-const StyleSlot& slotOf(Language language) { return kSlots[static_cast<std::size_t>(language)]; }
 
 // The status panel that names a document's language.
 constexpr std::size_t kLanguagePanel = 2;
@@ -69,7 +44,7 @@ void saveStyleFiles(const QString& folder, const TColorForm& colors)
             dialogService().ShowMessage(kept.join(QLatin1Char('\n')));
     };
     try {
-        for (const StyleSlot& slot : kSlots) {
+        for (const LanguageSlot& slot : kLanguageSlots) {
             const QString name = styleFileName(slot.language);
             if (const auto copy = keepRefusedStyleFile(folder + name))
                 kept << QString::fromUtf8(kKept).arg(name, QFileInfo(*copy).fileName());
@@ -88,8 +63,8 @@ void saveStyleFiles(const QString& folder, const TColorForm& colors)
 // stored styles are read into lists that are never shown.
 void TMainForm::createStyleLists()
 {
-    for (const StyleSlot& slot : kSlots) {
-        setDefaultAttributes(slot.language, *(this->*slot.shared));
+    for (const LanguageSlot& slot : kLanguageSlots) {
+        setDefaultAttributes(slot.language, *(this->*slot.highlighter));
         auto* list = new TSmartListView(this);
         list->setColumnCount(0);
         list->setFixedSize(1, 1);
@@ -101,7 +76,7 @@ void TMainForm::createStyleLists()
 // A file that cannot be read or holds a bad colour ends the reading there.
 void TMainForm::readStoredStyles()
 {
-    for (const StyleSlot& slot : kSlots) {
+    for (const LanguageSlot& slot : kLanguageSlots) {
         if (const auto path = storedFile(WorkDir, slot.language)) {
             (this->*slot.stored)->LoadItems(*path);
             (this->*slot.apply)();
@@ -139,7 +114,7 @@ void TMainForm::Setcolorstyle1Click()
 // never writes an empty list in place of the user's rows.
 void TMainForm::loadDialogStyles()
 {
-    for (const StyleSlot& slot : kSlots) {
+    for (const LanguageSlot& slot : kLanguageSlots) {
         const auto path = storedFile(WorkDir, slot.language);
         if (!path)
             continue;
@@ -157,8 +132,8 @@ void TMainForm::loadDialogStyles()
 void TMainForm::saveDialogStyles()
 {
     saveStyleFiles(WorkDir, *colors_);
-    for (const StyleSlot& slot : kSlots)
-        this->*slot.shared = slot.sample(*colors_);
+    for (const LanguageSlot& slot : kLanguageSlots)
+        this->*slot.highlighter = slot.sample(*colors_);
     for (TEditForm* document : Documents()) {
         const QString shown = document->Panels[kLanguagePanel]->text();
         for (const LanguageFacts& facts : kLanguages)

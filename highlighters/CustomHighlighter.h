@@ -8,6 +8,13 @@
 // state. The editor's early stop when recomputing states after an edit relies on
 // this. Scanning reads the caller's text in place, never past its NUL, and
 // allocates nothing; only TokenText makes a string.
+//
+// The scan state (line, position, token, range) lives in the highlighter object,
+// and one object serves every document of its language and the painting of each:
+// a scan must run from BeginLine to its last token before another begins, never
+// interleaved with one. A pass that scans beside the editor on another thread
+// must use an instance of its own; one that runs in slices between events must
+// end each slice at a line's end.
 
 #include "HighlightAttributes.h"
 

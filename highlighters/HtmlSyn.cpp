@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr const char* HtmlLanguageName = "HTML Document";
-constexpr const char* HtmlFilter = "HTML Document (*.htm,*.html)|*.htm;*.html";
+constexpr const char* kLanguageName = "HTML Document";
+constexpr const char* kDefaultFilter = "HTML Document (*.htm,*.html)|*.htm;*.html";
 
 // Character classes that bound the runs of the scanning routines.
 enum CharClass : std::uint8_t {
@@ -22,7 +22,7 @@ enum CharClass : std::uint8_t {
 
 constexpr bool endsLine(int c) { return c == 0 || c == '\n' || c == '\r'; }
 
-constexpr ByteTable CharClasses = makeByteTable([](int c) {
+constexpr ByteTable kCharClasses = makeByteTable([](int c) {
     int classes = 0;
     if ((c >= 1 && c <= 8) || c == 11 || c == 12 || (c >= 14 && c <= 32))
         classes |= BlankRun;
@@ -41,7 +41,7 @@ constexpr ByteTable CharClasses = makeByteTable([](int c) {
     return classes;
 });
 
-constexpr bool is(unsigned char c, CharClass cls) { return (CharClasses[c] & cls) != 0; }
+constexpr bool is(unsigned char c, CharClass cls) { return (kCharClasses[c] & cls) != 0; }
 
 // The first position from `at` on whose character is of class `cls`. Both
 // skips run on a copy of the position, so that it stays in a register.
@@ -64,7 +64,7 @@ inline std::int32_t skipOver(const unsigned char* line, std::int32_t at, CharCla
 
 constexpr std::array<THtmlSyn::Routine, 256> THtmlSyn::makeRoutines()
 {
-    constexpr RoutineRange<Routine> ranges[] = {
+    constexpr RoutineRange<Routine> kRanges[] = {
         { 0, 0, &THtmlSyn::scanLineEnd },
         { 1, 9, &THtmlSyn::scanBlanks },
         { '\n', '\n', &THtmlSyn::scanLineFeed },
@@ -81,48 +81,46 @@ constexpr std::array<THtmlSyn::Routine, 256> THtmlSyn::makeRoutines()
         { '>', '>', &THtmlSyn::scanTagClose },
         { '?', 255, &THtmlSyn::scanWord },
     };
-    return makeRoutineTable(ranges);
+    return makeRoutineTable(kRanges);
 }
 
 constexpr std::array<THtmlSyn::Routine, 256> THtmlSyn::routines_ = THtmlSyn::makeRoutines();
 
 THtmlSyn::THtmlSyn()
-    : LineScanner(HtmlTokenKindNames)
-    , asp_(addAttribute("Asp", {}, clBlack, clYellow))
-    , comment_(addAttribute("Comment"))
-    , identifier_(addAttribute("Identifier", { fsBold }))
-    , key_(addAttribute("Reserved word", { fsBold }, 0x00FF0080))
-    , space_(addAttribute("Space"))
-    , symbol_(addAttribute("Symbol", { fsBold }))
-    , text_(addAttribute("Text"))
-    , undefKey_(addAttribute("Unknown word", { fsBold }, clRed))
-    , value_(addAttribute("Value", {}, 0x00FF8000))
-    , and_(addAttribute("Escape ampersand", { fsBold }, clLime))
+    : LineScanner(kHtmlTokenKindNames)
+    , aspAttri_(addAttribute("Asp", {}, clBlack, clYellow))
+    , commentAttri_(addAttribute("Comment"))
+    , identifierAttri_(addAttribute("Identifier", { fsBold }))
+    , keyAttri_(addAttribute("Reserved word", { fsBold }, 0x00FF0080))
+    , spaceAttri_(addAttribute("Space"))
+    , symbolAttri_(addAttribute("Symbol", { fsBold }))
+    , textAttri_(addAttribute("Text"))
+    , undefKeyAttri_(addAttribute("Unknown word", { fsBold }, clRed))
+    , valueAttri_(addAttribute("Value", {}, 0x00FF8000))
+    , andAttri_(addAttribute("Escape ampersand", { fsBold }, clLime))
 {
     InstallChangeHandler();
-    const auto show = [this](Kind kind, THighlightAttributes* attribute) {
-        attributeOf_[static_cast<std::size_t>(kind)] = attribute;
-    };
-    show(Kind::And, and_);
-    show(Kind::Asp, asp_);
-    show(Kind::Comment, comment_);
-    show(Kind::Identifier, identifier_);
-    show(Kind::Key, key_);
-    show(Kind::LineEnd, nullptr);
-    show(Kind::Space, space_);
-    show(Kind::String, value_);
-    show(Kind::Symbol, symbol_);
-    show(Kind::Text, text_);
-    show(Kind::UndefKey, undefKey_);
-    show(Kind::Value, value_);
+    bindKinds({
+        { Kind::And, andAttri_ },
+        { Kind::Asp, aspAttri_ },
+        { Kind::Comment, commentAttri_ },
+        { Kind::Identifier, identifierAttri_ },
+        { Kind::Key, keyAttri_ },
+        { Kind::Space, spaceAttri_ },
+        { Kind::String, valueAttri_ },
+        { Kind::Symbol, symbolAttri_ },
+        { Kind::Text, textAttri_ },
+        { Kind::UndefKey, undefKeyAttri_ },
+        { Kind::Value, valueAttri_ },
+    });
     setRange(Range::Text);
-    SetDefaultFilter(HtmlFilter);
+    SetDefaultFilter(kDefaultFilter);
 }
 
 void THtmlSyn::SetSpaceAttri(THighlightAttributes& shared)
 {
-    space_ = &shared;
-    attributeOf_[static_cast<std::size_t>(Kind::Space)] = &shared;
+    spaceAttri_ = &shared;
+    bindKinds({ { Kind::Space, &shared } });
 }
 
 TCharSet THtmlSyn::IdentChars() const
@@ -133,7 +131,7 @@ TCharSet THtmlSyn::IdentChars() const
     return chars;
 }
 
-std::string THtmlSyn::LanguageName() const { return HtmlLanguageName; }
+std::string THtmlSyn::LanguageName() const { return kLanguageName; }
 
 // Scans one token. Each token but the line's end takes a character or changes
 // the range, so a line always comes to its end.
@@ -167,7 +165,7 @@ void THtmlSyn::NextToken() { next(); }
 void THtmlSyn::BeginLine(const char* text, int)
 {
     startLine(text);
-    pendingEntity_ = html::NoEntity;
+    pendingEntity_ = html::kNoEntity;
     next();
 }
 
@@ -278,14 +276,14 @@ void THtmlSyn::skipString()
 // "&" to the text routine.
 void THtmlSyn::scanEntity()
 {
-    if (pendingEntity_ != html::NoEntity && pendingAt_ == pos_) {
-        pos_ += static_cast<std::int32_t>(html::Entities[static_cast<std::size_t>(pendingEntity_)].size());
+    if (pendingEntity_ != html::kNoEntity && pendingAt_ == pos_) {
+        pos_ += static_cast<std::int32_t>(html::kEntities[static_cast<std::size_t>(pendingEntity_)].size());
         kind_ = Kind::And;
     } else if (pos_ == 0 || kind_ == Kind::LineEnd) {
         // No earlier token on this line whose kind the empty one could keep.
         kind_ = Kind::Text;
     }
-    pendingEntity_ = html::NoEntity;
+    pendingEntity_ = html::kNoEntity;
     setRange(Range::Text);
 }
 
@@ -346,7 +344,7 @@ void THtmlSyn::scanTagName()
     pos_ += tag.length;
     if (tag.length == 0)
         kind_ = Kind::UndefKey;
-    else if (tag.hash >= html::KeywordSlotCount)
+    else if (tag.hash >= html::kKeywordSlotCount)
         kind_ = Kind::Identifier;
     else
         kind_ = html::isTagKeyword(word, tag.length, tag.hash) ? Kind::Key : Kind::UndefKey;
@@ -367,7 +365,7 @@ void THtmlSyn::scanText()
         if (line_[pos_] != '&')
             return;
         const int entity = html::findEntity(line_ + pos_);
-        if (entity != html::NoEntity) {
+        if (entity != html::kNoEntity) {
             pendingEntity_ = entity;
             pendingAt_ = pos_;
             setRange(Range::Entity);

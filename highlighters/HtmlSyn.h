@@ -25,10 +25,9 @@ enum class HtmlTokenKind : std::uint8_t {
     Value = 11,
 };
 
-inline constexpr std::size_t HtmlTokenKindCount = 12;
-
-inline constexpr std::array<std::string_view, HtmlTokenKindCount> HtmlTokenKindNames{ "And", "Asp", "Comment",
-    "Identifier", "Key", "LineEnd", "Space", "String", "Symbol", "Text", "UndefKey", "Value" };
+inline constexpr std::array<std::string_view, 12> kHtmlTokenKindNames = {
+    "And", "Asp", "Comment", "Identifier", "Key", "LineEnd", "Space", "String", "Symbol", "Text", "UndefKey", "Value",
+};
 
 // Value 6 is never set. Other values that a caller stores are taken like
 // InTag until a token sets a value of its own.
@@ -42,20 +41,20 @@ enum class HtmlRangeState : std::uint8_t {
     AfterEquals = 7, // the next word or quoted string is a value
 };
 
-class THtmlSyn final : public LineScanner<HtmlTokenKind, HtmlTokenKindCount> {
+class THtmlSyn final : public LineScanner<HtmlTokenKind, kHtmlTokenKindNames.size()> {
 public:
     THtmlSyn();
 
-    THighlightAttributes& ASPAttri() const { return *asp_; }
-    THighlightAttributes& CommentAttri() const { return *comment_; }
-    THighlightAttributes& IdentifierAttri() const { return *identifier_; }
-    THighlightAttributes& KeyAttri() const { return *key_; }
-    THighlightAttributes& SpaceAttri() const { return *space_; }
-    THighlightAttributes& SymbolAttri() const { return *symbol_; }
-    THighlightAttributes& TextAttri() const { return *text_; }
-    THighlightAttributes& UndefKeyAttri() const { return *undefKey_; }
-    THighlightAttributes& ValueAttri() const { return *value_; }
-    THighlightAttributes& AndAttri() const { return *and_; }
+    THighlightAttributes& ASPAttri() const { return *aspAttri_; }
+    THighlightAttributes& CommentAttri() const { return *commentAttri_; }
+    THighlightAttributes& IdentifierAttri() const { return *identifierAttri_; }
+    THighlightAttributes& KeyAttri() const { return *keyAttri_; }
+    THighlightAttributes& SpaceAttri() const { return *spaceAttri_; }
+    THighlightAttributes& SymbolAttri() const { return *symbolAttri_; }
+    THighlightAttributes& TextAttri() const { return *textAttri_; }
+    THighlightAttributes& UndefKeyAttri() const { return *undefKeyAttri_; }
+    THighlightAttributes& ValueAttri() const { return *valueAttri_; }
+    THighlightAttributes& AndAttri() const { return *andAttri_; }
     // Space tokens are drawn with `shared`, which another highlighter owns and
     // which must outlive this one's use of it; the attribute list keeps the own.
     void SetSpaceAttri(THighlightAttributes& shared);
@@ -98,18 +97,18 @@ private:
     void continueBlock(Kind kind, std::string_view closer);
     bool scanBlockTo(std::string_view closer);
 
-    THighlightAttributes* asp_;
-    THighlightAttributes* comment_;
-    THighlightAttributes* identifier_;
-    THighlightAttributes* key_;
-    THighlightAttributes* space_;
-    THighlightAttributes* symbol_;
-    THighlightAttributes* text_;
-    THighlightAttributes* undefKey_;
-    THighlightAttributes* value_;
-    THighlightAttributes* and_;
+    THighlightAttributes* aspAttri_;
+    THighlightAttributes* commentAttri_;
+    THighlightAttributes* identifierAttri_;
+    THighlightAttributes* keyAttri_;
+    THighlightAttributes* spaceAttri_;
+    THighlightAttributes* symbolAttri_;
+    THighlightAttributes* textAttri_;
+    THighlightAttributes* undefKeyAttri_;
+    THighlightAttributes* valueAttri_;
+    THighlightAttributes* andAttri_;
 
     // The entity the text stopped at, valid only at that position of this line.
-    int pendingEntity_ = html::NoEntity;
+    int pendingEntity_ = html::kNoEntity;
     std::int32_t pendingAt_ = 0;
 };

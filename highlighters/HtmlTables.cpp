@@ -6,13 +6,13 @@ namespace {
 
 constexpr bool namesFollowTheHashRule()
 {
-    for (const TagName& t : TagNames)
+    for (const TagName& t : kTagNames)
         if (measureTagWord(t.name.data()).length != static_cast<int>(t.name.size()))
             return false;
     return true;
 }
 static_assert(namesFollowTheHashRule(), "every tag name must be one tag word");
-static_assert(TagKeywordCount == 198);
+static_assert(kTagKeywordCount == 198);
 
 constexpr bool sameEntityChar(unsigned char c, char entityChar)
 {
@@ -24,15 +24,15 @@ constexpr bool sameEntityChar(unsigned char c, char entityChar)
 
 int findEntity(const unsigned char* at)
 {
-    for (std::size_t i = 0; i < Entities.size(); ++i) {
-        const std::string_view entity = Entities[i];
+    for (std::size_t i = 0; i < kEntities.size(); ++i) {
+        const std::string_view entity = kEntities[i];
         std::size_t j = 1; // the "&" is already known
         while (j < entity.size() && sameEntityChar(at[j], entity[j]))
             ++j;
         if (j == entity.size())
             return static_cast<int>(i);
     }
-    return NoEntity;
+    return kNoEntity;
 }
 
 } // namespace html

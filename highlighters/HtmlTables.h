@@ -16,7 +16,7 @@ namespace html {
 // "!" weighs 123, "/" 122, a letter its place in the alphabet in either case,
 // anything else 0. So a non-zero weight marks the characters of a tag name's
 // leading run, and comparing weights compares letters blind to case.
-inline constexpr ByteTable HashWeight = makeByteTable([](int c) {
+inline constexpr ByteTable kHashWeight = makeByteTable([](int c) {
     if (c == '!')
         return 123;
     if (c == '/')
@@ -28,11 +28,11 @@ inline constexpr ByteTable HashWeight = makeByteTable([](int c) {
     return 0;
 });
 
-inline constexpr int KeywordSlotCount = 244;
+inline constexpr int kKeywordSlotCount = 244;
 
 struct TagWord {
     int length = 0;
-    int hash = 0; // capped at KeywordSlotCount: a hash that reaches it is no keyword's
+    int hash = 0; // capped at kKeywordSlotCount: a hash that reaches it is no keyword's
 };
 
 // Measures the tag word at `p`: the run of "!", "/" and letters and then the
@@ -42,10 +42,10 @@ template <class Char>
 constexpr TagWord measureTagWord(const Char* p)
 {
     TagWord word;
-    for (; HashWeight[static_cast<unsigned char>(p[word.length])] != 0; ++word.length)
-        word.hash = std::min(word.hash + HashWeight[static_cast<unsigned char>(p[word.length])], KeywordSlotCount);
+    for (; kHashWeight[static_cast<unsigned char>(p[word.length])] != 0; ++word.length)
+        word.hash = std::min(word.hash + kHashWeight[static_cast<unsigned char>(p[word.length])], kKeywordSlotCount);
     for (; isDigit(static_cast<unsigned char>(p[word.length])); ++word.length)
-        word.hash = std::min(word.hash + (p[word.length] - '0'), KeywordSlotCount);
+        word.hash = std::min(word.hash + (p[word.length] - '0'), kKeywordSlotCount);
     return word;
 }
 
@@ -55,78 +55,78 @@ struct TagName {
     bool closes;
 };
 
-inline constexpr bool Closes = true;
-inline constexpr bool OpensOnly = false;
+inline constexpr bool kCloses = true;
+inline constexpr bool kOpensOnly = false;
 
-inline constexpr std::array<TagName, 109> TagNames{ {
-    { "A", Closes }, { "ABBR", Closes }, { "ACRONYM", Closes }, { "ADDRESS", Closes }, { "APPLET", Closes },
-    { "B", Closes }, { "BIG", Closes }, { "BLINK", Closes }, { "BLOCKQUOTE", Closes }, { "BODY", Closes },
-    { "BUTTON", Closes }, { "CAPTION", Closes }, { "CENTER", Closes }, { "CITE", Closes }, { "CODE", Closes },
-    { "COLGROUP", Closes }, { "COMMENT", Closes }, { "DD", Closes }, { "DEL", Closes }, { "DFN", Closes },
-    { "DIR", Closes }, { "DIV", Closes }, { "DL", Closes }, { "DT", Closes }, { "EM", Closes }, { "EMBED", Closes },
-    { "FIELDSET", Closes }, { "FONT", Closes }, { "FORM", Closes }, { "FRAMESET", Closes }, { "H1", Closes },
-    { "H2", Closes }, { "H3", Closes }, { "H4", Closes }, { "H5", Closes }, { "H6", Closes }, { "HEAD", Closes },
-    { "HTML", Closes }, { "I", Closes }, { "IFRAME", Closes }, { "ILAYER", Closes }, { "INS", Closes },
-    { "KBD", Closes }, { "LABEL", Closes }, { "LAYER", Closes }, { "LEGEND", Closes }, { "LI", Closes },
-    { "LISTING", Closes }, { "MAP", Closes }, { "MARQUEE", Closes }, { "MENU", Closes }, { "MULTICOL", Closes },
-    { "NOBR", Closes }, { "NOEMBED", Closes }, { "NOFRAMES", Closes }, { "NOLAYER", Closes }, { "NOSCRIPT", Closes },
-    { "OBJECT", Closes }, { "OL", Closes }, { "OPTION", Closes }, { "P", Closes }, { "PRE", Closes }, { "Q", Closes },
-    { "S", Closes }, { "SAMP", Closes }, { "SCRIPT", Closes }, { "SELECT", Closes }, { "SERVER", Closes },
-    { "SMALL", Closes }, { "SPAN", Closes }, { "STRIKE", Closes }, { "STRONG", Closes }, { "STYLE", Closes },
-    { "SUB", Closes }, { "SUP", Closes }, { "TABLE", Closes }, { "TBODY", Closes }, { "TD", Closes },
-    { "TEXTAREA", Closes }, { "TFOOT", Closes }, { "TH", Closes }, { "THEAD", Closes }, { "TITLE", Closes },
-    { "TR", Closes }, { "TT", Closes }, { "U", Closes }, { "UL", Closes }, { "VAR", Closes }, { "XMP", Closes },
+inline constexpr std::array<TagName, 109> kTagNames{ {
+    { "A", kCloses }, { "ABBR", kCloses }, { "ACRONYM", kCloses }, { "ADDRESS", kCloses }, { "APPLET", kCloses },
+    { "B", kCloses }, { "BIG", kCloses }, { "BLINK", kCloses }, { "BLOCKQUOTE", kCloses }, { "BODY", kCloses },
+    { "BUTTON", kCloses }, { "CAPTION", kCloses }, { "CENTER", kCloses }, { "CITE", kCloses }, { "CODE", kCloses },
+    { "COLGROUP", kCloses }, { "COMMENT", kCloses }, { "DD", kCloses }, { "DEL", kCloses }, { "DFN", kCloses },
+    { "DIR", kCloses }, { "DIV", kCloses }, { "DL", kCloses }, { "DT", kCloses }, { "EM", kCloses }, { "EMBED", kCloses },
+    { "FIELDSET", kCloses }, { "FONT", kCloses }, { "FORM", kCloses }, { "FRAMESET", kCloses }, { "H1", kCloses },
+    { "H2", kCloses }, { "H3", kCloses }, { "H4", kCloses }, { "H5", kCloses }, { "H6", kCloses }, { "HEAD", kCloses },
+    { "HTML", kCloses }, { "I", kCloses }, { "IFRAME", kCloses }, { "ILAYER", kCloses }, { "INS", kCloses },
+    { "KBD", kCloses }, { "LABEL", kCloses }, { "LAYER", kCloses }, { "LEGEND", kCloses }, { "LI", kCloses },
+    { "LISTING", kCloses }, { "MAP", kCloses }, { "MARQUEE", kCloses }, { "MENU", kCloses }, { "MULTICOL", kCloses },
+    { "NOBR", kCloses }, { "NOEMBED", kCloses }, { "NOFRAMES", kCloses }, { "NOLAYER", kCloses }, { "NOSCRIPT", kCloses },
+    { "OBJECT", kCloses }, { "OL", kCloses }, { "OPTION", kCloses }, { "P", kCloses }, { "PRE", kCloses }, { "Q", kCloses },
+    { "S", kCloses }, { "SAMP", kCloses }, { "SCRIPT", kCloses }, { "SELECT", kCloses }, { "SERVER", kCloses },
+    { "SMALL", kCloses }, { "SPAN", kCloses }, { "STRIKE", kCloses }, { "STRONG", kCloses }, { "STYLE", kCloses },
+    { "SUB", kCloses }, { "SUP", kCloses }, { "TABLE", kCloses }, { "TBODY", kCloses }, { "TD", kCloses },
+    { "TEXTAREA", kCloses }, { "TFOOT", kCloses }, { "TH", kCloses }, { "THEAD", kCloses }, { "TITLE", kCloses },
+    { "TR", kCloses }, { "TT", kCloses }, { "U", kCloses }, { "UL", kCloses }, { "VAR", kCloses }, { "XMP", kCloses },
 
-    { "AREA", OpensOnly }, { "BASE", OpensOnly }, { "BASEFONT", OpensOnly }, { "BGSOUND", OpensOnly },
-    { "BR", OpensOnly }, { "COL", OpensOnly }, { "FRAME", OpensOnly }, { "HR", OpensOnly }, { "IMG", OpensOnly },
-    { "INPUT", OpensOnly }, { "ISINDEX", OpensOnly }, { "KEYGEN", OpensOnly }, { "LINK", OpensOnly },
-    { "META", OpensOnly }, { "NEXTID", OpensOnly }, { "PARAM", OpensOnly }, { "PLAINTEXT", OpensOnly },
-    { "SPACER", OpensOnly }, { "WBR", OpensOnly },
+    { "AREA", kOpensOnly }, { "BASE", kOpensOnly }, { "BASEFONT", kOpensOnly }, { "BGSOUND", kOpensOnly },
+    { "BR", kOpensOnly }, { "COL", kOpensOnly }, { "FRAME", kOpensOnly }, { "HR", kOpensOnly }, { "IMG", kOpensOnly },
+    { "INPUT", kOpensOnly }, { "ISINDEX", kOpensOnly }, { "KEYGEN", kOpensOnly }, { "LINK", kOpensOnly },
+    { "META", kOpensOnly }, { "NEXTID", kOpensOnly }, { "PARAM", kOpensOnly }, { "PLAINTEXT", kOpensOnly },
+    { "SPACER", kOpensOnly }, { "WBR", kOpensOnly },
 
-    { "!DOCTYPE", OpensOnly },
+    { "!DOCTYPE", kOpensOnly },
 } };
 
-// One tag keyword: a name of TagNames as it stands or in its closing form.
+// One tag keyword: a name of kTagNames as it stands or in its closing form.
 struct TagKeyword {
     std::uint8_t name;
     bool closing;
 
-    constexpr std::string_view Name() const { return TagNames[name].name; }
+    constexpr std::string_view Name() const { return kTagNames[name].name; }
     constexpr int Length() const { return static_cast<int>(Name().size()) + (closing ? 1 : 0); }
-    constexpr int Hash() const { return (closing ? HashWeight['/'] : 0) + measureTagWord(Name().data()).hash; }
+    constexpr int Hash() const { return (closing ? kHashWeight['/'] : 0) + measureTagWord(Name().data()).hash; }
     std::string Text() const { return (closing ? "/" : "") + std::string(Name()); }
 };
 
-inline constexpr std::size_t TagKeywordCount = [] {
+inline constexpr std::size_t kTagKeywordCount = [] {
     std::size_t count = 0;
-    for (const TagName& t : TagNames)
+    for (const TagName& t : kTagNames)
         count += t.closes ? 2 : 1;
     return count;
 }();
 
 // Each name followed by its closing form, where it has one.
-inline constexpr std::array<TagKeyword, TagKeywordCount> TagKeywords = [] {
-    std::array<TagKeyword, TagKeywordCount> words{};
+inline constexpr std::array<TagKeyword, kTagKeywordCount> kTagKeywords = [] {
+    std::array<TagKeyword, kTagKeywordCount> words{};
     std::size_t n = 0;
-    for (std::size_t i = 0; i < TagNames.size(); ++i) {
+    for (std::size_t i = 0; i < kTagNames.size(); ++i) {
         words[n++] = { static_cast<std::uint8_t>(i), false };
-        if (TagNames[i].closes)
+        if (kTagNames[i].closes)
             words[n++] = { static_cast<std::uint8_t>(i), true };
     }
     return words;
 }();
 
-inline constexpr KeywordSlots<KeywordSlotCount, TagKeywordCount> TagKeywordSlots
-    = placeKeywords<KeywordSlotCount, TagKeywordCount>([](std::size_t i) { return TagKeywords[i].Hash(); });
+inline constexpr KeywordSlots<kKeywordSlotCount, kTagKeywordCount> kTagKeywordSlots
+    = placeKeywords<kKeywordSlotCount, kTagKeywordCount>([](std::size_t i) { return kTagKeywords[i].Hash(); });
 
 // The scanner compares at most this many keywords per tag word.
-inline constexpr std::size_t MaxKeywordsPerSlot = [] {
+inline constexpr std::size_t kMaxKeywordsPerSlot = [] {
     std::size_t most = 0;
-    for (std::size_t s = 0; s < KeywordSlotCount; ++s)
-        most = std::max(most, TagKeywordSlots.Slot(s).size());
+    for (std::size_t s = 0; s < kKeywordSlotCount; ++s)
+        most = std::max(most, kTagKeywordSlots.Slot(s).size());
     return most;
 }();
-static_assert(MaxKeywordsPerSlot <= 3);
+static_assert(kMaxKeywordsPerSlot <= 3);
 
 // Each keyword as the scanner compares it: its length and the weight of each
 // of its characters.
@@ -135,30 +135,30 @@ struct KeywordWeights {
     std::array<std::uint8_t, 11> weights{};
 };
 
-inline constexpr std::array<KeywordWeights, TagKeywordCount> TagKeywordWeights = [] {
-    std::array<KeywordWeights, TagKeywordCount> all{};
-    for (std::size_t i = 0; i < TagKeywordCount; ++i) {
-        const TagKeyword k = TagKeywords[i];
+inline constexpr std::array<KeywordWeights, kTagKeywordCount> kTagKeywordWeights = [] {
+    std::array<KeywordWeights, kTagKeywordCount> all{};
+    for (std::size_t i = 0; i < kTagKeywordCount; ++i) {
+        const TagKeyword k = kTagKeywords[i];
         KeywordWeights& w = all[i];
         if (k.closing)
-            w.weights[w.length++] = HashWeight['/'];
+            w.weights[w.length++] = kHashWeight['/'];
         for (const char c : k.Name())
-            w.weights[w.length++] = HashWeight[static_cast<unsigned char>(c)];
+            w.weights[w.length++] = kHashWeight[static_cast<unsigned char>(c)];
     }
     return all;
 }();
 
 // Whether the tag word of `length` bytes at `word`, with the hash `hash`
-// below KeywordSlotCount, is a keyword: same length and equal weights
+// below kKeywordSlotCount, is a keyword: same length and equal weights
 // position by position.
 inline bool isTagKeyword(const unsigned char* word, int length, int hash)
 {
-    for (const std::uint16_t i : TagKeywordSlots.Slot(static_cast<std::size_t>(hash))) {
-        const KeywordWeights& keyword = TagKeywordWeights[i];
+    for (const std::uint16_t i : kTagKeywordSlots.Slot(static_cast<std::size_t>(hash))) {
+        const KeywordWeights& keyword = kTagKeywordWeights[i];
         if (keyword.length != length)
             continue;
         int j = 0;
-        while (j < length && HashWeight[word[j]] == keyword.weights[static_cast<std::size_t>(j)])
+        while (j < length && kHashWeight[word[j]] == keyword.weights[static_cast<std::size_t>(j)])
             ++j;
         if (j == length)
             return true;
@@ -167,7 +167,7 @@ inline bool isTagKeyword(const unsigned char* word, int length, int hash)
 }
 
 // Searched in this order; the first whose whole text stands at a "&" is taken.
-inline constexpr std::array<std::string_view, 151> Entities{ {
+inline constexpr std::array<std::string_view, 151> kEntities{ {
     "&amp;", "&lt;", "&gt;", "&quot;", "&trade;", "&nbsp;", "&copy;", "&reg;", "&Agrave;", "&Aacute;", "&Acirc;",
     "&Atilde;", "&Auml;", "&Aring;", "&AElig;", "&Ccedil;", "&Egrave;", "&Eacute;", "&Ecirc;", "&Euml;", "&Igrave;",
     "&Iacute;", "&Icirc;", "&Iuml;", "&ETH;", "&Ntilde;", "&Ograve;", "&Oacute;", "&Ocirc;", "&Otilde;", "&Ouml;",
@@ -185,10 +185,10 @@ inline constexpr std::array<std::string_view, 151> Entities{ {
     "&#189;", "&#190;", "&#191;", "&#215;",
 } };
 
-inline constexpr int NoEntity = -1;
+inline constexpr int kNoEntity = -1;
 
 // The index of the first entity whose text stands at `at` (a "&"), letters
-// compared blind to case, or NoEntity. Reads no further than the first
+// compared blind to case, or kNoEntity. Reads no further than the first
 // character that differs, so never past the line's NUL.
 int findEntity(const unsigned char* at);
 

@@ -6,15 +6,16 @@
 
 namespace {
 
-using Kind = JavaTokenKind;
+constexpr const char* kLanguageName = "Java";
+constexpr const char* kDefaultFilter = "Java files (*.java)|*.java";
 
 constexpr std::uint8_t stateValue(JavaRangeState state) { return static_cast<std::uint8_t>(state); }
-constexpr std::uint8_t blockComment = stateValue(JavaRangeState::BlockComment);
-constexpr std::uint8_t docComment = stateValue(JavaRangeState::DocComment);
-constexpr std::uint8_t normal = stateValue(JavaRangeState::Normal);
+constexpr std::uint8_t kBlockComment = stateValue(JavaRangeState::BlockComment);
+constexpr std::uint8_t kDocComment = stateValue(JavaRangeState::DocComment);
+constexpr std::uint8_t kNormal = stateValue(JavaRangeState::Normal);
 
 // Control characters and the space, but not the line breaks.
-constexpr ByteTable blankChars = makeByteTable([](int c) { return c >= 1 && c <= 32 && c != '\n' && c != '\r'; });
+constexpr ByteTable kBlankChars = makeByteTable([](int c) { return c >= 1 && c <= 32 && c != '\n' && c != '\r'; });
 
 // Where an unclosed string or character literal stops.
 constexpr bool endsLine(unsigned char c) { return c == 0 || c == '\n' || c == '\r'; }
@@ -22,7 +23,7 @@ constexpr bool endsLine(unsigned char c) { return c == 0 || c == '\n' || c == '\
 } // namespace
 
 TJavaSyn::TJavaSyn()
-    : LineScanner(javaTokenKindNames)
+    : LineScanner(kJavaTokenKindNames)
     , commentAttri_(addAttribute("Comment", { fsItalic }))
     , documentAttri_(addAttribute("Documentation", { fsItalic }))
     , identifierAttri_(addAttribute("Identifier"))
@@ -34,16 +35,25 @@ TJavaSyn::TJavaSyn()
     , symbolAttri_(addAttribute("Symbol"))
 {
     InstallChangeHandler();
-    // In the order of JavaTokenKind; LineEnd has no attribute.
-    attributeOf_ = { commentAttri_, documentAttri_, identifierAttri_, invalidAttri_, keyAttri_, nullptr, numberAttri_, spaceAttri_,
-        stringAttri_, symbolAttri_, invalidAttri_ };
-    range_ = normal;
-    SetDefaultFilter("Java files (*.java)|*.java");
+    bindKinds({
+        { Kind::Comment, commentAttri_ },
+        { Kind::Documentation, documentAttri_ },
+        { Kind::Identifier, identifierAttri_ },
+        { Kind::Invalid, invalidAttri_ },
+        { Kind::Key, keyAttri_ },
+        { Kind::Number, numberAttri_ },
+        { Kind::Space, spaceAttri_ },
+        { Kind::String, stringAttri_ },
+        { Kind::Symbol, symbolAttri_ },
+        { Kind::IllegalChar, invalidAttri_ },
+    });
+    range_ = kNormal;
+    SetDefaultFilter(kDefaultFilter);
 }
 
 constexpr std::array<TJavaSyn::Routine, 256> TJavaSyn::makeRoutines()
 {
-    constexpr RoutineRange<Routine> ranges[] = {
+    constexpr RoutineRange<Routine> kRanges[] = {
         { 0, 0, &TJavaSyn::scanLineEnd },
         { 1, 9, &TJavaSyn::scanBlanks },
         { '\n', '\n', &TJavaSyn::scanLineFeed },
@@ -84,7 +94,7 @@ constexpr std::array<TJavaSyn::Routine, 256> TJavaSyn::makeRoutines()
         { '}', '~', &TJavaSyn::scanSymbol },
         { 127, 255, &TJavaSyn::scanIllegal },
     };
-    return makeRoutineTable(ranges);
+    return makeRoutineTable(kRanges);
 }
 
 constexpr std::array<TJavaSyn::Routine, 256> TJavaSyn::routines_ = makeRoutines();
@@ -92,11 +102,11 @@ constexpr std::array<TJavaSyn::Routine, 256> TJavaSyn::routines_ = makeRoutines(
 inline void TJavaSyn::next()
 {
     tokenStart_ = pos_;
-    if (range_ == blockComment || range_ == docComment) {
+    if (range_ == kBlockComment || range_ == kDocComment) {
         continueComment();
         return;
     }
-    range_ = normal;
+    range_ = kNormal;
     (this->*routines_[line_[pos_]])();
 }
 
@@ -114,23 +124,23 @@ void TJavaSyn::BeginLine(const char* text, int)
 void TJavaSyn::ScanToLineEnd()
 {
     while (kind_ != Kind::LineEnd) {
-        if (range_ == normal)
+        if (range_ == kNormal)
             pos_ += static_cast<std::int32_t>(std::strcspn(reinterpret_cast<const char*>(line_) + pos_, "/\"'"));
         next();
     }
 }
 
-void TJavaSyn::ResetRangeState() { range_ = normal; }
+void TJavaSyn::ResetRangeState() { range_ = kNormal; }
 
 TCharSet TJavaSyn::IdentChars() const
 {
     TCharSet chars;
     for (std::size_t c = 0; c < 256; ++c)
-        chars[c] = javaWordChars[c] != 0;
+        chars[c] = java::kWordChars[c] != 0;
     return chars;
 }
 
-std::string TJavaSyn::LanguageName() const { return "Java"; }
+std::string TJavaSyn::LanguageName() const { return kLanguageName; }
 
 // A line break ends the comment's token but not the comment.
 void TJavaSyn::continueComment()
@@ -146,7 +156,7 @@ void TJavaSyn::continueComment()
         scanCarriageReturn();
         return;
     }
-    kind_ = range_ == blockComment ? Kind::Comment : Kind::Documentation;
+    kind_ = range_ == kBlockComment ? Kind::Comment : Kind::Documentation;
     scanCommentClose();
 }
 
@@ -162,7 +172,7 @@ void TJavaSyn::scanCommentClose()
         ++p;
         if (*p == '/') {
             ++p;
-            range_ = normal;
+            range_ = kNormal;
             break;
         }
     }
@@ -174,7 +184,7 @@ void TJavaSyn::scanBlanks()
     const unsigned char* p = line_ + pos_;
     do
         ++p;
-    while (blankChars[*p]);
+    while (kBlankChars[*p]);
     pos_ = static_cast<std::int32_t>(p - line_);
     kind_ = Kind::Space;
 }
@@ -187,13 +197,13 @@ void TJavaSyn::scanWord()
     const unsigned char* p = begin;
     std::uint32_t hash = 0;
     do
-        hash += javaHashWeights[*p++];
-    while (javaWordChars[*p] && hash < javaKeywordSlotCount);
-    while (javaWordChars[*p])
+        hash += java::kHashWeights[*p++];
+    while (java::kWordChars[*p] && hash < java::kKeywordSlotCount);
+    while (java::kWordChars[*p])
         ++p;
     pos_ = static_cast<std::int32_t>(p - line_);
     const std::string_view word(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(p - begin));
-    kind_ = isJavaReservedWord(word, hash) ? Kind::Key : Kind::Identifier;
+    kind_ = java::isReservedWord(word, hash) ? Kind::Key : Kind::Identifier;
 }
 
 // No exponent or suffix rules, just a run of number characters; a "." followed
@@ -201,7 +211,7 @@ void TJavaSyn::scanWord()
 void TJavaSyn::scanNumber()
 {
     ++pos_;
-    while (javaNumberChars[line_[pos_]] && !(line_[pos_] == '.' && line_[pos_ + 1] == '.'))
+    while (java::kNumberChars[line_[pos_]] && !(line_[pos_] == '.' && line_[pos_ + 1] == '.'))
         ++pos_;
     kind_ = Kind::Number;
 }
@@ -218,11 +228,11 @@ void TJavaSyn::scanSlash()
         // The close is looked for only behind the opening, so "/**/" stays open.
         if (line_[pos_ + 2] == '*') {
             kind_ = Kind::Documentation;
-            range_ = docComment;
+            range_ = kDocComment;
             pos_ += 3;
         } else {
             kind_ = Kind::Comment;
-            range_ = blockComment;
+            range_ = kBlockComment;
             pos_ += 2;
         }
         scanCommentClose();

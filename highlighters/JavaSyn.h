@@ -22,7 +22,7 @@ enum class JavaTokenKind : std::uint8_t {
     IllegalChar = 10,
 };
 
-inline constexpr std::array<std::string_view, 11> javaTokenKindNames = {
+inline constexpr std::array<std::string_view, 11> kJavaTokenKindNames = {
     "Comment", "Documentation", "Identifier", "Invalid", "Key", "LineEnd", "Number", "Space", "String", "Symbol", "IllegalChar",
 };
 
@@ -33,7 +33,7 @@ enum class JavaRangeState : std::uint8_t {
     Normal = 3,
 };
 
-class TJavaSyn final : public LineScanner<JavaTokenKind, javaTokenKindNames.size()> {
+class TJavaSyn final : public LineScanner<JavaTokenKind, kJavaTokenKindNames.size()> {
 public:
     TJavaSyn();
 
@@ -55,6 +55,7 @@ public:
     THighlightAttributes& SymbolAttri() const { return *symbolAttri_; }
 
 private:
+    using Kind = JavaTokenKind;
     using Routine = void (TJavaSyn::*)();
     static constexpr std::array<Routine, 256> makeRoutines();
     // Indexed by the byte at the position; shared by every instance.

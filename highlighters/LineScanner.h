@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+#include <utility>
 
 // Kind is the language's token-kind enumeration; it has LineEnd and Space.
 // Positions are byte indexes into the current line.
@@ -47,6 +49,13 @@ protected:
         attribute->SetForeground(foreground);
         attribute->SetBackground(background);
         return RegisterAttribute(std::move(attribute));
+    }
+
+    // Which attribute draws each kind named; a kind not named (LineEnd) has none.
+    void bindKinds(std::initializer_list<std::pair<Kind, THighlightAttributes*>> bindings)
+    {
+        for (const auto& [kind, attribute] : bindings)
+            attributeOf_[static_cast<std::size_t>(kind)] = attribute;
     }
 
     void startLine(const char* text)

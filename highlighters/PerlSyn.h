@@ -4,16 +4,32 @@
 // read or changed by scanning and stays whatever SetRangeState stored.
 
 #include "LineScanner.h"
-#include "PerlTables.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
-inline constexpr std::array<std::string_view, 12> perlTokenKindNames = {
+// The token kinds of the Perl highlighter, numbered as TokenKind reports them.
+enum class PerlTokenKind : std::uint8_t {
+    Comment = 0,
+    Identifier = 1,
+    Key = 2,
+    LineEnd = 3,
+    Number = 4,
+    Operator = 5,
+    Pragma = 6,
+    Space = 7,
+    String = 8,
+    Symbol = 9,
+    Invalid = 10,
+    Variable = 11,
+};
+
+inline constexpr std::array<std::string_view, 12> kPerlTokenKindNames = {
     "Comment", "Identifier", "Key", "LineEnd", "Number", "Operator", "Pragma", "Space", "String", "Symbol", "Invalid", "Variable",
 };
 
-class TPerlSyn final : public LineScanner<PerlTokenKind, perlTokenKindNames.size()> {
+class TPerlSyn final : public LineScanner<PerlTokenKind, kPerlTokenKindNames.size()> {
 public:
     TPerlSyn();
 
@@ -37,6 +53,7 @@ public:
     THighlightAttributes& VariableAttri() const { return *variableAttri_; }
 
 private:
+    using Kind = PerlTokenKind;
     using Routine = void (TPerlSyn::*)();
     using RoutineTable = std::array<Routine, 256>;
     static constexpr RoutineTable makeRoutines();
@@ -49,9 +66,6 @@ private:
         tokenStart_ = pos_;
         (this->*routines_[line_[pos_]])();
     }
-    // Steps over `c` when it stands at the position.
-    bool take(unsigned char c);
-
     void scanBlanks();
     void scanComment();
     void scanDoubleQuoted();
@@ -62,15 +76,7 @@ private:
     void scanWord();
     void scanNumber();
     void scanInvalid();
-
-    void scanBang();
-    void scanDoubledAssign();
-    void scanPlus();
-    void scanMinus();
-    void scanAssignable();
-    void scanColon();
-    void scanLess();
-    void scanEquals();
+    void scanOperator();
     void scanSingleSymbol();
 
     THighlightAttributes* commentAttri_;

@@ -1,10 +1,12 @@
 #include "PerlTables.h"
 
+namespace perl {
+
 namespace {
 
 using enum PerlTokenKind;
 
-constexpr std::array<PerlKeyword, perlKeywordCount> keywords = { {
+constexpr std::array<Keyword, kKeywordCount> kKeywords = { {
     // Reserved words (208)
     { "abs", Key }, { "accept", Key }, { "alarm", Key }, { "atan2", Key }, { "bind", Key }, { "binmode", Key },
     { "bless", Key }, { "caller", Key }, { "chdir", Key }, { "chmod", Key }, { "chomp", Key }, { "chop", Key },
@@ -70,29 +72,31 @@ constexpr std::array<PerlKeyword, perlKeywordCount> keywords = { {
     { "$SYSTEM_FD_MAX", Variable }, { "$UID", Variable }, { "$WARNING", Variable },
 } };
 
-constexpr PerlKeywordSlots kSlots = placeKeywords<perlKeywordSlotCount, perlKeywordCount>(
-    [](std::size_t i) { return perlWordSum(keywords[i].word); });
+constexpr KeywordSlotTable kSlots = placeKeywords<kKeywordSlotCount, kKeywordCount>(
+    [](std::size_t i) { return wordSum(kKeywords[i].word); });
 
 } // namespace
 
-std::span<const PerlKeyword, perlKeywordCount> perlKeywords() { return keywords; }
+std::span<const Keyword, kKeywordCount> keywords() { return kKeywords; }
 
-const PerlKeywordSlots& perlKeywordSlots() { return kSlots; }
+const KeywordSlotTable& keywordSlots() { return kSlots; }
 
-PerlWord lookupPerlWord(const unsigned char* text)
+Word lookupWord(const unsigned char* text)
 {
     // The sum stops growing once it is past the table, so no word length can
     // overflow it; such a word is no keyword.
     std::size_t sum = 0;
     std::int32_t length = 0;
-    for (unsigned char c = text[0]; perlWordChars[c]; c = text[++length])
-        if (sum < perlKeywordSlotCount)
+    for (unsigned char c = text[0]; kWordChars[c]; c = text[++length])
+        if (sum < kKeywordSlotCount)
             sum += c;
-    if (sum >= perlKeywordSlotCount)
+    if (sum >= kKeywordSlotCount)
         return { length, Identifier };
     const std::string_view word(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
     for (std::uint16_t i : kSlots.Slot(sum))
-        if (keywords[i].word == word)
-            return { length, keywords[i].kind };
+        if (kKeywords[i].word == word)
+            return { length, kKeywords[i].kind };
     return { length, Identifier };
 }
+
+} // namespace perl

@@ -4,6 +4,7 @@
 // Matching is exact: letter case moves a word to another slot.
 
 #include "ByteTables.h"
+#include "PerlSyn.h"
 
 #include <array>
 #include <cstddef>
@@ -11,38 +12,24 @@
 #include <span>
 #include <string_view>
 
-// The token kinds of the Perl highlighter, numbered as TokenKind reports them.
-enum class PerlTokenKind : std::uint8_t {
-    Comment = 0,
-    Identifier = 1,
-    Key = 2,
-    LineEnd = 3,
-    Number = 4,
-    Operator = 5,
-    Pragma = 6,
-    Space = 7,
-    String = 8,
-    Symbol = 9,
-    Invalid = 10,
-    Variable = 11,
-};
+namespace perl {
 
-struct PerlKeyword {
+struct Keyword {
     std::string_view word;
     PerlTokenKind kind;
 };
 
-inline constexpr std::size_t perlKeywordCount = 282;
-inline constexpr std::size_t perlKeywordSlotCount = 2168;
-using PerlKeywordSlots = KeywordSlots<perlKeywordSlotCount, perlKeywordCount>;
+inline constexpr std::size_t kKeywordCount = 282;
+inline constexpr std::size_t kKeywordSlotCount = 2168;
+using KeywordSlotTable = KeywordSlots<kKeywordSlotCount, kKeywordCount>;
 
 // "$", "%", "@", digits, letters and "_"; the sigils belong to words, so
 // "$count" and "@ARGV" are single words.
-inline constexpr ByteTable perlWordChars = makeByteTable(
+inline constexpr ByteTable kWordChars = makeByteTable(
     [](int c) { return c == '$' || c == '%' || c == '@' || c == '_' || isDigit(c) || isLetter(c); });
 
 // The slot of a keyword.
-constexpr std::size_t perlWordSum(std::string_view word)
+constexpr std::size_t wordSum(std::string_view word)
 {
     std::size_t sum = 0;
     for (char c : word)
@@ -51,11 +38,11 @@ constexpr std::size_t perlWordSum(std::string_view word)
 }
 
 // Every keyword with its kind, in list order.
-std::span<const PerlKeyword, perlKeywordCount> perlKeywords();
-// The keywords of each slot, as indexes into perlKeywords().
-const PerlKeywordSlots& perlKeywordSlots();
+std::span<const Keyword, kKeywordCount> keywords();
+// The keywords of each slot, as indexes into keywords().
+const KeywordSlotTable& keywordSlots();
 
-struct PerlWord {
+struct Word {
     std::int32_t length;
     PerlTokenKind kind;
 };
@@ -63,4 +50,6 @@ struct PerlWord {
 // The run of word characters that starts at `text` and its kind: the kind of
 // the keyword it equals, else Identifier. The run ends at the first byte that
 // is no word character, so the terminating NUL stops it.
-PerlWord lookupPerlWord(const unsigned char* text);
+Word lookupWord(const unsigned char* text);
+
+} // namespace perl

@@ -2,10 +2,10 @@
 
 #include "CustomEditor.h"
 #include "Dialogs.h"
-#include "FlatButtons.h"
+#include "DocumentHost.h"
 #include "Fonts.h"
 #include "Icons.h"
-#include "mainf.h"
+#include "LanguageFacts.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -92,8 +92,8 @@ std::vector<QPixmap> image_num()
 
 } // namespace
 
-TEditForm::TEditForm(TMainForm& main)
-    : main_(main)
+TEditForm::TEditForm(DocumentHost& host)
+    : host_(host)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(iconFor(IconId::New));
@@ -109,7 +109,7 @@ TEditForm::TEditForm(TMainForm& main)
     edit_hl = new TCustomEditor(client);
     edit_hl->setFont(fixedPitchFont(kFontPixels));
     EditorModel& model = edit_hl->Model();
-    model.SetHighLighter(main.html_syn);
+    model.SetHighLighter(host.HighlighterOf(Language::Html));
     model.SetMaxUndo(kMaxUndo);
     model.SetOptions(eoAutoIndent | eoDragDropEditing | eoScrollPastEol | eoTabsToSpaces | eoSmartTabs);
     model.SetReadOnly(false);
@@ -130,9 +130,9 @@ TEditForm::TEditForm(TMainForm& main)
     setWidget(client);
     SetFilePath({});
 
-    main.Area().addSubWindow(this);
-    sizePanels(); // in the main window's font
-    setGeometry(main.NextDocumentPlace(*this));
+    host.Area().addSubWindow(this);
+    sizePanels(); // in the client area's font
+    setGeometry(host.NextDocumentPlace(*this));
     edit_hlChange(); // FormCreate
     show();
     edit_hl->setFocus();
@@ -153,12 +153,9 @@ void TEditForm::sizePanels()
 void TEditForm::edit_hlChange()
 {
     const EditorModel& model = edit_hl->Model();
-    main_.Undo1->setEnabled(model.UndoAvailable());
-    main_.undo_but->setEnabled(model.UndoAvailable());
-    main_.Redo1->setEnabled(model.RedoAvailable());
-    main_.redo_but->setEnabled(model.RedoAvailable());
+    host_.EnableUndo(model.UndoAvailable(), model.RedoAvailable());
     Panels[1]->setText(model.DirtyFlag() ? kModified : QString());
-    if (const auto language = main_.LanguageOf(model.HighLighter()))
+    if (const auto language = host_.LanguageOf(model.HighLighter()))
         Panels[2]->setText(QString::fromLatin1(factsOf(*language).statusText));
     showInsertMode();
     showCaret();
@@ -180,9 +177,7 @@ void TEditForm::showCaret()
 
 void TEditForm::FormActivate()
 {
-    const auto language = main_.LanguageOf(edit_hl->Model().HighLighter());
-    for (const LanguageFacts& facts : kLanguages)
-        main_.RadioItemOf(facts.language)->setChecked(language == facts.language);
+    host_.CheckLanguage(host_.LanguageOf(edit_hl->Model().HighLighter()));
     edit_hlChange();
 }
 
@@ -194,7 +189,7 @@ bool TEditForm::FormCloseQuery()
         return true;
     switch (dialogService().Confirm(closeQuestion(Caption()))) {
     case ConfirmAnswer::Yes:
-        return main_.SaveDocument(*this);
+        return host_.SaveDocument(*this);
     case ConfirmAnswer::No:
         return true;
     case ConfirmAnswer::Cancel:

@@ -7,15 +7,15 @@
 #include <array>
 #include <string>
 
+class DocumentHost;
 class QLabel;
 class QStatusBar;
 class TCustomEditor;
-class TMainForm;
 
 class TEditForm : public QMdiSubWindow {
 public:
-    // Creates the window in `main`'s client area, shown and active.
-    explicit TEditForm(TMainForm& main);
+    // Creates the window in `host`'s client area, shown and active.
+    explicit TEditForm(DocumentHost& host);
 
     static constexpr QSize kDesignedSize { 525, 334 };
 
@@ -49,7 +49,7 @@ private:
     void showInsertMode();
     void showCaret();
 
-    TMainForm& main_;
+    DocumentHost& host_;
     std::string filePath_;
     bool answered_ = false;
 };

@@ -1,13 +1,12 @@
 #include "HtmlSyn.h"
 #include "HtmlTables.h"
+#include "ScanCases.h"
 #include "ScanHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
-#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -19,34 +18,14 @@ using R = HtmlRangeState;
 
 constexpr std::uintptr_t state(R r) { return static_cast<std::uintptr_t>(r); }
 
-struct Tok {
-    const char* kind;
-    std::string text;
-};
-
 // The expected tokens of one line; their starts follow from the texts, so the
 // expectation also says that the tokens tile the line.
 ScannedLine line(std::uintptr_t start, std::uintptr_t end, const std::vector<Tok>& tokens)
 {
-    ScannedLine result{ start, end, {} };
-    int at = 0;
-    for (const Tok& t : tokens) {
-        result.tokens.push_back({ at, t.kind, t.text });
-        at += static_cast<int>(t.text.size());
-    }
-    return result;
+    return { start, end, tiled(tokens) };
 }
 
 ScannedLine line(R start, R end, const std::vector<Tok>& tokens) { return line(state(start), state(end), tokens); }
-
-// A copy of `text` in a buffer that ends right after its NUL, so that the
-// sanitizer build catches any read beyond it.
-std::unique_ptr<char[]> exactCopy(const std::string& text)
-{
-    auto buffer = std::make_unique<char[]>(text.size() + 1);
-    std::memcpy(buffer.get(), text.c_str(), text.size() + 1);
-    return buffer;
-}
 
 struct ScanCase {
     const char* name;
@@ -56,10 +35,10 @@ struct ScanCase {
 
 void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
 
-const std::string longTagWord = "<" + std::string(300, 'z') + ">";
-const std::string longDigitRun = "<h" + std::string(100, '9') + ">";
+const std::string kLongTagWord = "<" + std::string(300, 'z') + ">";
+const std::string kLongDigitRun = "<h" + std::string(100, '9') + ">";
 
-const std::vector<ScanCase> scanCases = {
+const std::vector<ScanCase> kScanCases = {
     { "BoldTag", { "<b>bold</b>" },
         { line(R::Text, R::Text,
             { { "Symbol", "<" }, { "Key", "b" }, { "Symbol", ">" }, { "Text", "bold" }, { "Symbol", "<" },
@@ -77,7 +56,7 @@ const std::vector<ScanCase> scanCases = {
             line(R::Text, R::Text, { { "Symbol", "<" }, { "Key", "br" }, { "Symbol", ">" } }),
             line(R::Text, R::Text, { { "Symbol", "<" }, { "Identifier", "/blockquotes" }, { "Symbol", ">" } }),
             line(R::Text, R::Text, { { "Symbol", "<" }, { "Key", "/blockquote" }, { "Symbol", ">" } }) } },
-    { "LongTagWordsAreIdentifiers", { longTagWord, longDigitRun },
+    { "LongTagWordsAreIdentifiers", { kLongTagWord, kLongDigitRun },
         { line(R::Text, R::Text, { { "Symbol", "<" }, { "Identifier", std::string(300, 'z') }, { "Symbol", ">" } }),
             line(R::Text, R::Text,
                 { { "Symbol", "<" }, { "Identifier", "h" + std::string(100, '9') }, { "Symbol", ">" } }) } },
@@ -224,7 +203,7 @@ TEST_P(THtmlSynScan, TokensAndStates)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(THtmlSyn, THtmlSynScan, testing::ValuesIn(scanCases),
+INSTANTIATE_TEST_SUITE_P(THtmlSyn, THtmlSynScan, testing::ValuesIn(kScanCases),
     [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
 // The tokens of one line scanned in text.
@@ -251,20 +230,20 @@ std::string upperCase(std::string s)
 // The slot that holds the keyword spelt `text`, or -1.
 int slotOf(const std::string& text)
 {
-    for (int s = 0; s < html::KeywordSlotCount; ++s)
-        for (const std::uint16_t i : html::TagKeywordSlots.Slot(static_cast<std::size_t>(s)))
-            if (html::TagKeywords[i].Text() == text)
+    for (int s = 0; s < html::kKeywordSlotCount; ++s)
+        for (const std::uint16_t i : html::kTagKeywordSlots.Slot(static_cast<std::size_t>(s)))
+            if (html::kTagKeywords[i].Text() == text)
                 return s;
     return -1;
 }
 
 TEST(THtmlSynTables, TagKeywordCounts)
 {
-    EXPECT_EQ(html::TagNames.size(), 109u);
-    EXPECT_EQ(std::count_if(html::TagNames.begin(), html::TagNames.end(), [](const auto& t) { return t.closes; }), 89);
-    EXPECT_EQ(html::TagKeywords.size(), 198u);
+    EXPECT_EQ(html::kTagNames.size(), 109u);
+    EXPECT_EQ(std::count_if(html::kTagNames.begin(), html::kTagNames.end(), [](const auto& t) { return t.closes; }), 89);
+    EXPECT_EQ(html::kTagKeywords.size(), 198u);
     std::set<std::string> distinct;
-    for (const html::TagKeyword& k : html::TagKeywords)
+    for (const html::TagKeyword& k : html::kTagKeywords)
         distinct.insert(k.Text());
     EXPECT_EQ(distinct.size(), 198u);
     EXPECT_EQ(distinct.count("/BR"), 0u);
@@ -286,10 +265,10 @@ TEST(THtmlSynTables, KeywordSlots)
     std::size_t most = 0;
     int lowest = -1;
     int highest = -1;
-    for (int s = 0; s < html::KeywordSlotCount; ++s) {
-        const auto slot = html::TagKeywordSlots.Slot(static_cast<std::size_t>(s));
+    for (int s = 0; s < html::kKeywordSlotCount; ++s) {
+        const auto slot = html::kTagKeywordSlots.Slot(static_cast<std::size_t>(s));
         for (const std::uint16_t i : slot)
-            EXPECT_EQ(html::TagKeywords[i].Hash(), s) << html::TagKeywords[i].Text();
+            EXPECT_EQ(html::kTagKeywords[i].Hash(), s) << html::kTagKeywords[i].Text();
         placed += slot.size();
         most = std::max(most, slot.size());
         if (!slot.empty()) {
@@ -301,13 +280,13 @@ TEST(THtmlSynTables, KeywordSlots)
     EXPECT_EQ(most, 3u);
     EXPECT_EQ(lowest, 1);
     EXPECT_EQ(highest, 243);
-    EXPECT_EQ(html::TagKeywordSlots.Slot(211).size(), 3u); // "/ACRONYM", "/OPTION", "!DOCTYPE"
+    EXPECT_EQ(html::kTagKeywordSlots.Slot(211).size(), 3u); // "/ACRONYM", "/OPTION", "!DOCTYPE"
 }
 
 TEST(THtmlSynTables, EveryTagKeywordScansAsKeyInEitherCase)
 {
     std::set<std::string> keywords;
-    for (const html::TagKeyword& k : html::TagKeywords)
+    for (const html::TagKeyword& k : html::kTagKeywords)
         keywords.insert(k.Text());
     for (const std::string& word : keywords) {
         for (const std::string& spelt : { word, lowerCase(word) })
@@ -329,7 +308,7 @@ TEST(THtmlSynTables, EveryTagKeywordScansAsKeyInEitherCase)
 
 TEST(THtmlSynTables, OpenOnlyNamesHaveNoClosingForm)
 {
-    for (const html::TagName& t : html::TagNames) {
+    for (const html::TagName& t : html::kTagNames) {
         const std::string closing = "/" + std::string(t.name);
         const ScannedToken token = tagWordOf(closing);
         EXPECT_EQ(token.text, closing);
@@ -339,9 +318,9 @@ TEST(THtmlSynTables, OpenOnlyNamesHaveNoClosingForm)
 
 TEST(THtmlSynTables, EveryEntityScansAsAnd)
 {
-    EXPECT_EQ(html::Entities.size(), 151u);
-    EXPECT_EQ(html::Entities.front(), "&amp;");
-    for (const std::string_view e : html::Entities) {
+    EXPECT_EQ(html::kEntities.size(), 151u);
+    EXPECT_EQ(html::kEntities.front(), "&amp;");
+    for (const std::string_view e : html::kEntities) {
         for (const std::string& spelt : { std::string(e), upperCase(std::string(e)), lowerCase(std::string(e)) }) {
             const std::vector<ScannedToken> expected
                 = { { 0, "Text", "x" }, { 1, "And", spelt }, { 1 + static_cast<int>(spelt.size()), "Text", "y" } };
@@ -475,7 +454,7 @@ struct AttributeDefaults {
     TColor background;
 };
 
-const std::vector<AttributeDefaults> attributeDefaults = {
+const std::vector<AttributeDefaults> kAttributeDefaults = {
     { &THtmlSyn::ASPAttri, "Asp", {}, clBlack, clYellow },
     { &THtmlSyn::CommentAttri, "Comment", {}, clWindowText, clWindow },
     { &THtmlSyn::IdentifierAttri, "Identifier", { fsBold }, clWindowText, clWindow },
@@ -502,7 +481,7 @@ TEST(THtmlSynAttributes, ListedByDisplayName)
 TEST(THtmlSynAttributes, ConstructorDefaults)
 {
     THtmlSyn h;
-    for (const AttributeDefaults& d : attributeDefaults) {
+    for (const AttributeDefaults& d : kAttributeDefaults) {
         const THighlightAttributes& a = (h.*d.attribute)();
         EXPECT_EQ(a.DisplayName(), d.name);
         EXPECT_EQ(a.Style(), d.style) << d.name;
@@ -522,7 +501,7 @@ TEST(THtmlSynAttributes, EveryAttributeReportsItsChanges)
     THtmlSyn h;
     CountingListener listener;
     h.AddChangeListener(&listener);
-    for (const AttributeDefaults& d : attributeDefaults) {
+    for (const AttributeDefaults& d : kAttributeDefaults) {
         THighlightAttributes& a = (h.*d.attribute)();
         listener.changes = 0;
         a.SetForeground(d.foreground);
@@ -551,7 +530,7 @@ TEST(THtmlSynAttributes, EachKindShowsItsAttribute)
         if (h.AtLineEnd())
             break;
     }
-    EXPECT_EQ(seen.size(), HtmlTokenKindCount);
+    EXPECT_EQ(seen.size(), kHtmlTokenKindNames.size());
 }
 
 } // namespace

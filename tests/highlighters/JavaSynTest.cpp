@@ -1,27 +1,20 @@
 #include "JavaSyn.h"
 #include "JavaTables.h"
+#include "ScanCases.h"
 #include "ScanHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::uintptr_t block = 1;
-constexpr std::uintptr_t doc = 2;
-constexpr std::uintptr_t normal = 3;
-
-// A token as expected; its start follows from the texts before it.
-struct Tok {
-    const char* kind;
-    std::string text;
-};
+constexpr std::uintptr_t kBlock = 1;
+constexpr std::uintptr_t kDoc = 2;
+constexpr std::uintptr_t kNormal = 3;
 
 struct Line {
     std::string text;
@@ -37,7 +30,7 @@ struct ScanCase {
 
 void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
 
-std::vector<ScannedToken> scanOne(TJavaSyn& h, const std::string& line, std::uintptr_t start = normal)
+std::vector<ScannedToken> scanOne(TJavaSyn& h, const std::string& line, std::uintptr_t start = kNormal)
 {
     return scanLines(h, { line }, start).front().tokens;
 }
@@ -48,8 +41,7 @@ std::vector<ScannedToken> single(const char* kind, const std::string& text) { re
 // sanitizer sees any read past the end; returns the end state.
 std::uintptr_t scanExactBuffer(TCustomHighlighter& h, const std::string& text, std::uintptr_t start)
 {
-    auto buffer = std::make_unique<char[]>(text.size() + 1);
-    std::memcpy(buffer.get(), text.c_str(), text.size() + 1);
+    const auto buffer = exactCopy(text);
     h.SetRangeState(start);
     h.BeginLine(buffer.get(), 0);
     h.ScanToLineEnd();
@@ -69,12 +61,10 @@ TEST_P(TJavaSynScan, TokensAndStates)
     std::vector<ScannedLine> expected;
     std::uintptr_t state = c.start;
     for (const Line& line : c.lines) {
-        ScannedLine e { state, line.end, {} };
+        ScannedLine e { state, line.end, tiled(line.tokens) };
         std::string joined;
-        for (const Tok& t : line.tokens) {
-            e.tokens.push_back({ static_cast<int>(joined.size()), t.kind, t.text });
+        for (const Tok& t : line.tokens)
             joined += t.text;
-        }
         ASSERT_EQ(joined, line.text) << "expected tokens do not tile the line";
         texts.push_back(line.text);
         expected.push_back(std::move(e));
@@ -93,103 +83,103 @@ TEST_P(TJavaSynScan, TokensAndStates)
     }
 }
 
-const ScanCase scanCases[] = {
-    { "EmptyLine", normal, { { "", normal, {} } } },
-    { "Declaration", normal,
-        { { "int x = 0x1F + 1.5e-3f;", normal,
+const ScanCase kScanCases[] = {
+    { "EmptyLine", kNormal, { { "", kNormal, {} } } },
+    { "Declaration", kNormal,
+        { { "int x = 0x1F + 1.5e-3f;", kNormal,
             { { "Key", "int" }, { "Space", " " }, { "Identifier", "x" }, { "Space", " " }, { "Symbol", "=" }, { "Space", " " },
                 { "Number", "0x1F" }, { "Space", " " }, { "Symbol", "+" }, { "Space", " " }, { "Number", "1.5e-3f" },
                 { "Symbol", ";" } } } } },
-    { "WordsAreCaseSensitive", normal,
-        { { "class Class String ifx $x _y x1 synchronized synchronizedz", normal,
+    { "WordsAreCaseSensitive", kNormal,
+        { { "class Class String ifx $x _y x1 synchronized synchronizedz", kNormal,
             { { "Key", "class" }, { "Space", " " }, { "Identifier", "Class" }, { "Space", " " }, { "Identifier", "String" },
                 { "Space", " " }, { "Identifier", "ifx" }, { "Space", " " }, { "Identifier", "$x" }, { "Space", " " },
                 { "Identifier", "_y" }, { "Space", " " }, { "Identifier", "x1" }, { "Space", " " }, { "Key", "synchronized" },
                 { "Space", " " }, { "Identifier", "synchronizedz" } } } } },
-    { "CommentsOnOneLine", normal,
-        { { "/** doc */ a /* b */ c // d", normal,
+    { "CommentsOnOneLine", kNormal,
+        { { "/** doc */ a /* b */ c // d", kNormal,
             { { "Documentation", "/** doc */" }, { "Space", " " }, { "Identifier", "a" }, { "Space", " " },
                 { "Comment", "/* b */" }, { "Space", " " }, { "Identifier", "c" }, { "Space", " " }, { "Comment", "// d" } } } } },
-    { "EmptyDocCommentStaysOpen", normal,
-        { { "/**/ x", doc, { { "Documentation", "/**/ x" } } },
-            { "y */ z", normal, { { "Documentation", "y */" }, { "Space", " " }, { "Identifier", "z" } } } } },
-    { "SlashStarSlashDoesNotClose", normal, { { "/*/ x */", normal, { { "Comment", "/*/ x */" } } } } },
-    { "ThirdStarClosesDoc", normal, { { "/***/x", normal, { { "Documentation", "/***/" }, { "Identifier", "x" } } } } },
-    { "BlockCommentOverEmptyLine", normal,
-        { { "/* a", block, { { "Comment", "/* a" } } }, { "", block, {} },
-            { "b */c", normal, { { "Comment", "b */" }, { "Identifier", "c" } } } } },
-    { "OpenersAtLineEnd", normal,
-        { { "a /*", block, { { "Identifier", "a" }, { "Space", " " }, { "Comment", "/*" } } },
-            { "*/ /**", doc, { { "Comment", "*/" }, { "Space", " " }, { "Documentation", "/**" } } } } },
-    { "CommentClosesAndReopens", block,
-        { { "a */ /* b", block, { { "Comment", "a */" }, { "Space", " " }, { "Comment", "/* b" } } } } },
-    { "DocContinuationKeepsItsKind", doc, { { "text", doc, { { "Documentation", "text" } } } } },
-    { "LineBreaksInsideComments", normal,
-        { { "/* a\nb */ c\r\n/** d\re", doc,
+    { "EmptyDocCommentStaysOpen", kNormal,
+        { { "/**/ x", kDoc, { { "Documentation", "/**/ x" } } },
+            { "y */ z", kNormal, { { "Documentation", "y */" }, { "Space", " " }, { "Identifier", "z" } } } } },
+    { "SlashStarSlashDoesNotClose", kNormal, { { "/*/ x */", kNormal, { { "Comment", "/*/ x */" } } } } },
+    { "ThirdStarClosesDoc", kNormal, { { "/***/x", kNormal, { { "Documentation", "/***/" }, { "Identifier", "x" } } } } },
+    { "BlockCommentOverEmptyLine", kNormal,
+        { { "/* a", kBlock, { { "Comment", "/* a" } } }, { "", kBlock, {} },
+            { "b */c", kNormal, { { "Comment", "b */" }, { "Identifier", "c" } } } } },
+    { "OpenersAtLineEnd", kNormal,
+        { { "a /*", kBlock, { { "Identifier", "a" }, { "Space", " " }, { "Comment", "/*" } } },
+            { "*/ /**", kDoc, { { "Comment", "*/" }, { "Space", " " }, { "Documentation", "/**" } } } } },
+    { "CommentClosesAndReopens", kBlock,
+        { { "a */ /* b", kBlock, { { "Comment", "a */" }, { "Space", " " }, { "Comment", "/* b" } } } } },
+    { "DocContinuationKeepsItsKind", kDoc, { { "text", kDoc, { { "Documentation", "text" } } } } },
+    { "LineBreaksInsideComments", kNormal,
+        { { "/* a\nb */ c\r\n/** d\re", kDoc,
             { { "Comment", "/* a" }, { "Space", "\n" }, { "Comment", "b */" }, { "Space", " " }, { "Identifier", "c" },
                 { "Space", "\r\n" }, { "Documentation", "/** d" }, { "Space", "\r" }, { "Documentation", "e" } } } } },
-    { "LineCommentStopsAtLineBreak", normal,
-        { { "// x /* y\nz", normal, { { "Comment", "// x /* y" }, { "Space", "\n" }, { "Identifier", "z" } } } } },
-    { "CompoundOperators", normal,
-        { { ">>>= >>> >>= <<= && || ++ -- != == <= >= &= |= ^= %= *= /=", normal,
+    { "LineCommentStopsAtLineBreak", kNormal,
+        { { "// x /* y\nz", kNormal, { { "Comment", "// x /* y" }, { "Space", "\n" }, { "Identifier", "z" } } } } },
+    { "CompoundOperators", kNormal,
+        { { ">>>= >>> >>= <<= && || ++ -- != == <= >= &= |= ^= %= *= /=", kNormal,
             { { "Symbol", ">>>=" }, { "Space", " " }, { "Symbol", ">>>" }, { "Space", " " }, { "Symbol", ">>=" }, { "Space", " " },
                 { "Symbol", "<<=" }, { "Space", " " }, { "Symbol", "&&" }, { "Space", " " }, { "Symbol", "||" }, { "Space", " " },
                 { "Symbol", "++" }, { "Space", " " }, { "Symbol", "--" }, { "Space", " " }, { "Symbol", "!=" }, { "Space", " " },
                 { "Symbol", "==" }, { "Space", " " }, { "Symbol", "<=" }, { "Space", " " }, { "Symbol", ">=" }, { "Space", " " },
                 { "Symbol", "&=" }, { "Space", " " }, { "Symbol", "|=" }, { "Space", " " }, { "Symbol", "^=" }, { "Space", " " },
                 { "Symbol", "%=" }, { "Space", " " }, { "Symbol", "*=" }, { "Space", " " }, { "Symbol", "/=" } } } } },
-    { "LongestOperatorFirst", normal,
-        { { ">>>>= <<<= a+++b === !!= &|", normal,
+    { "LongestOperatorFirst", kNormal,
+        { { ">>>>= <<<= a+++b === !!= &|", kNormal,
             { { "Symbol", ">>>" }, { "Symbol", ">=" }, { "Space", " " }, { "Symbol", "<<" }, { "Symbol", "<=" }, { "Space", " " },
                 { "Identifier", "a" }, { "Symbol", "++" }, { "Symbol", "+" }, { "Identifier", "b" }, { "Space", " " },
                 { "Symbol", "==" }, { "Symbol", "=" }, { "Space", " " }, { "Symbol", "!" }, { "Symbol", "!=" }, { "Space", " " },
                 { "Symbol", "&" }, { "Symbol", "|" } } } } },
-    { "SingleCharacterSymbols", normal,
-        { { "()[]{}.:;?~a/b", normal,
+    { "SingleCharacterSymbols", kNormal,
+        { { "()[]{}.:;?~a/b", kNormal,
             { { "Symbol", "(" }, { "Symbol", ")" }, { "Symbol", "[" }, { "Symbol", "]" }, { "Symbol", "{" }, { "Symbol", "}" },
                 { "Symbol", "." }, { "Symbol", ":" }, { "Symbol", ";" }, { "Symbol", "?" }, { "Symbol", "~" },
                 { "Identifier", "a" }, { "Symbol", "/" }, { "Identifier", "b" } } } } },
-    { "InvalidCharacters", normal,
-        { { "a,b @Override #", normal,
+    { "InvalidCharacters", kNormal,
+        { { "a,b @Override #", kNormal,
             { { "Identifier", "a" }, { "Invalid", "," }, { "Identifier", "b" }, { "Space", " " }, { "Invalid", "@" },
                 { "Identifier", "Override" }, { "Space", " " }, { "Invalid", "#" } } } } },
-    { "IllegalCharacters", normal,
-        { { "\\u0041`\x7f\x80\xff", normal,
+    { "IllegalCharacters", kNormal,
+        { { "\\u0041`\x7f\x80\xff", kNormal,
             { { "IllegalChar", "\\" }, { "Identifier", "u0041" }, { "IllegalChar", "`" }, { "IllegalChar", "\x7f" },
                 { "IllegalChar", "\x80" }, { "IllegalChar", "\xff" } } } } },
-    { "Numbers", normal,
-        { { "1..2 i-1 10-1 1e+5 .5 100L 0abc 9z", normal,
+    { "Numbers", kNormal,
+        { { "1..2 i-1 10-1 1e+5 .5 100L 0abc 9z", kNormal,
             { { "Number", "1" }, { "Symbol", "." }, { "Symbol", "." }, { "Number", "2" }, { "Space", " " }, { "Identifier", "i" },
                 { "Symbol", "-" }, { "Number", "1" }, { "Space", " " }, { "Number", "10-1" }, { "Space", " " }, { "Number", "1e" },
                 { "Symbol", "+" }, { "Number", "5" }, { "Space", " " }, { "Symbol", "." }, { "Number", "5" }, { "Space", " " },
                 { "Number", "100L" }, { "Space", " " }, { "Number", "0abc" }, { "Space", " " }, { "Number", "9" },
                 { "Identifier", "z" } } } } },
-    { "CharacterLiterals", normal,
-        { { "'\\'' 'a' '\"'", normal,
+    { "CharacterLiterals", kNormal,
+        { { "'\\'' 'a' '\"'", kNormal,
             { { "String", "'\\''" }, { "Space", " " }, { "String", "'a'" }, { "Space", " " }, { "String", "'\"'" } } } } },
-    { "EscapedQuoteInString", normal,
-        { { "\"a\\\"b\" x", normal, { { "String", "\"a\\\"b\"" }, { "Space", " " }, { "Identifier", "x" } } } } },
-    { "TwoBackslashesDoNotClose", normal, { { "\"a\\\\\" b", normal, { { "String", "\"a\\\\\" b" } } } } },
-    { "EmptyAndTripleQuotedStrings", normal,
-        { { "\"\" \"\"\"abc\" x", normal,
+    { "EscapedQuoteInString", kNormal,
+        { { "\"a\\\"b\" x", kNormal, { { "String", "\"a\\\"b\"" }, { "Space", " " }, { "Identifier", "x" } } } } },
+    { "TwoBackslashesDoNotClose", kNormal, { { "\"a\\\\\" b", kNormal, { { "String", "\"a\\\\\" b" } } } } },
+    { "EmptyAndTripleQuotedStrings", kNormal,
+        { { "\"\" \"\"\"abc\" x", kNormal,
             { { "String", "\"\"" }, { "Space", " " }, { "String", "\"\"\"abc\"" }, { "Space", " " }, { "Identifier", "x" } } } } },
-    { "UnclosedStringsEndWithLine", normal,
-        { { "\"ab", normal, { { "String", "\"ab" } } }, { "'x y", normal, { { "String", "'x y" } } },
-            { "\"\"\" x", normal, { { "String", "\"\"\" x" } } } } },
-    { "StringTakesTheBreakThatStopsIt", normal,
-        { { "\"ab\ncd \"e\r\nf", normal,
+    { "UnclosedStringsEndWithLine", kNormal,
+        { { "\"ab", kNormal, { { "String", "\"ab" } } }, { "'x y", kNormal, { { "String", "'x y" } } },
+            { "\"\"\" x", kNormal, { { "String", "\"\"\" x" } } } } },
+    { "StringTakesTheBreakThatStopsIt", kNormal,
+        { { "\"ab\ncd \"e\r\nf", kNormal,
             { { "String", "\"ab\n" }, { "Identifier", "cd" }, { "Space", " " }, { "String", "\"e\r" }, { "Space", "\n" },
                 { "Identifier", "f" } } } } },
-    { "BlanksAndLineBreaks", normal,
-        { { " \t\x01\x1f a\r\nb\rc\nd", normal,
+    { "BlanksAndLineBreaks", kNormal,
+        { { " \t\x01\x1f a\r\nb\rc\nd", kNormal,
             { { "Space", " \t\x01\x1f " }, { "Identifier", "a" }, { "Space", "\r\n" }, { "Identifier", "b" }, { "Space", "\r" },
                 { "Identifier", "c" }, { "Space", "\n" }, { "Identifier", "d" } } } } },
     { "StateZeroActsAsNormal", 0,
-        { { "*/x", normal, { { "Symbol", "*" }, { "Symbol", "/" }, { "Identifier", "x" } } } } },
-    { "UndefinedStateBecomesNormalOnEmptyLine", 7, { { "", normal, {} } } },
+        { { "*/x", kNormal, { { "Symbol", "*" }, { "Symbol", "/" }, { "Identifier", "x" } } } } },
+    { "UndefinedStateBecomesNormalOnEmptyLine", 7, { { "", kNormal, {} } } },
 };
 
-INSTANTIATE_TEST_SUITE_P(TJavaSyn, TJavaSynScan, testing::ValuesIn(scanCases),
+INSTANTIATE_TEST_SUITE_P(TJavaSyn, TJavaSynScan, testing::ValuesIn(kScanCases),
     [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
 TEST(TJavaSynTables, NamedSlots)
@@ -210,23 +200,23 @@ TEST(TJavaSynTables, NamedSlots)
     };
     for (const Expected& e : table) {
         std::vector<std::string_view> words;
-        for (std::uint16_t i : javaKeywordSlots.Slot(e.slot))
-            words.push_back(javaReservedWords[i]);
+        for (std::uint16_t i : java::kKeywordSlots.Slot(e.slot))
+            words.push_back(java::kReservedWords[i]);
         EXPECT_EQ(words, e.words) << "slot " << e.slot;
         for (std::string_view w : e.words)
-            EXPECT_EQ(javaWordHash(w), e.slot) << w;
+            EXPECT_EQ(java::wordHash(w), e.slot) << w;
     }
 }
 
 TEST(TJavaSynTables, SlotOccupancy)
 {
-    EXPECT_EQ(javaKeywordSlotCount, 173u);
-    EXPECT_EQ(javaReservedWords.size(), 51u);
-    EXPECT_EQ(std::set<std::string_view>(javaReservedWords.begin(), javaReservedWords.end()).size(), 51u);
+    EXPECT_EQ(java::kKeywordSlotCount, 173u);
+    EXPECT_EQ(java::kReservedWords.size(), 51u);
+    EXPECT_EQ(std::set<std::string_view>(java::kReservedWords.begin(), java::kReservedWords.end()).size(), 51u);
 
-    std::size_t words = 0, shared = 0, lowest = javaKeywordSlotCount, highest = 0;
-    for (std::size_t s = 0; s < javaKeywordSlotCount; ++s) {
-        const std::size_t n = javaKeywordSlots.Slot(s).size();
+    std::size_t words = 0, shared = 0, lowest = java::kKeywordSlotCount, highest = 0;
+    for (std::size_t s = 0; s < java::kKeywordSlotCount; ++s) {
+        const std::size_t n = java::kKeywordSlots.Slot(s).size();
         EXPECT_LE(n, 2u) << "slot " << s;
         words += n;
         shared += n == 2;
@@ -248,16 +238,16 @@ TEST(TJavaSynTables, HashWeights)
         { '@', 0 }, { '[', 0 }, { '`', 0 }, { '{', 0 }, { 0, 0 }, { 0xC1, 0 }, { 0xE1, 0 },
     };
     for (auto [c, weight] : table)
-        EXPECT_EQ(javaHashWeights[c], weight) << "code " << int(c);
+        EXPECT_EQ(java::kHashWeights[c], weight) << "code " << int(c);
 }
 
 // Each word against variants with the same hash (a "$" added; the letters
 // reversed) or a changed letter case, which must all be identifiers.
 TEST(TJavaSynTables, ReservedWordsScanExactly)
 {
-    const std::set<std::string_view> reserved(javaReservedWords.begin(), javaReservedWords.end());
+    const std::set<std::string_view> reserved(java::kReservedWords.begin(), java::kReservedWords.end());
     TJavaSyn h;
-    for (std::string_view w : javaReservedWords) {
+    for (std::string_view w : java::kReservedWords) {
         const std::string word(w);
         EXPECT_EQ(scanOne(h, word), single("Key", word));
 
@@ -300,11 +290,11 @@ TEST(TJavaSynContract, EmptyLineAndTokensAfterLineEnd)
 TEST(TJavaSynContract, RangeStateKeepsLowByteAndResetsToNormal)
 {
     TJavaSyn h;
-    EXPECT_EQ(h.GetRangeState(), normal);
+    EXPECT_EQ(h.GetRangeState(), kNormal);
     h.SetRangeState(0x1202);
-    EXPECT_EQ(h.GetRangeState(), doc);
+    EXPECT_EQ(h.GetRangeState(), kDoc);
     h.ResetRangeState();
-    EXPECT_EQ(h.GetRangeState(), normal);
+    EXPECT_EQ(h.GetRangeState(), kNormal);
 }
 
 TEST(TJavaSynContract, NamesAndFilter)

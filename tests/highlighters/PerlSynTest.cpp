@@ -1,13 +1,13 @@
 #include "PerlSyn.h"
+#include "PerlTables.h"
+#include "ScanCases.h"
 #include "ScanHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,32 +17,11 @@ namespace {
 using namespace std::string_literals;
 using enum PerlTokenKind;
 
-struct Tok {
-    PerlTokenKind kind;
-    std::string text;
-};
-
-std::string nameOf(PerlTokenKind kind) { return std::string(perlTokenKindNames[static_cast<std::size_t>(kind)]); }
-
-// The tokens laid end to end from column 0, as they must tile the line.
-std::vector<ScannedToken> tiled(const std::vector<Tok>& toks)
-{
-    std::vector<ScannedToken> result;
-    int start = 0;
-    for (const Tok& t : toks) {
-        result.push_back({ start, nameOf(t.kind), t.text });
-        start += static_cast<int>(t.text.size());
-    }
-    return result;
-}
-
 // Scans one line from a buffer of exactly its size plus the NUL, so that the
 // sanitizer build catches any lookahead past the end.
 std::vector<ScannedToken> scanExact(TPerlSyn& perl, std::string_view line)
 {
-    auto buffer = std::make_unique<char[]>(line.size() + 1);
-    std::copy(line.begin(), line.end(), buffer.get());
-    buffer[line.size()] = '\0';
+    const auto buffer = exactCopy(line);
     std::vector<ScannedToken> tokens;
     perl.BeginLine(buffer.get(), 0);
     while (!perl.AtLineEnd() && tokens.size() <= line.size()) {
@@ -226,11 +205,11 @@ TEST(TPerlSyn, RangeStateIsOnlyWhatWasStored)
 
 TEST(TPerlSyn, KeywordListsHoldEachWordOnceWithItsKind)
 {
-    const auto words = perlKeywords();
+    const auto words = perl::keywords();
     std::map<PerlTokenKind, int> perKind;
     std::map<char, int> variablesBySigil;
     std::set<std::string_view> distinct;
-    for (const PerlKeyword& k : words) {
+    for (const perl::Keyword& k : words) {
         ++perKind[k.kind];
         if (k.kind == Variable)
             ++variablesBySigil[k.word[0]];
@@ -244,22 +223,22 @@ TEST(TPerlSyn, KeywordListsHoldEachWordOnceWithItsKind)
 
 TEST(TPerlSyn, KeywordsSitInTheSlotOfTheirByteSum)
 {
-    const auto words = perlKeywords();
-    const PerlKeywordSlots& slots = perlKeywordSlots();
+    const auto words = perl::keywords();
+    const perl::KeywordSlotTable& slots = perl::keywordSlots();
     std::map<std::size_t, int> slotsBySize;
     std::vector<std::size_t> used;
     std::size_t placed = 0;
-    for (std::size_t s = 0; s < perlKeywordSlotCount; ++s) {
+    for (std::size_t s = 0; s < perl::kKeywordSlotCount; ++s) {
         const auto slot = slots.Slot(s);
         for (std::uint16_t i : slot)
-            EXPECT_EQ(perlWordSum(words[i].word), s) << words[i].word;
+            EXPECT_EQ(perl::wordSum(words[i].word), s) << words[i].word;
         placed += slot.size();
         if (!slot.empty()) {
             ++slotsBySize[slot.size()];
             used.push_back(s);
         }
     }
-    EXPECT_EQ(perlKeywordSlotCount, 2168u);
+    EXPECT_EQ(perl::kKeywordSlotCount, 2168u);
     EXPECT_EQ(placed, 282u);
     EXPECT_EQ(used.size(), 238u);
     EXPECT_EQ(slotsBySize, (std::map<std::size_t, int> { { 1, 202 }, { 2, 29 }, { 3, 6 }, { 4, 1 } }));
@@ -293,7 +272,7 @@ std::string caseFlipped(std::string_view word)
 TEST(TPerlSyn, EveryKeywordScansAsItsKindAndNoNearMiss)
 {
     TPerlSyn perl;
-    for (const PerlKeyword& k : perlKeywords()) {
+    for (const perl::Keyword& k : perl::keywords()) {
         const std::string word(k.word);
         EXPECT_EQ(scanExact(perl, word), tiled({ { k.kind, word } })) << word;
         for (const std::string& variant : { caseFlipped(word), word + "_", "_" + word })
@@ -397,7 +376,7 @@ TEST(TPerlSyn, EachKindHasItsAttribute)
         { " ", Space, &perl.SpaceAttri() }, { "''", String, &perl.StringAttri() }, { ";", Symbol, &perl.SymbolAttri() },
         { "`", Invalid, &perl.InvalidAttri() }, { "$_", Variable, &perl.VariableAttri() },
     };
-    ASSERT_EQ(std::size(cases), perlTokenKindNames.size());
+    ASSERT_EQ(std::size(cases), kPerlTokenKindNames.size());
     for (const auto& c : cases) {
         perl.BeginLine(c.line, 0);
         EXPECT_EQ(perl.TokenKind(), static_cast<int>(c.kind)) << c.line;
@@ -412,7 +391,7 @@ TEST(TPerlSyn, KindNumbersAndNames)
     EXPECT_EQ(static_cast<int>(LineEnd), 3);
     EXPECT_EQ(static_cast<int>(Symbol), 9);
     EXPECT_EQ(static_cast<int>(Variable), 11);
-    EXPECT_EQ(perlTokenKindNames,
+    EXPECT_EQ(kPerlTokenKindNames,
         (std::array<std::string_view, 12> { "Comment", "Identifier", "Key", "LineEnd", "Number", "Operator", "Pragma",
             "Space", "String", "Symbol", "Invalid", "Variable" }));
 }

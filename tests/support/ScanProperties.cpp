@@ -1,5 +1,7 @@
 #include "ScanProperties.h"
 
+#include "ScanCases.h"
+
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -20,16 +22,6 @@ struct Scan {
     std::uintptr_t end = 0;
     std::string fault;
 };
-
-// A heap copy of exactly the line and its NUL, so that reading past the NUL is
-// caught by the address sanitizer.
-std::unique_ptr<char[]> exactCopy(std::string_view line)
-{
-    auto buffer = std::make_unique<char[]>(line.size() + 1);
-    std::memcpy(buffer.get(), line.data(), line.size());
-    buffer[line.size()] = '\0';
-    return buffer;
-}
 
 Scan scan(TCustomHighlighter& h, std::string_view line, std::uintptr_t startState)
 {
@@ -84,11 +76,11 @@ std::optional<std::uintptr_t> scanToEnd(TCustomHighlighter& h, std::string_view 
 
 std::string expandTabs(std::string_view line)
 {
-    constexpr std::size_t tabWidth = 8;
+    constexpr std::size_t kTabWidth = 8;
     std::string out;
     for (char c : line) {
         if (c == '\t')
-            out.append(tabWidth - out.size() % tabWidth, ' ');
+            out.append(kTabWidth - out.size() % kTabWidth, ' ');
         else
             out.push_back(c);
     }
