@@ -1,6 +1,6 @@
 #pragma once
 // The document behind the editor widget: the lines, the caret and the selection,
-// undo and redo, bookmarks and every editor command, without any display.
+// undo and redo, bookmarks, every editor command and the view, without any display.
 //
 // Out-of-range policy: every place given from outside is clamped to the text
 // (line to 0 .. Lines().Count() - 1, byte to 0 .. the line's length, or beyond it
@@ -15,19 +15,24 @@
 // ClearWhole, caret moves and copying still work.
 //
 // Events: OnChange after every recorded edit, every undo or redo step and
-// ClearWhole; OnStatusChange when the caret moves, the top line changes or the
+// ClearWhole; OnStatusChange when the caret moves, the view scrolls or the
 // insert mode toggles. Each fires at most once per operation, after it. OnUpdate
 // fires after every operation, whatever it changed.
+//
+// The view (View.h) is the model's too: the commands that go by the window's
+// height use it, and after every operation that puts the caret it follows it.
 
 #include "Bookmarks.h"
 #include "Clipboard.h"
 #include "EditorCommands.h"
 #include "LineBuffer.h"
+#include "LineColumns.h"
 #include "OutOfMemory.h"
 #include "Selection.h"
 #include "TextFile.h"
 #include "TextPos.h"
 #include "UndoHistory.h"
+#include "View.h"
 
 #include <functional>
 #include <memory>
@@ -110,8 +115,17 @@ public:
     int TabWidth() const { return tabWidth_; }
     void SetTabWidth(int width);
     void SetLinesInWindow(int lines);
-    int TopLine() const { return topLine_; } // 0-based
+    void SetColumnsInWindow(Column columns);
+    int TopLine() const { return view_.topLine; } // 0-based
+    Column LeftColumn() const { return view_.leftColumn; }
     void SetTopLine(int line);
+    void ScrollTo(int topLine, Column leftColumn); // as the scroll bars do: the caret stays
+
+    // Display columns (TextPos.h), 0-based; long lines are measured from marks
+    // kept until the next operation.
+    Column ColumnAt(TextPos pos) const { return columns_.ColumnOf(lines_, pos, tabWidth_); }
+    Column LineEndColumn(int line) const { return columns_.LineEnd(lines_, line, tabWidth_); }
+    int ByteAtColumn(int line, Column column) const { return columns_.ByteAt(lines_, line, column, tabWidth_); }
 
     TCustomHighlighter* HighLighter() const { return lines_.Highlighter(); }
     void SetHighLighter(TCustomHighlighter* highlighter);
@@ -190,7 +204,7 @@ private:
     struct Snapshot {
         Selection selection;
         std::optional<Column> desiredColumn;
-        int topLine;
+        View view;
         bool insertMode;
         bool dirty;
         bool changed;
@@ -202,15 +216,16 @@ private:
         std::size_t undoDepth;
     };
     Snapshot snapshot();
+    void startOver();
     [[noreturn]] void failed(const std::optional<Snapshot>& saved, const char* outOfMemory);
     void rollBack(const Snapshot& before);
     struct Status {
         TextPos caret;
-        int topLine;
+        View view;
         bool insertMode;
         friend bool operator==(const Status&, const Status&) = default;
     };
-    Status status() const { return { selection_.caret, topLine_, insertMode_ }; }
+    Status status() const { return { selection_.caret, view_, insertMode_ }; }
 
     // Editing primitives (EditorModelEditing.cpp).
     TextPos change(TextPos from, TextPos to, std::string_view text);
@@ -227,7 +242,7 @@ private:
     std::pair<TextPos, TextPos> removalRange() const;
     void moveSelectedText(TextPos target);
     void moveCaretTo(TextPos pos, bool selecting);
-    void ensureCaretVisible();
+    void followCaret();
     void undoStep(bool redo);
 
     void copySelection();
@@ -259,8 +274,8 @@ private:
     unsigned options_ = 0;
     bool wantTabs_ = false;
     int tabWidth_ = 8;
-    int linesInWindow_ = 1;
-    int topLine_ = 0;
+    View view_;
+    LineColumns columns_; // for const members too: it keeps its marks inside
     bool dirty_ = false;
     bool changed_ = false;
     std::uint64_t textRevision_ = 0;
