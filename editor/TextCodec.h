@@ -46,6 +46,13 @@ public:
 
 const TextCodec& codecOf(Encoding encoding);
 
+// Windows-1252's one mapping, for its codec and for the Qt conversions: the
+// character of a byte (the five unassigned bytes 0x81, 0x8D, 0x8F, 0x90 and
+// 0x9D stand for the code points of the same number), and the byte of a
+// character, or nothing when it has no 8-bit form.
+char32_t windows1252Character(unsigned char byte);
+std::optional<char> windows1252Byte(char32_t code);
+
 // Cells a character takes on the screen: 2 for East Asian wide and fullwidth
 // characters, 0 for combining marks and zero-width characters, else 1 (a tab
 // is the caller's: it runs to the next tab stop).

@@ -1,0 +1,238 @@
+#include "TextCodec.h"
+
+#include <algorithm>
+#include <climits>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr DecodedChar kInvalidByte = { kReplacementCharacter, 1 };
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The UTF-8 sequence at `at`, RFC 3629 strict: the lead byte fixes the length
+// and the range of the second byte, which rules out overlong forms, the
+// surrogates and everything above U+10FFFF.
+DecodedChar decodeUtf8(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return { lead, 1 };
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return kInvalidByte;
+    }
+    if (text.size() - at < static_cast<std::size_t>(length) || byte(1) < low || byte(1) > high)
+        return kInvalidByte;
+    char32_t code = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if (!isContinuation(byte(i)))
+            return kInvalidByte;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    return { code, length };
+}
+
+class Utf8Codec final : public TextCodec {
+public:
+    Encoding Kind() const override { return Encoding::Utf8; }
+    std::string_view Name() const override { return "UTF-8"; }
+    DecodedChar Decode(std::string_view text, std::size_t at) const override { return decodeUtf8(text, at); }
+
+    // A valid sequence cannot start inside another one (its lead byte is no
+    // continuation byte), so the one that ends exactly at `at` is the
+    // character there; with none, the byte before is one of its own.
+    std::size_t PreviousStart(std::string_view text, std::size_t at) const override
+    {
+        if (!isContinuation(static_cast<unsigned char>(text[at - 1])))
+            return at - 1;
+        for (std::size_t length = 2; length <= 4 && length <= at; ++length) {
+            const std::size_t start = at - length;
+            if (!isContinuation(static_cast<unsigned char>(text[start])))
+                return static_cast<std::size_t>(decodeUtf8(text, start).length) == length ? start : at - 1;
+        }
+        return at - 1;
+    }
+
+    std::optional<std::string> Encode(char32_t code) const override
+    {
+        if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return std::nullopt;
+        if (code < 0x80)
+            return std::string(1, static_cast<char>(code));
+        const int length = code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+        std::string bytes(static_cast<std::size_t>(length), '\0');
+        for (int i = length - 1; i > 0; --i, code >>= 6)
+            bytes[static_cast<std::size_t>(i)] = static_cast<char>(0x80 | (code & 0x3F));
+        bytes[0] = static_cast<char>(((0xFF00 >> length) & 0xFF) | code);
+        return bytes;
+    }
+
+    bool OneCellPerByte() const override { return false; }
+};
+
+// Code points of bytes 0x80 to 0x9F; the rest map to themselves.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+class Windows1252Codec final : public TextCodec {
+public:
+    Encoding Kind() const override { return Encoding::Windows1252; }
+    std::string_view Name() const override { return "Windows-1252"; }
+    DecodedChar Decode(std::string_view text, std::size_t at) const override
+    {
+        return { windows1252Character(static_cast<unsigned char>(text[at])), 1 };
+    }
+    std::size_t PreviousStart(std::string_view, std::size_t at) const override { return at - 1; }
+    std::optional<std::string> Encode(char32_t code) const override
+    {
+        const std::optional<char> byte = windows1252Byte(code);
+        return byte ? std::optional<std::string>(std::string(1, *byte)) : std::nullopt;
+    }
+    bool OneCellPerByte() const override { return true; }
+};
+
+} // namespace
+
+const TextCodec& codecOf(Encoding encoding)
+{
+    static const Utf8Codec utf8;
+    static const Windows1252Codec windows1252;
+    return encoding == Encoding::Utf8 ? static_cast<const TextCodec&>(utf8) : windows1252;
+}
+
+char32_t windows1252Character(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+}
+
+std::optional<char> windows1252Byte(char32_t code)
+{
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+        return static_cast<char>(code);
+    const auto found = std::find(kHighControls.begin(), kHighControls.end(), code);
+    if (found == kHighControls.end())
+        return std::nullopt;
+    return static_cast<char>(0x80 + (found - kHighControls.begin()));
+}
+
+Encoding detectEncoding(std::string_view bytes)
+{
+    if (bytes.starts_with(kUtf8ByteOrderMark))
+        return Encoding::Utf8;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // ASCII, 16 bytes at a time.
+        std::uint64_t words[2];
+        if (bytes.size() - at >= sizeof words) {
+            std::memcpy(words, bytes.data() + at, sizeof words);
+            if (((words[0] | words[1]) & kHighBits) == 0) {
+                at += sizeof words;
+                continue;
+            }
+        }
+        const DecodedChar c = decodeUtf8(bytes, at);
+        if (c.code == kReplacementCharacter && c.length == 1)
+            return Encoding::Windows1252;
+        at += static_cast<std::size_t>(c.length);
+    }
+    return Encoding::Utf8;
+}
+
+namespace {
+
+bool joinsTheCellBefore(const DecodedChar& c) { return c.length > 1 && cellWidth(c.code) == 0; }
+
+Column columnAfter(const DecodedChar& c, Column column, int tabWidth)
+{
+    return c.code == '\t' ? (column / tabWidth + 1) * tabWidth : column + cellWidth(c.code);
+}
+
+} // namespace
+
+Column columnOf(std::string_view line, int byte, int tabWidth, const TextCodec& codec)
+{
+    if (codec.OneCellPerByte())
+        return columnOf(line, byte, tabWidth);
+    const auto end = static_cast<std::size_t>(std::max(byte, 0));
+    Column column = 0;
+    std::size_t at = 0;
+    while (at < end && at < line.size()) {
+        if (static_cast<unsigned char>(line[at]) < 0x80) {
+            column = nextColumn(line[at++], column, tabWidth);
+            continue;
+        }
+        const DecodedChar c = codec.Decode(line, at);
+        if (at + static_cast<std::size_t>(c.length) > end)
+            break; // `byte` is inside this character: its column is where the character starts
+        column = columnAfter(c, column, tabWidth);
+        at += static_cast<std::size_t>(c.length);
+    }
+    return column + static_cast<Column>(end > line.size() ? end - line.size() : 0);
+}
+
+int byteAtColumn(std::string_view line, Column column, int tabWidth, const TextCodec& codec)
+{
+    if (codec.OneCellPerByte())
+        return byteAtColumn(line, column, tabWidth);
+    Column at = 0;
+    std::size_t byte = 0;
+    while (byte < line.size()) {
+        const DecodedChar c = codec.Decode(line, byte);
+        const Column next = columnAfter(c, at, tabWidth);
+        if (next > column)
+            return static_cast<int>(byte);
+        at = next;
+        byte += static_cast<std::size_t>(c.length);
+    }
+    const Column beyond = static_cast<Column>(byte) + (column > at ? column - at : 0);
+    return static_cast<int>(std::min<Column>(beyond, INT_MAX));
+}
+
+int nextCaretStop(std::string_view line, int byte, const TextCodec& codec)
+{
+    auto at = static_cast<std::size_t>(byte);
+    if (codec.OneCellPerByte() || at >= line.size())
+        return byte + 1;
+    at += static_cast<std::size_t>(codec.Decode(line, at).length);
+    while (at < line.size()) {
+        const DecodedChar c = codec.Decode(line, at);
+        if (!joinsTheCellBefore(c))
+            break;
+        at += static_cast<std::size_t>(c.length);
+    }
+    return static_cast<int>(at);
+}
+
+int previousCaretStop(std::string_view line, int byte, const TextCodec& codec)
+{
+    if (byte <= 0)
+        return 0;
+    auto at = static_cast<std::size_t>(byte);
+    if (codec.OneCellPerByte() || at > line.size())
+        return byte - 1;
+    do
+        at = codec.PreviousStart(line, at);
+    while (at > 0 && joinsTheCellBefore(codec.Decode(line, at)));
+    return static_cast<int>(at);
+}
