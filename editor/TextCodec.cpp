@@ -163,9 +163,19 @@ namespace {
 
 bool joinsTheCellBefore(const DecodedChar& c) { return c.length > 1 && cellWidth(c.code) == 0; }
 
-Column columnAfter(const DecodedChar& c, Column column, int tabWidth)
+// The length of the character at `at` and the column after it, which starts
+// at `column`; ASCII needs no decoding.
+struct Step {
+    std::size_t length;
+    Column after;
+};
+
+Step stepAt(std::string_view line, std::size_t at, Column column, int tabWidth, const TextCodec& codec)
 {
-    return c.code == '\t' ? (column / tabWidth + 1) * tabWidth : column + cellWidth(c.code);
+    if (static_cast<unsigned char>(line[at]) < 0x80)
+        return { 1, nextColumn(line[at], column, tabWidth) };
+    const DecodedChar c = codec.Decode(line, at);
+    return { static_cast<std::size_t>(c.length), column + cellWidth(c.code) };
 }
 
 } // namespace
@@ -176,17 +186,12 @@ Column columnOf(std::string_view line, int byte, int tabWidth, const TextCodec& 
         return columnOf(line, byte, tabWidth);
     const auto end = static_cast<std::size_t>(std::max(byte, 0));
     Column column = 0;
-    std::size_t at = 0;
-    while (at < end && at < line.size()) {
-        if (static_cast<unsigned char>(line[at]) < 0x80) {
-            column = nextColumn(line[at++], column, tabWidth);
-            continue;
-        }
-        const DecodedChar c = codec.Decode(line, at);
-        if (at + static_cast<std::size_t>(c.length) > end)
+    for (std::size_t at = 0; at < end && at < line.size();) {
+        const Step step = stepAt(line, at, column, tabWidth, codec);
+        if (at + step.length > end)
             break; // `byte` is inside this character: its column is where the character starts
-        column = columnAfter(c, column, tabWidth);
-        at += static_cast<std::size_t>(c.length);
+        column = step.after;
+        at += step.length;
     }
     return column + static_cast<Column>(end > line.size() ? end - line.size() : 0);
 }
@@ -198,12 +203,11 @@ int byteAtColumn(std::string_view line, Column column, int tabWidth, const TextC
     Column at = 0;
     std::size_t byte = 0;
     while (byte < line.size()) {
-        const DecodedChar c = codec.Decode(line, byte);
-        const Column next = columnAfter(c, at, tabWidth);
-        if (next > column)
+        const Step step = stepAt(line, byte, at, tabWidth, codec);
+        if (step.after > column)
             return static_cast<int>(byte);
-        at = next;
-        byte += static_cast<std::size_t>(c.length);
+        at = step.after;
+        byte += step.length;
     }
     const Column beyond = static_cast<Column>(byte) + (column > at ? column - at : 0);
     return static_cast<int>(std::min<Column>(beyond, INT_MAX));
