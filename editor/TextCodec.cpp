@@ -1,8 +1,8 @@
 #include "TextCodec.h"
 
 #include <algorithm>
-#include <climits>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -12,39 +12,54 @@ constexpr DecodedChar kInvalidByte = { kReplacementCharacter, 1 };
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// The UTF-8 sequence at `at`, RFC 3629 strict: the lead byte fixes the length
-// and the range of the second byte, which rules out overlong forms, the
-// surrogates and everything above U+10FFFF.
-DecodedChar decodeUtf8(std::string_view text, std::size_t at)
+// What a byte allows as the first of a UTF-8 sequence, RFC 3629 strict: the
+// sequence's length (0 for a byte that starts none) and the range of the
+// second byte, which rules out overlong forms, the surrogates and everything
+// above U+10FFFF.
+struct Lead {
+    unsigned char length;
+    unsigned char low;
+    unsigned char high;
+};
+
+constexpr std::array<Lead, 256> kLeads = [] {
+    std::array<Lead, 256> leads {};
+    for (int b = 0xC2; b <= 0xF4; ++b)
+        leads[static_cast<std::size_t>(b)] = { static_cast<unsigned char>(b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4), 0x80, 0xBF };
+    leads[0xE0].low = 0xA0; // else overlong
+    leads[0xED].high = 0x9F; // else a surrogate
+    leads[0xF0].low = 0x90; // else overlong
+    leads[0xF4].high = 0x8F; // else above U+10FFFF
+    return leads;
+}();
+
+// The length of the UTF-8 sequence that starts at `at`, or 0 when none does
+// (an ASCII byte included).
+int sequenceLength(std::string_view text, std::size_t at)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
+    const Lead lead = kLeads[byte(0)];
+    const std::size_t length = lead.length;
+    if (length == 0 || text.size() - at < length || byte(1) < lead.low || byte(1) > lead.high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (!isContinuation(byte(i)))
+            return 0;
+    }
+    return static_cast<int>(length);
+}
+
+DecodedChar decodeUtf8(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
     if (lead < 0x80)
         return { lead, 1 };
-    int length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return kInvalidByte;
-    }
-    if (text.size() - at < static_cast<std::size_t>(length) || byte(1) < low || byte(1) > high)
+    const int length = sequenceLength(text, at);
+    if (length == 0)
         return kInvalidByte;
     char32_t code = lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if (!isContinuation(byte(i)))
-            return kInvalidByte;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
+    for (int i = 1; i < length; ++i)
+        code = (code << 6) | (static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]) & 0x3F);
     return { code, length };
 }
 
@@ -64,7 +79,7 @@ public:
         for (std::size_t length = 2; length <= 4 && length <= at; ++length) {
             const std::size_t start = at - length;
             if (!isContinuation(static_cast<unsigned char>(text[start])))
-                return static_cast<std::size_t>(decodeUtf8(text, start).length) == length ? start : at - 1;
+                return static_cast<std::size_t>(sequenceLength(text, start)) == length ? start : at - 1;
         }
         return at - 1;
     }
@@ -139,22 +154,29 @@ Encoding detectEncoding(std::string_view bytes)
 {
     if (bytes.starts_with(kUtf8ByteOrderMark))
         return Encoding::Utf8;
+    constexpr std::size_t kWord = 16;
     constexpr std::uint64_t kHighBits = 0x8080808080808080;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        // ASCII, 16 bytes at a time.
-        std::uint64_t words[2];
-        if (bytes.size() - at >= sizeof words) {
-            std::memcpy(words, bytes.data() + at, sizeof words);
-            if (((words[0] | words[1]) & kHighBits) == 0) {
-                at += sizeof words;
+        if (bytes.size() - at >= kWord) {
+            std::uint64_t halves[2];
+            std::memcpy(halves, bytes.data() + at, kWord);
+            if (((halves[0] | halves[1]) & kHighBits) == 0) {
+                at += kWord;
                 continue;
             }
         }
-        const DecodedChar c = decodeUtf8(bytes, at);
-        if (c.code == kReplacementCharacter && c.length == 1)
-            return Encoding::Windows1252;
-        at += static_cast<std::size_t>(c.length);
+        // A word that is not all ASCII, a byte or a sequence at a time.
+        for (const std::size_t end = std::min(at + kWord, bytes.size()); at < end;) {
+            if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+                ++at;
+                continue;
+            }
+            const int length = sequenceLength(bytes, at);
+            if (length == 0)
+                return Encoding::Windows1252;
+            at += static_cast<std::size_t>(length);
+        }
     }
     return Encoding::Utf8;
 }
