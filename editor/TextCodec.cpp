@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -35,7 +36,7 @@ constexpr std::array<Lead, 256> kLeads = [] {
 
 // The length of the UTF-8 sequence that starts at `at`, or 0 when none does
 // (an ASCII byte included).
-int sequenceLength(std::string_view text, std::size_t at)
+inline int sequenceLength(std::string_view text, std::size_t at)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
     const Lead lead = kLeads[byte(0)];
@@ -150,35 +151,104 @@ std::optional<char> windows1252Byte(char32_t code)
     return static_cast<char>(0x80 + (found - kHighControls.begin()));
 }
 
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+std::uint64_t highBitsAt(const unsigned char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word & kHighBits;
+}
+
+// Eight bytes with the first in the lowest bits, so that shifting a mask left
+// by 8 moves it to the next byte.
+std::uint64_t littleEndianWord(const unsigned char* bytes)
+{
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, bytes, sizeof word);
+    } else {
+        for (int i = 7; i >= 0; --i)
+            word = word << 8 | bytes[i];
+    }
+    return word;
+}
+
+// The lead bytes of a word, as the high bit of each: those that want at least
+// one, two or three continuation bytes after them.
+struct LeadMasks {
+    std::uint64_t one = 0;
+    std::uint64_t two = 0;
+    std::uint64_t three = 0;
+};
+
+// The high bit of each byte of `word` that is `byte`.
+std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+    const std::uint64_t zeroWhereEqual = word ^ (std::uint64_t { byte } * 0x0101010101010101);
+    return ~(((zeroWhereEqual & kLow7) + kLow7) | zeroWhereEqual | kLow7);
+}
+
+// Whether eight bytes (followed by `after`) keep to UTF-8, given the leads of
+// the word before. Every continuation byte (10xxxxxx) must stand exactly where
+// a lead before it wants one, which the masks check for all eight bytes at
+// once. Most leads allow any continuation byte after them; the others (the
+// overlong C0 and C1, the narrower ranges after E0, ED, F0 and F4, and F5 to
+// FF, which start nothing) are looked up one by one.
+inline bool validWord(const unsigned char* bytes, unsigned char after, LeadMasks& leads)
+{
+    const std::uint64_t word = littleEndianWord(bytes);
+    const LeadMasks before = leads;
+    leads.one = word & (word << 1) & kHighBits; // 11xxxxxx
+    leads.two = leads.one & (word << 2); // 111xxxxx
+    leads.three = leads.two & (word << 3); // 1111xxxx
+    const std::uint64_t continuations = word & ~(word << 1) & kHighBits;
+    const std::uint64_t wanted = (leads.one << 8 | before.one >> 56) | (leads.two << 16 | before.two >> 48)
+        | (leads.three << 24 | before.three >> 40);
+    if (wanted != continuations)
+        return false;
+    const std::uint64_t special = bytesEqual(word & 0xFEFEFEFEFEFEFEFE, 0xC0) | bytesEqual(word, 0xE0) | bytesEqual(word, 0xED) | leads.three;
+    for (std::uint64_t rest = special; rest != 0; rest &= rest - 1) {
+        const int at = std::countr_zero(rest) / 8;
+        const Lead lead = kLeads[bytes[at]];
+        const unsigned char next = at < 7 ? bytes[at + 1] : after;
+        if (lead.length == 0 || next < lead.low || next > lead.high)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Eight bytes at a time, and ASCII sixteen at a time while no lead waits for
+// its continuation bytes.
 Encoding detectEncoding(std::string_view bytes)
 {
     if (bytes.starts_with(kUtf8ByteOrderMark))
         return Encoding::Utf8;
-    constexpr std::size_t kWord = 16;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    LeadMasks leads;
     std::size_t at = 0;
-    while (at < bytes.size()) {
-        if (bytes.size() - at >= kWord) {
-            std::uint64_t halves[2];
-            std::memcpy(halves, bytes.data() + at, kWord);
-            if (((halves[0] | halves[1]) & kHighBits) == 0) {
-                at += kWord;
-                continue;
-            }
+    while (at + 8 <= size) {
+        if (leads.one == 0 && at + 16 <= size && (highBitsAt(data + at) | highBitsAt(data + at + 8)) == 0) {
+            at += 16;
+            continue;
         }
-        // A word that is not all ASCII, a byte or a sequence at a time.
-        for (const std::size_t end = std::min(at + kWord, bytes.size()); at < end;) {
-            if (static_cast<unsigned char>(bytes[at]) < 0x80) {
-                ++at;
-                continue;
-            }
-            const int length = sequenceLength(bytes, at);
-            if (length == 0)
-                return Encoding::Windows1252;
-            at += static_cast<std::size_t>(length);
-        }
+        if (!validWord(data + at, at + 8 < size ? data[at + 8] : 0, leads))
+            return Encoding::Windows1252;
+        at += 8;
     }
-    return Encoding::Utf8;
+    // The rest and a word after it, padded with ASCII NULs: a sequence cut at
+    // the end wants continuation bytes there.
+    unsigned char rest[16] = {};
+    if (at < size)
+        std::memcpy(rest, data + at, size - at);
+    const bool valid = validWord(rest, rest[8], leads) && validWord(rest + 8, 0, leads);
+    return valid ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
 namespace {

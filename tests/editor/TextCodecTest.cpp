@@ -297,4 +297,33 @@ TEST(TextCodec, DetectsTheEncoding)
         EXPECT_EQ(detectEncoding(bytes), encoding) << name;
 }
 
+TEST(TextCodec, DetectionAgreesWithDecodingOnRandomText)
+{
+    const std::vector<std::string> valid = { "a", "\t", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xE0\xA0\x80",
+        "\xED\x9F\xBF", "\xEE\x80\x80", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\xEF\xBF\xBD" };
+    const std::vector<std::string> invalid = { "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80",
+        "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF", "\xE2\x82", "\xF0\x9F\x98", "\xC3" };
+    const auto decodesWhole = [](std::string_view text) {
+        for (std::size_t at = 0; at < text.size();) {
+            const DecodedChar c = utf8.Decode(text, at);
+            if (c.code == kBad && c.length == 1)
+                return false;
+            at += static_cast<std::size_t>(c.length);
+        }
+        return true;
+    };
+    std::mt19937 random(3);
+    int validCount = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string text(random() % 20, 'x'); // every alignment to the words
+        for (int pieces = static_cast<int>(random() % 30); pieces > 0; --pieces)
+            text += random() % 40 == 0 ? invalid[random() % invalid.size()] : valid[random() % valid.size()];
+        const bool expected = decodesWhole(text);
+        validCount += expected;
+        ASSERT_EQ(detectEncoding(text), expected ? Encoding::Utf8 : Encoding::Windows1252) << testing::PrintToString(text);
+    }
+    EXPECT_GT(validCount, 1000); // both outcomes are well tried
+    EXPECT_LT(validCount, 3000);
+}
+
 } // namespace
