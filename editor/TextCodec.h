@@ -63,17 +63,19 @@ bool isLetterOrDigit(char32_t code);
 // Unicode's simple case folding (CaseFolding.txt, statuses C and S).
 char32_t foldCase(char32_t code);
 
-// The display column at which byte `byte` of `line` starts, and the byte that
-// covers display column `column` (the tab or the wide character that spans it,
-// or a byte beyond the end for a column past it): as the tab-only forms in
-// TextPos.h, with each character's cells.
+// The display column at which byte `byte` of `line` starts (for a byte inside
+// a character, where that character starts), and the byte that covers display
+// column `column` (the tab or the wide character that spans it, or a byte
+// beyond the end for a column past it): as the tab-only forms in TextPos.h,
+// with each character's cells. A zero-width character shares the column of
+// the one before, so no column falls between a character and its marks.
 Column columnOf(std::string_view line, int byte, int tabWidth, const TextCodec& codec);
 int byteAtColumn(std::string_view line, Column column, int tabWidth, const TextCodec& codec);
 
 // The places the caret may stand on either side of `byte`: after the character
 // there and the zero-width characters that join it, and before the character
 // that ends at `byte` with the characters it joins to. Beyond the line's end
-// a place is a byte further.
+// a place is a byte further; before the line's start there is none (0 stays 0).
 int nextCaretStop(std::string_view line, int byte, const TextCodec& codec);
 int previousCaretStop(std::string_view line, int byte, const TextCodec& codec);
 

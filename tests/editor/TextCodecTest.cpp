@@ -237,6 +237,7 @@ TEST(TextCodec, CaretStopsAreTheSameBothWays)
         while (previous.size() < test.stops.size())
             previous.insert(previous.begin(), previousCaretStop(test.line, previous.front(), test.codec));
         EXPECT_EQ(previous, test.stops);
+        EXPECT_EQ(previousCaretStop(test.line, 0, test.codec), 0);
     }
 }
 
