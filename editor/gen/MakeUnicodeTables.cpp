@@ -49,6 +49,8 @@ std::vector<Entry> readEntries(const std::string& path)
         const auto dots = codes.find("..");
         const auto first = static_cast<char32_t>(std::stoul(codes.substr(0, dots), nullptr, 16));
         const auto last = dots == std::string::npos ? first : static_cast<char32_t>(std::stoul(codes.substr(dots + 2), nullptr, 16));
+        if (first > last || last >= kCodeSpace)
+            throw std::runtime_error(path + ": no range of code points: " + codes);
         fields.erase(fields.begin());
         entries.push_back({ first, last, std::move(fields) });
     }
