@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <tuple>
 #include <string>
@@ -110,7 +112,9 @@ TEST(TextCodec, Utf8EncodesWhatItDecodes)
         EXPECT_EQ(utf8.Decode(*bytes, 0).code, code);
         EXPECT_EQ(static_cast<std::size_t>(utf8.Decode(*bytes, 0).length), bytes->size());
     }
+    EXPECT_EQ(utf8.Encode(U'\u00E9'), "\xC3\xA9");
     EXPECT_EQ(utf8.Encode(U'\u65E5'), "\xE6\x97\xA5");
+    EXPECT_EQ(utf8.Encode(U'\U0010FFFF'), "\xF4\x8F\xBF\xBF");
     EXPECT_EQ(utf8.Encode(0xD800), std::nullopt);
     EXPECT_EQ(utf8.Encode(0xDFFF), std::nullopt);
     EXPECT_EQ(utf8.Encode(0x110000), std::nullopt);
