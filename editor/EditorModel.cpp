@@ -138,6 +138,27 @@ void EditorModel::startOver()
     view_.leftColumn = 0;
 }
 
+void EditorModel::SetEncoding(Encoding encoding)
+{
+    perform([&] {
+        encoding_ = encoding;
+        // The stops are known from the line's start only.
+        const auto onStop = [&](TextPos pos) {
+            const std::string_view line = lines_.Line(pos.line);
+            if (pos.byte >= static_cast<int>(line.size()))
+                return pos;
+            int stop = 0;
+            for (int next = 0; next <= pos.byte; next = nextCaretStop(line, stop, Codec()))
+                stop = next;
+            return TextPos { pos.line, stop };
+        };
+        selection_.anchor = onStop(selection_.anchor);
+        selection_.caret = onStop(selection_.caret);
+        desiredColumn_.reset();
+        columns_.Clear(); // the columns of the old reading
+    });
+}
+
 void EditorModel::SetText(std::string_view text)
 {
     const std::string normal = normalizeBreaks(text);

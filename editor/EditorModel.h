@@ -29,6 +29,7 @@
 #include "LineColumns.h"
 #include "OutOfMemory.h"
 #include "Selection.h"
+#include "TextCodec.h"
 #include "TextFile.h"
 #include "TextPos.h"
 #include "UndoHistory.h"
@@ -92,6 +93,13 @@ public:
     // file keeping its old bytes; DirtyFlag is its owner's to clear.
     void SaveToFile(const std::string& path) const;
     LineBreak LineBreakKind() const { return lineBreak_; }
+    // How the bytes read as characters. Setting it re-reads the same bytes:
+    // no edit, nothing to undo; a caret inside a character goes to its start.
+    Encoding EncodingNow() const { return encoding_; }
+    const TextCodec& Codec() const { return codecOf(encoding_); }
+    void SetEncoding(Encoding encoding);
+    // The UTF-8 mark the file started with: not part of line 1, saved first.
+    bool HasByteOrderMark() const { return byteOrderMark_; }
     // Split at CR LF, CR and LF; every line, the last too, takes LineBreakKind().
     void SetText(std::string_view text);
     void ClearWhole();
@@ -161,8 +169,9 @@ public:
     void PasteFrom(Clipboard& source); // the same from another clipboard (X11's selection)
     std::function<void(char32_t character)> OnPasteRefused;
     void SelectWhole();
-    void TypeChar(char c);
-    void ExecuteCommand(TEditorCommand command, char typed = 0);
+    // A character the encoding has no bytes for writes nothing.
+    void TypeChar(char32_t c);
+    void ExecuteCommand(TEditorCommand command, char32_t typed = 0);
     // Drag and drop (with eoDragDropEditing): moves or copies the selected text
     // to `target` as one undo step and selects it there. A column block is only
     // copied; a drop inside the selection does nothing. False when nothing moved.
@@ -253,7 +262,7 @@ private:
     bool runEdit(TEditorCommand command);
     void moveVertically(int lines, bool selecting);
     void moveHorizontally(int delta, bool selecting);
-    void typeOne(char c);
+    void typeOne(std::string_view bytes);
     std::string tabText() const;
     void deleteCharAfter();
     void deleteCharBefore();
@@ -266,6 +275,8 @@ private:
     LineBuffer lines_;
     Selection selection_;
     LineBreak lineBreak_ = platformLineBreak();
+    Encoding encoding_ = Encoding::Windows1252;
+    bool byteOrderMark_ = false;
     // The column Up and Down aim for; none: the caret's own, worked out only
     // when needed, as on a long line it costs a walk from the line's start.
     std::optional<Column> desiredColumn_;

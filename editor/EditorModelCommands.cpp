@@ -23,7 +23,7 @@ TCharSet EditorModel::wordChars() const
     return highlighter ? highlighter->IdentChars() : plainWordChars();
 }
 
-void EditorModel::ExecuteCommand(TEditorCommand command, char typed)
+void EditorModel::ExecuteCommand(TEditorCommand command, char32_t typed)
 {
     perform([&] {
         if (command == ecChar) {
@@ -251,18 +251,19 @@ std::string EditorModel::tabText() const
     return std::string(static_cast<std::size_t>(target - column), ' ');
 }
 
-void EditorModel::TypeChar(char c)
+void EditorModel::TypeChar(char32_t c)
 {
     perform([&] {
         if (readOnly_ || c == '\n' || c == '\r')
             return;
-        typeOne(c);
+        if (const std::optional<std::string> bytes = Codec().Encode(c))
+            typeOne(*bytes);
     }, kNoMemoryToType);
 }
 
-void EditorModel::typeOne(char c)
+void EditorModel::typeOne(std::string_view bytes)
 {
-    const std::string text = c == '\t' ? tabText() : std::string(1, c);
+    const std::string text = bytes == "\t" ? tabText() : std::string(bytes);
     const UndoStep* run = SelectionPresent() ? nullptr : history_.OpenTyping();
     if (run && run->after.caret.line == selection_.caret.line && run->after == selection_) {
         step_ = history_.TakeUndo(); // the run goes on: it is recorded again at the end

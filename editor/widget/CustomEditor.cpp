@@ -267,13 +267,13 @@ void TCustomEditor::inputMethodEvent(QInputMethodEvent* event)
     event->accept();
 }
 
-// Characters with no 8-bit form are refused, never written as something else.
+// Characters the document's encoding has no bytes for are refused, never written as something else.
 void TCustomEditor::typeText(const QString& text)
 {
     runGuarded([&] {
         for (const char32_t character : text.toUcs4()) {
-            if (const std::optional<char> byte = byteOf(character))
-                model_.ExecuteCommand(TEditorCommand::ecChar, *byte);
+            if (model_.Codec().Encode(character))
+                model_.ExecuteCommand(TEditorCommand::ecChar, character);
             else
                 QApplication::beep();
         }
