@@ -4,6 +4,11 @@
 //                         twice over, read and split into lines in place
 //   LoadTextFile/lf200mb  200 MB of line breaks: 200 million empty lines
 //   LoadTextFile/crlf10m  ten million empty lines ending in CR LF
+//   DetectEncoding/java2x  telling UTF-8 from Windows-1252 in the file in
+//                         memory: the cost it adds to loading ASCII text
+//   ReadBytes/utf8mix, LoadTextFile/utf8mix, DetectEncoding/utf8mix
+//                         the same for the Java corpus twice over with a line
+//                         of accents, punctuation and CJK after every eighth
 // Each reports MB/s; the loads also report their peak resident memory
 // against the file's size and against the bound of 1.3 times the file and
 // 16 bytes a line. Every case starts its peak afresh (Linux's clear_refs), so
@@ -14,6 +19,7 @@
 
 #include "AtomicFile.h"
 #include "BenchFiles.h"
+#include "TextCodec.h"
 #include "TextFile.h"
 
 #include <benchmark/benchmark.h>
@@ -43,6 +49,27 @@ BenchFile makeRepeatedFile(const std::string& name, std::string_view line, std::
     std::ofstream out(path, std::ios::binary);
     for (std::size_t written = 0; written < count; written += kPerBlock)
         out.write(block.data(), static_cast<std::streamsize>(line.size() * std::min(kPerBlock, count - written)));
+    return { path, std::filesystem::file_size(path) };
+}
+
+// The corpus's Java twice over with a UTF-8 line after every eighth line.
+BenchFile makeUtf8File(const std::string& dir)
+{
+    constexpr std::string_view kUtf8Line = "    // caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC" "ber na\xC3\xAF" "ve \xCE\xA9 "
+                                           "\xE4\xB8\xAD\xE6\x96\x87 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE2\x82\xAC 5\n";
+    const std::string source = dir + "/java.java";
+    const std::string path = (std::filesystem::temp_directory_path() / "tintpad-bench-utf8.java").string();
+    std::ofstream out(path, std::ios::binary);
+    for (int copy = 0; copy < 2; ++copy) {
+        std::ifstream in(source, std::ios::binary);
+        std::size_t count = 0;
+        for (std::string line; std::getline(in, line);) {
+            out << line << '\n';
+            if (++count % 8 == 0)
+                out << kUtf8Line;
+        }
+    }
+    out.close();
     return { path, std::filesystem::file_size(path) };
 }
 
@@ -79,17 +106,37 @@ void LoadTextFile(benchmark::State& state, const BenchFile& file)
     state.counters["added_RSS_per_bound"] = (peak - residentBefore) / bound;
 }
 
+void DetectEncoding(benchmark::State& state, const BenchFile& file)
+{
+    const FileBytes bytes = readFileBytes(file.path, 1);
+    const std::string_view text(bytes.data.get(), bytes.size);
+    Encoding found {};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(found = detectEncoding(text));
+    setThroughput(state, file.size);
+    state.counters["is_UTF-8"] = found == Encoding::Utf8 ? 1 : 0;
+}
+
+void registerLoads(const std::string& name, const BenchFile& file)
+{
+    benchmark::RegisterBenchmark(("ReadBytes/" + name).c_str(), ReadBytes, file)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("LoadTextFile/" + name).c_str(), LoadTextFile, file)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("DetectEncoding/" + name).c_str(), DetectEncoding, file)->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     std::vector<BenchFile> made;
-    made.reserve(3); // the cases keep references to them
-    if (const std::string path = makeBigFile(corpusDir(argc, argv)); !path.empty()) {
+    made.reserve(4); // the cases keep references to them
+    const std::string corpus = corpusDir(argc, argv);
+    if (const std::string path = makeBigFile(corpus); !path.empty()) {
         made.push_back({ path, std::filesystem::file_size(path) });
-        benchmark::RegisterBenchmark("ReadBytes/java2x", ReadBytes, made.back())->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("LoadTextFile/java2x", LoadTextFile, made.back())->Unit(benchmark::kMillisecond);
+        registerLoads("java2x", made.back());
+        made.push_back(makeUtf8File(corpus));
+        registerLoads("utf8mix", made.back());
     } else {
         std::fprintf(stderr, "no Java corpus (scripts/make-corpus corpus): loading only the generated files\n");
     }

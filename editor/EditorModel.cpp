@@ -32,8 +32,11 @@ void EditorModel::perform(ActionRef action, const char* outOfMemory)
     ++depth_;
     try {
         action();
-        if (depth_ == 1 && !holdStep_)
-            endStep();
+        if (depth_ == 1) {
+            followCaret(); // before the step is recorded: it may run out of memory too
+            if (!holdStep_)
+                endStep();
+        }
     } catch (...) {
         --depth_;
         failed(saved, outOfMemory);
@@ -52,7 +55,7 @@ void EditorModel::perform(ActionRef action, const char* outOfMemory)
 EditorModel::Snapshot EditorModel::snapshot()
 {
     const UndoStep* run = history_.OpenTyping();
-    return { selection_, desiredColumn_, topLine_, insertMode_, dirty_, changed_, holdStep_, history_.TypingOpen(), bookmarks_,
+    return { selection_, desiredColumn_, view_, insertMode_, dirty_, changed_, holdStep_, history_.TypingOpen(), bookmarks_,
         step_.has_value(), step_ ? step_->changes.size() : run ? run->changes.size() : 0, history_.UndoDepth() };
 }
 
@@ -98,7 +101,8 @@ void EditorModel::rollBack(const Snapshot& before)
     }
     selection_ = before.selection;
     desiredColumn_ = before.desiredColumn;
-    topLine_ = before.topLine;
+    view_ = before.view;
+    columns_.Clear(); // they may have been measured on the text taken back
     insertMode_ = before.insertMode;
     dirty_ = before.dirty;
     changed_ = before.changed;
@@ -117,14 +121,42 @@ void EditorModel::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> l
     perform(
         [&] {
             lines_.Adopt(std::move(storage), std::move(lines));
-            ++textRevision_;
-            history_.Clear();
-            bookmarks_.Clear();
-            selection_ = { {}, {}, selection_.mode };
-            desiredColumn_.reset();
-            topLine_ = 0;
+            startOver();
         },
         nullptr);
+}
+
+// A new text: no history, no bookmarks, the caret at 1:1 and the view at the start.
+void EditorModel::startOver()
+{
+    ++textRevision_;
+    history_.Clear();
+    bookmarks_.Clear();
+    selection_ = { {}, {}, selection_.mode };
+    desiredColumn_.reset();
+    view_.topLine = 0;
+    view_.leftColumn = 0;
+}
+
+void EditorModel::SetEncoding(Encoding encoding)
+{
+    perform([&] {
+        encoding_ = encoding;
+        // The stops are known from the line's start only.
+        const auto onStop = [&](TextPos pos) {
+            const std::string_view line = lines_.Line(pos.line);
+            if (pos.byte >= static_cast<int>(line.size()))
+                return pos;
+            int stop = 0;
+            for (int next = 0; next <= pos.byte; next = nextCaretStop(line, stop, Codec()))
+                stop = next;
+            return TextPos { pos.line, stop };
+        };
+        selection_.anchor = onStop(selection_.anchor);
+        selection_.caret = onStop(selection_.caret);
+        desiredColumn_.reset();
+        columns_.Clear(); // the columns of the old reading
+    });
 }
 
 void EditorModel::SetText(std::string_view text)
@@ -149,12 +181,7 @@ void EditorModel::ClearWhole()
 {
     perform([&] {
         lines_.Clear();
-        ++textRevision_;
-        history_.Clear();
-        bookmarks_.Clear();
-        selection_ = { {}, {}, selection_.mode };
-        desiredColumn_.reset();
-        topLine_ = 0;
+        startOver();
         changed_ = true; // the widget refreshes, though nothing was recorded
     });
 }
@@ -170,11 +197,18 @@ void EditorModel::SetOptions(unsigned options)
 
 void EditorModel::SetTabWidth(int width) { tabWidth_ = std::clamp(width, 1, 64); }
 
-void EditorModel::SetLinesInWindow(int lines) { linesInWindow_ = std::max(lines, 1); }
+void EditorModel::SetLinesInWindow(int lines) { view_.linesInWindow = std::max(lines, 1); }
 
-void EditorModel::SetTopLine(int line)
+void EditorModel::SetColumnsInWindow(Column columns) { view_.columnsInWindow = std::max<Column>(columns, 1); }
+
+void EditorModel::SetTopLine(int line) { ScrollTo(line, view_.leftColumn); }
+
+void EditorModel::ScrollTo(int topLine, Column leftColumn)
 {
-    perform([&] { topLine_ = std::clamp(line, 0, lines_.Count() - 1); });
+    perform([&] {
+        view_.topLine = std::clamp(topLine, 0, lines_.Count() - 1);
+        view_.leftColumn = std::max<Column>(leftColumn, 0);
+    });
 }
 
 void EditorModel::SetHighLighter(TCustomHighlighter* highlighter)
@@ -217,10 +251,7 @@ void EditorModel::HighlighterDestroyed(TCustomHighlighter& sender)
         OnHighlighterChanged();
 }
 
-Column EditorModel::CaretColumn() const
-{
-    return columnOf(lines_.Line(selection_.caret.line), selection_.caret.byte, tabWidth_) + 1;
-}
+Column EditorModel::CaretColumn() const { return ColumnAt(selection_.caret) + 1; }
 
 void EditorModel::SetCaret(TextPos pos)
 {
@@ -331,7 +362,7 @@ TextPos EditorModel::ReplaceRange(TextPos from, TextPos to, std::string_view tex
         selection_.anchor = movedPlace(selection_.anchor, from, to, end);
         selection_.caret = movedPlace(selection_.caret, from, to, end);
         desiredColumn_.reset();
-        topLine_ = std::min(topLine_, lines_.Count() - 1);
+        view_.topLine = std::min(view_.topLine, lines_.Count() - 1);
     }, kNoMemoryToReplace);
     return end;
 }

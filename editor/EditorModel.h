@@ -1,6 +1,6 @@
 #pragma once
 // The document behind the editor widget: the lines, the caret and the selection,
-// undo and redo, bookmarks and every editor command, without any display.
+// undo and redo, bookmarks, every editor command and the view, without any display.
 //
 // Out-of-range policy: every place given from outside is clamped to the text
 // (line to 0 .. Lines().Count() - 1, byte to 0 .. the line's length, or beyond it
@@ -15,19 +15,25 @@
 // ClearWhole, caret moves and copying still work.
 //
 // Events: OnChange after every recorded edit, every undo or redo step and
-// ClearWhole; OnStatusChange when the caret moves, the top line changes or the
+// ClearWhole; OnStatusChange when the caret moves, the view scrolls or the
 // insert mode toggles. Each fires at most once per operation, after it. OnUpdate
 // fires after every operation, whatever it changed.
+//
+// The view (View.h) is the model's too: the commands that go by the window's
+// height use it, and after every operation that puts the caret it follows it.
 
 #include "Bookmarks.h"
 #include "Clipboard.h"
 #include "EditorCommands.h"
 #include "LineBuffer.h"
+#include "LineColumns.h"
 #include "OutOfMemory.h"
 #include "Selection.h"
+#include "TextCodec.h"
 #include "TextFile.h"
 #include "TextPos.h"
 #include "UndoHistory.h"
+#include "View.h"
 
 #include <functional>
 #include <memory>
@@ -87,6 +93,13 @@ public:
     // file keeping its old bytes; DirtyFlag is its owner's to clear.
     void SaveToFile(const std::string& path) const;
     LineBreak LineBreakKind() const { return lineBreak_; }
+    // How the bytes read as characters. Setting it re-reads the same bytes:
+    // no edit, nothing to undo; a caret inside a character goes to its start.
+    Encoding EncodingNow() const { return encoding_; }
+    const TextCodec& Codec() const { return codecOf(encoding_); }
+    void SetEncoding(Encoding encoding);
+    // The UTF-8 mark the file started with: not part of line 1, saved first.
+    bool HasByteOrderMark() const { return byteOrderMark_; }
     // Split at CR LF, CR and LF; every line, the last too, takes LineBreakKind().
     void SetText(std::string_view text);
     void ClearWhole();
@@ -110,8 +123,17 @@ public:
     int TabWidth() const { return tabWidth_; }
     void SetTabWidth(int width);
     void SetLinesInWindow(int lines);
-    int TopLine() const { return topLine_; } // 0-based
+    void SetColumnsInWindow(Column columns);
+    int TopLine() const { return view_.topLine; } // 0-based
+    Column LeftColumn() const { return view_.leftColumn; }
     void SetTopLine(int line);
+    void ScrollTo(int topLine, Column leftColumn); // as the scroll bars do: the caret stays
+
+    // Display columns (TextPos.h), 0-based; long lines are measured from marks
+    // kept until the next operation.
+    Column ColumnAt(TextPos pos) const { return columns_.ColumnOf(lines_, pos, tabWidth_); }
+    Column LineEndColumn(int line) const { return columns_.LineEnd(lines_, line, tabWidth_); }
+    int ByteAtColumn(int line, Column column) const { return columns_.ByteAt(lines_, line, column, tabWidth_); }
 
     TCustomHighlighter* HighLighter() const { return lines_.Highlighter(); }
     void SetHighLighter(TCustomHighlighter* highlighter);
@@ -147,8 +169,9 @@ public:
     void PasteFrom(Clipboard& source); // the same from another clipboard (X11's selection)
     std::function<void(char32_t character)> OnPasteRefused;
     void SelectWhole();
-    void TypeChar(char c);
-    void ExecuteCommand(TEditorCommand command, char typed = 0);
+    // A character the encoding has no bytes for writes nothing.
+    void TypeChar(char32_t c);
+    void ExecuteCommand(TEditorCommand command, char32_t typed = 0);
     // Drag and drop (with eoDragDropEditing): moves or copies the selected text
     // to `target` as one undo step and selects it there. A column block is only
     // copied; a drop inside the selection does nothing. False when nothing moved.
@@ -190,7 +213,7 @@ private:
     struct Snapshot {
         Selection selection;
         std::optional<Column> desiredColumn;
-        int topLine;
+        View view;
         bool insertMode;
         bool dirty;
         bool changed;
@@ -202,15 +225,16 @@ private:
         std::size_t undoDepth;
     };
     Snapshot snapshot();
+    void startOver();
     [[noreturn]] void failed(const std::optional<Snapshot>& saved, const char* outOfMemory);
     void rollBack(const Snapshot& before);
     struct Status {
         TextPos caret;
-        int topLine;
+        View view;
         bool insertMode;
         friend bool operator==(const Status&, const Status&) = default;
     };
-    Status status() const { return { selection_.caret, topLine_, insertMode_ }; }
+    Status status() const { return { selection_.caret, view_, insertMode_ }; }
 
     // Editing primitives (EditorModelEditing.cpp).
     TextPos change(TextPos from, TextPos to, std::string_view text);
@@ -227,7 +251,7 @@ private:
     std::pair<TextPos, TextPos> removalRange() const;
     void moveSelectedText(TextPos target);
     void moveCaretTo(TextPos pos, bool selecting);
-    void ensureCaretVisible();
+    void followCaret();
     void undoStep(bool redo);
 
     void copySelection();
@@ -238,7 +262,7 @@ private:
     bool runEdit(TEditorCommand command);
     void moveVertically(int lines, bool selecting);
     void moveHorizontally(int delta, bool selecting);
-    void typeOne(char c);
+    void typeOne(std::string_view bytes);
     std::string tabText() const;
     void deleteCharAfter();
     void deleteCharBefore();
@@ -251,6 +275,8 @@ private:
     LineBuffer lines_;
     Selection selection_;
     LineBreak lineBreak_ = platformLineBreak();
+    Encoding encoding_ = Encoding::Windows1252;
+    bool byteOrderMark_ = false;
     // The column Up and Down aim for; none: the caret's own, worked out only
     // when needed, as on a long line it costs a walk from the line's start.
     std::optional<Column> desiredColumn_;
@@ -259,8 +285,8 @@ private:
     unsigned options_ = 0;
     bool wantTabs_ = false;
     int tabWidth_ = 8;
-    int linesInWindow_ = 1;
-    int topLine_ = 0;
+    View view_;
+    LineColumns columns_; // for const members too: it keeps its marks inside
     bool dirty_ = false;
     bool changed_ = false;
     std::uint64_t textRevision_ = 0;

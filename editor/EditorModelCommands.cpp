@@ -23,7 +23,7 @@ TCharSet EditorModel::wordChars() const
     return highlighter ? highlighter->IdentChars() : plainWordChars();
 }
 
-void EditorModel::ExecuteCommand(TEditorCommand command, char typed)
+void EditorModel::ExecuteCommand(TEditorCommand command, char32_t typed)
 {
     perform([&] {
         if (command == ecChar) {
@@ -97,26 +97,28 @@ bool EditorModel::runViewMove(TEditorCommand command)
 {
     const TextPos caret = selection_.caret;
     const int last = lines_.Count() - 1;
+    int& top = view_.topLine;
+    const int window = view_.linesInWindow;
     switch (command) {
     case ecPageUp: case ecSelPageUp:
-        topLine_ = std::max(topLine_ - linesInWindow_, 0);
-        moveVertically(-linesInWindow_, command == ecSelPageUp);
+        top = std::max(top - window, 0);
+        moveVertically(-window, command == ecSelPageUp);
         return true;
     case ecPageDown: case ecSelPageDown:
-        topLine_ = std::clamp(topLine_ + linesInWindow_, 0, last);
-        moveVertically(linesInWindow_, command == ecSelPageDown);
+        top = std::clamp(top + window, 0, last);
+        moveVertically(window, command == ecSelPageDown);
         return true;
     case ecPageTop: case ecSelPageTop:
-        moveVertically(topLine_ - caret.line, command == ecSelPageTop);
+        moveVertically(top - caret.line, command == ecSelPageTop);
         return true;
     case ecPageBottom: case ecSelPageBottom:
-        moveVertically(std::min(topLine_ + linesInWindow_ - 1, last) - caret.line, command == ecSelPageBottom);
+        moveVertically(std::min(top + window - 1, last) - caret.line, command == ecSelPageBottom);
         return true;
     case ecScrollUp: case ecScrollDown: {
         history_.CloseTyping();
-        topLine_ = std::clamp(topLine_ + (command == ecScrollUp ? -1 : 1), 0, last);
+        top = std::clamp(top + (command == ecScrollUp ? -1 : 1), 0, last);
         // The caret stays in view: it is pushed along by the edge it would leave.
-        const int line = std::clamp(caret.line, topLine_, std::min(topLine_ + linesInWindow_ - 1, last));
+        const int line = std::clamp(caret.line, top, std::min(top + window - 1, last));
         if (line != caret.line)
             moveVertically(line - caret.line, false);
         return true;
@@ -249,18 +251,19 @@ std::string EditorModel::tabText() const
     return std::string(static_cast<std::size_t>(target - column), ' ');
 }
 
-void EditorModel::TypeChar(char c)
+void EditorModel::TypeChar(char32_t c)
 {
     perform([&] {
         if (readOnly_ || c == '\n' || c == '\r')
             return;
-        typeOne(c);
+        if (const std::optional<std::string> bytes = Codec().Encode(c))
+            typeOne(*bytes);
     }, kNoMemoryToType);
 }
 
-void EditorModel::typeOne(char c)
+void EditorModel::typeOne(std::string_view bytes)
 {
-    const std::string text = c == '\t' ? tabText() : std::string(1, c);
+    const std::string text = bytes == "\t" ? tabText() : std::string(bytes);
     const UndoStep* run = SelectionPresent() ? nullptr : history_.OpenTyping();
     if (run && run->after.caret.line == selection_.caret.line && run->after == selection_) {
         step_ = history_.TakeUndo(); // the run goes on: it is recorded again at the end

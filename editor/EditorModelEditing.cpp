@@ -89,7 +89,7 @@ void EditorModel::undoStep(bool redo)
     }
     selection_ = selection;
     desiredColumn_.reset();
-    ensureCaretVisible();
+    view_.CaretPutOn(selection_.caret.line);
     dirty_ = true;
     changed_ = true;
 }
@@ -119,16 +119,16 @@ void EditorModel::moveCaretTo(TextPos pos, bool selecting)
     if (!selecting)
         selection_.anchor = pos;
     desiredColumn_.reset();
-    ensureCaretVisible();
+    view_.CaretPutOn(pos.line);
 }
 
-void EditorModel::ensureCaretVisible()
+// After every operation. The marks of the text before it go first: a line may
+// have come back at an address it had, with other bytes.
+void EditorModel::followCaret()
 {
-    const int line = selection_.caret.line;
-    if (line < topLine_)
-        topLine_ = line;
-    else if (line >= topLine_ + linesInWindow_)
-        topLine_ = line - linesInWindow_ + 1;
+    columns_.Clear();
+    if (view_.CaretPut())
+        view_.Follow(ColumnAt(selection_.caret));
 }
 
 // Needs an open step. Leaves the caret where the selection began, no selection.

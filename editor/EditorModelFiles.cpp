@@ -15,6 +15,8 @@ void EditorModel::LoadFromFile(const std::string& path)
         throw NotEnoughMemory::toOpen(path, text.size - 1);
     }
     lineBreak_ = text.lineBreak;
+    encoding_ = text.encoding;
+    byteOrderMark_ = text.byteOrderMark;
 }
 
 void EditorModel::SaveToFile(const std::string& path) const
@@ -22,5 +24,5 @@ void EditorModel::SaveToFile(const std::string& path) const
     saveTextFile(path, static_cast<std::size_t>(lines_.Count()), [this](std::size_t i) {
         const int line = static_cast<int>(i);
         return TextLine { lines_.Line(line), lines_.BreakAfter(line) };
-    });
+    }, byteOrderMark_ ? kUtf8ByteOrderMark : std::string_view());
 }

@@ -80,7 +80,10 @@ LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize)
 {
     LoadedText loaded;
     char* const base = buffer.get();
-    const std::string_view text(base, textSize);
+    const std::string_view whole(base, textSize);
+    loaded.encoding = detectEncoding(whole);
+    loaded.byteOrderMark = whole.starts_with(kUtf8ByteOrderMark);
+    const std::string_view text = whole.substr(loaded.byteOrderMark ? kUtf8ByteOrderMark.size() : 0);
     const char* const end = base + textSize;
     loaded.lineBreak = firstLineBreak(text);
     loaded.lines.reserve(lineCount(text));
@@ -152,9 +155,10 @@ LoadedText loadTextFile(const std::string& path)
     }
 }
 
-void saveTextFile(const std::string& path, std::size_t lineCount, const std::function<TextLine(std::size_t)>& line)
+void saveTextFile(const std::string& path, std::size_t lineCount, const std::function<TextLine(std::size_t)>& line, std::string_view head)
 {
     AtomicFileWriter out(path);
+    out.Write(head);
     for (std::size_t i = 0; i < lineCount; ++i) {
         const TextLine next = line(i);
         out.Write(next.text);

@@ -6,6 +6,7 @@
 #include "AtomicFile.h"
 #include "LineBreak.h"
 #include "LineSpan.h"
+#include "TextCodec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,8 @@ struct LoadedText {
     std::size_t size = 0;
     std::vector<LineSpan> lines;
     LineBreak lineBreak = LineBreak::Lf;
+    Encoding encoding = Encoding::Utf8;
+    bool byteOrderMark = false; // the UTF-8 mark the file starts with: not part of the first line
 };
 
 // "Not enough memory to open FILE (SIZE)", SIZE as "1.2 GB": a FileError, so
@@ -44,7 +47,8 @@ private:
 std::uint64_t memoryLimit();
 
 // Empty text is one empty line without a break; a final line break starts no
-// further line. Memory: the bytes and a NUL, and one LineSpan for each line.
+// further line. The encoding is detected, and a UTF-8 byte-order mark kept
+// apart from the first line. Memory: the bytes and a NUL, and one LineSpan for each line.
 // A line longer than kMaxLineBytes throws std::length_error.
 LoadedText splitText(std::string_view bytes);
 // Throws FileError ("Cannot open file ..."), or NotEnoughMemory when the text
@@ -52,6 +56,7 @@ LoadedText splitText(std::string_view bytes);
 // more than memoryLimit().
 LoadedText loadTextFile(const std::string& path);
 
-// Writes every line followed by its break. Throws FileError ("Cannot create
-// file ..."), the old file keeping its bytes.
-void saveTextFile(const std::string& path, std::size_t lineCount, const std::function<TextLine(std::size_t)>& line);
+// Writes `head` (a byte-order mark), then every line followed by its break.
+// Throws FileError ("Cannot create file ..."), the old file keeping its bytes.
+void saveTextFile(const std::string& path, std::size_t lineCount, const std::function<TextLine(std::size_t)>& line,
+    std::string_view head = {});

@@ -174,7 +174,7 @@ private:
         case 0:
         case 1:
         case 2:
-            model_.TypeChar(static_cast<char>(input_.next()));
+            model_.TypeChar(windows1252Character(static_cast<unsigned char>(input_.next())));
             break;
         case 3:
         case 4:

@@ -45,7 +45,10 @@ TCustomEditor::TCustomEditor(QWidget* parent)
         if (OnChange)
             OnChange();
     };
-    model_.OnStatusChange = [this] { notifyStatus(); };
+    model_.OnStatusChange = [this] {
+        if (OnStatusChange)
+            OnStatusChange();
+    };
     model_.OnHighlighterChanged = [this] { highlighterChanged(); };
     model_.OnPasteRefused = [this](char32_t character) { refusePaste(character); };
     remeasure();
@@ -83,7 +86,7 @@ QPoint TCustomEditor::CellOrigin(TextPos pos) const
 {
     // Far off the view either way is all the same to Qt, and fits an int.
     constexpr Column kFar = 1 << 20;
-    const Column x = gutterWidth() + std::clamp(columnAt(pos) - leftColumn_, -kFar, kFar) * cells_->Width();
+    const Column x = gutterWidth() + std::clamp(model_.ColumnAt(pos) - model_.LeftColumn(), -kFar, kFar) * cells_->Width();
     return { static_cast<int>(x), (pos.line - model_.TopLine()) * cells_->Height() };
 }
 
@@ -92,11 +95,9 @@ TextPos TCustomEditor::PosAt(QPoint point) const
     const int row = point.y() >= 0 ? point.y() / cells_->Height() : -1 - (-point.y() - 1) / cells_->Height();
     const int line = std::clamp(model_.TopLine() + row, 0, model_.Lines().Count() - 1);
     const int x = std::max(point.x() - gutterWidth(), 0);
-    const Column column = leftColumn_ + (x + cells_->Width() / 2) / cells_->Width();
-    return { line, columns_.ByteAt(model_.Lines(), line, column, model_.TabWidth()) };
+    const Column column = model_.LeftColumn() + (x + cells_->Width() / 2) / cells_->Width();
+    return { line, model_.ByteAtColumn(line, column) };
 }
-
-Column TCustomEditor::columnAt(TextPos pos) const { return columns_.ColumnOf(model_.Lines(), pos, model_.TabWidth()); }
 
 // The cells change only when bold comes or goes; every attribute change repaints.
 void TCustomEditor::highlighterChanged()
@@ -111,19 +112,22 @@ void TCustomEditor::highlighterChanged()
 void TCustomEditor::remeasure()
 {
     cells_ = std::make_unique<CellMetrics>(font(), model_.HighlighterHasBold());
-    model_.SetLinesInWindow(visibleLines());
+    fitView();
     syncScrollBars();
     viewport()->update();
 }
 
+// The model's view spans the whole cells that fit.
+void TCustomEditor::fitView()
+{
+    model_.SetLinesInWindow(visibleLines());
+    model_.SetColumnsInWindow(visibleColumns());
+}
+
 void TCustomEditor::modelUpdated()
 {
-    // Within one operation a line may come back at an address it had before,
-    // with other bytes: the marked columns go after every operation.
-    columns_.Clear();
     if (model_.Caret() != lastCaret_) {
         lastCaret_ = model_.Caret();
-        keepCaretVisible(); // the model reports the caret's move, sideways scroll and all
         restartCaretBlink();
     }
     const Selection selection { model_.Anchor(), model_.Caret(), model_.SelectionModeNow() };
@@ -137,21 +141,6 @@ void TCustomEditor::modelUpdated()
     viewport()->update();
 }
 
-// True when the view scrolled sideways for it.
-bool TCustomEditor::keepCaretVisible()
-{
-    const Column column = columnAt(model_.Caret());
-    const int columns = visibleColumns();
-    Column left = leftColumn_;
-    if (column < left)
-        left = column;
-    else if (column >= left + columns)
-        left = column - columns + 1;
-    const bool scrolled = left != leftColumn_;
-    leftColumn_ = left;
-    return scrolled;
-}
-
 // The horizontal extent covers the widest line on screen and the caret; with
 // scrolling past the end of a line, a screen more.
 void TCustomEditor::syncScrollBars()
@@ -159,9 +148,9 @@ void TCustomEditor::syncScrollBars()
     const int lines = visibleLines();
     const int top = model_.TopLine();
     const int last = std::min(top + lines, model_.Lines().Count()) - 1;
-    Column widest = columnAt(model_.Caret()) + 1;
+    Column widest = model_.ColumnAt(model_.Caret()) + 1;
     for (int line = top; line <= last; ++line)
-        widest = std::max(widest, columns_.LineEnd(model_.Lines(), line, model_.TabWidth()) + 1);
+        widest = std::max(widest, model_.LineEndColumn(line) + 1);
     const int columns = visibleColumns();
     if (model_.Options() & eoScrollPastEol)
         widest += columns;
@@ -170,11 +159,12 @@ void TCustomEditor::syncScrollBars()
     verticalScrollBar()->setPageStep(lines);
     verticalScrollBar()->setValue(top);
     // QScrollBar counts in int: a wider extent is counted in steps of several columns.
-    const Column maximum = std::max(widest - columns, leftColumn_);
+    const Column left = model_.LeftColumn();
+    const Column maximum = std::max(widest - columns, left);
     scrollUnit_ = maximum / INT_MAX + 1;
     horizontalScrollBar()->setRange(0, static_cast<int>(maximum / scrollUnit_));
     horizontalScrollBar()->setPageStep(static_cast<int>(std::max<Column>(columns / scrollUnit_, 1)));
-    horizontalScrollBar()->setValue(static_cast<int>(leftColumn_ / scrollUnit_));
+    horizontalScrollBar()->setValue(static_cast<int>(left / scrollUnit_));
     syncing_ = false;
 }
 
@@ -184,13 +174,8 @@ void TCustomEditor::scrollContentsBy(int, int)
         return;
     // A step of the bar that stands for several columns keeps the column it shows.
     const int value = horizontalScrollBar()->value();
-    const Column left = value == leftColumn_ / scrollUnit_ ? leftColumn_ : value * scrollUnit_;
-    const bool sideways = left != leftColumn_;
-    leftColumn_ = left;
-    model_.SetTopLine(verticalScrollBar()->value()); // raises OnStatusChange when it moves
-    if (sideways)
-        notifyStatus();
-    viewport()->update();
+    const Column left = model_.LeftColumn();
+    model_.ScrollTo(verticalScrollBar()->value(), value == left / scrollUnit_ ? left : value * scrollUnit_);
 }
 
 // As X11 programs do, what the user selects becomes the selection; it stays
@@ -211,16 +196,10 @@ void TCustomEditor::offerSelection()
         offered.mode == SelectionMode::Column);
 }
 
-void TCustomEditor::notifyStatus()
-{
-    if (OnStatusChange)
-        OnStatusChange();
-}
-
 void TCustomEditor::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    model_.SetLinesInWindow(visibleLines());
+    fitView();
     syncScrollBars();
 }
 
@@ -250,13 +229,6 @@ void TCustomEditor::keyPressEvent(QKeyEvent* event)
 {
     if (const auto command = commandFor(keystrokes_, event->keyCombination())) {
         runGuarded([&] { model_.ExecuteCommand(*command); });
-        // The model shows the caret's line; its column may have been scrolled
-        // away while the command left the caret where it was.
-        if (keepCaretVisible()) {
-            notifyStatus();
-            syncScrollBars();
-            viewport()->update();
-        }
         event->accept();
         return;
     }
@@ -295,13 +267,13 @@ void TCustomEditor::inputMethodEvent(QInputMethodEvent* event)
     event->accept();
 }
 
-// Characters with no 8-bit form are refused, never written as something else.
+// Characters the document's encoding has no bytes for are refused, never written as something else.
 void TCustomEditor::typeText(const QString& text)
 {
     runGuarded([&] {
         for (const char32_t character : text.toUcs4()) {
-            if (const std::optional<char> byte = byteOf(character))
-                model_.ExecuteCommand(TEditorCommand::ecChar, *byte);
+            if (model_.Codec().Encode(character))
+                model_.ExecuteCommand(TEditorCommand::ecChar, character);
             else
                 QApplication::beep();
         }

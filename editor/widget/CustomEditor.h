@@ -1,13 +1,13 @@
 #pragma once
 // The editor widget: shows an EditorModel in character cells of a fixed-pitch
 // font, with a gutter for bookmark pictures, and turns keys and mouse into the
-// model's commands. The model holds the text and everything that changes it;
-// the widget holds what is seen: font, colours, horizontal scrolling, caret.
+// model's commands. The model holds the text, everything that changes it and
+// the view of it; the widget holds how it is seen: font, colours, scroll bars,
+// the caret's blink.
 
 #include "CellMetrics.h"
 #include "EditorModel.h"
 #include "Keystrokes.h"
-#include "LineColumns.h"
 #include "LinePainter.h"
 #include "PrintOptions.h"
 #include "ScreenTokens.h"
@@ -50,7 +50,7 @@ public:
     // Prints on `device` (a QPrinter or a QPdfWriter) in the editor's font.
     void PrintLines(const TPrintOptions& options, QPagedPaintDevice& device) const;
 
-    Column LeftColumn() const { return leftColumn_; }
+    Column LeftColumn() const { return model_.LeftColumn(); }
     const CellMetrics& Cells() const { return *cells_; }
     QPoint CellOrigin(TextPos pos) const; // viewport coordinates of the cell at pos
     TextPos PosAt(QPoint point) const;    // the place nearest a viewport point
@@ -82,10 +82,9 @@ private:
 
     void highlighterChanged();
     void remeasure();
+    void fitView();
     void modelUpdated();
-    Column columnAt(TextPos pos) const;
     void syncScrollBars();
-    bool keepCaretVisible();
     int visibleLines() const;
     int visibleColumns() const;
     int gutterWidth() const;
@@ -93,7 +92,6 @@ private:
     void typeText(const QString& text);
     void refusePaste(char32_t character);
     void restartCaretBlink();
-    void notifyStatus();
     void offerSelection();
 
     // Painting (EditorPaint.cpp).
@@ -112,11 +110,9 @@ private:
     Clipboard* selectionClipboard_ = nullptr;
     std::unique_ptr<CellMetrics> cells_;
     ScreenTokens screenTokens_;
-    LineColumns columns_; // also for const members: it keeps its marks inside
     TKeystrokes keystrokes_;
     std::vector<QPixmap> bookmarkImages_;
     std::int32_t color_;
-    Column leftColumn_ = 0;
     Column scrollUnit_ = 1; // columns per step of the horizontal scroll bar
     TextPos lastCaret_;
     Selection lastSelection_;

@@ -19,7 +19,7 @@ constexpr int kAutoScrollMs = 50;
 bool TCustomEditor::insideSelection(TextPos pos) const
 {
     const ColumnSpan span = selectedColumns(pos.line);
-    const Column column = columnAt(pos);
+    const Column column = model_.ColumnAt(pos);
     return column >= span.from && column < span.to;
 }
 

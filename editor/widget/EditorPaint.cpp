@@ -38,15 +38,16 @@ void TCustomEditor::paintEvent(QPaintEvent* event)
     const LineBuffer& lines = model_.Lines();
     const int height = cells_->Height();
     const int top = model_.TopLine();
+    const Column left = model_.LeftColumn();
     const int firstLine = top + exposed.top() / height;
     const int lastLine = std::min(top + exposed.bottom() / height, lines.Count() - 1);
-    const Column firstColumn = leftColumn_ + std::max(exposed.left() - gutterWidth(), 0) / cells_->Width();
-    const int columns = static_cast<int>((exposed.right() - gutterWidth()) / cells_->Width() + leftColumn_ + 1 - firstColumn);
+    const Column firstColumn = left + std::max(exposed.left() - gutterWidth(), 0) / cells_->Width();
+    const int columns = static_cast<int>((exposed.right() - gutterWidth()) / cells_->Width() + left + 1 - firstColumn);
 
     painter.setClipRect(QRect(gutterWidth(), 0, viewport()->width() - gutterWidth(), viewport()->height()) & exposed);
     for (int line = firstLine; line <= lastLine; ++line) {
         const LineTokens& tokens = screenTokens_.Line(lines, line, model_.TabWidth(), { firstColumn, firstColumn + columns });
-        const QPoint origin(gutterWidth() + static_cast<int>(firstColumn - leftColumn_) * cells_->Width(), (line - top) * height);
+        const QPoint origin(gutterWidth() + static_cast<int>(firstColumn - left) * cells_->Width(), (line - top) * height);
         paintLine(painter, *cells_, origin, tokens, firstColumn, columns, style, selectedColumns(line));
     }
     screenTokens_.KeepOnly(top, top + visibleLines());
@@ -107,8 +108,8 @@ ColumnSpan TCustomEditor::selectedColumns(int line) const
         const auto [from, to] = streamRange(lines, selection);
         if (line < from.line || line > to.line)
             return {};
-        const Column end = line == to.line ? columnAt(to) : columns_.LineEnd(lines, line, model_.TabWidth()) + 1;
-        return { line == from.line ? columnAt(from) : 0, end };
+        const Column end = line == to.line ? model_.ColumnAt(to) : model_.LineEndColumn(line) + 1;
+        return { line == from.line ? model_.ColumnAt(from) : 0, end };
     }
     case SelectionMode::Line: {
         const auto [first, last] = lineRange(selection);

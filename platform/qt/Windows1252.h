@@ -1,7 +1,7 @@
 #pragma once
-// The one mapping between a document's bytes and the characters of the screen,
-// the clipboard and the printer: Windows-1252, whose five unassigned bytes
-// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the code points of the same number.
+// Windows-1252 between a document's bytes and the characters of the screen,
+// the clipboard and the printer, through Qt's strings. The mapping itself is
+// the core's (windows1252Character and windows1252Byte in TextCodec.h).
 
 #include <QList>
 #include <QString>

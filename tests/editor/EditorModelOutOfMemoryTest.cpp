@@ -139,6 +139,12 @@ const Operation kOperations[] = {
     { "redoing a deletion of lines", [](EditorModel&) {}, [](EditorModel& m) { m.RedoOne(); }, kNoMemoryToRedo },
     { "replacing all", [](EditorModel& m) { m.SetCaret({ 0, 0 }); }, [](EditorModel& m) { m.SearchText("o", "0\r\n", soReplaceAll); },
         kNoMemoryToReplace },
+    // The view then measures the caret's column from marks it makes for the line.
+    { "typing at the end of a long line", [](EditorModel& m) {
+            m.SetText(std::string(LineColumns::kLongLine + 1, 'a'));
+            m.ExecuteCommand(ecLineEnd);
+        }, [](EditorModel& m) { m.TypeChar('y'); },
+        kNoMemoryToType },
 };
 
 class EditorModelOutOfMemory : public ::testing::TestWithParam<Operation> {

@@ -409,6 +409,7 @@ public:
         model_.SetMaxUndo(1 << 20);
         writeBytes(folder_ / "file.txt", kFile);
         model_.LoadFromFile(folder_ / "file.txt");
+        model_.SetEncoding(Encoding::Windows1252); // the reference counts a byte a character
         ref_.s.lines = { "first line", "\tindented", "", "  two blanks" };
         ref_.s.breaks = { LineBreak::CrLf, LineBreak::Lf, LineBreak::Cr, LineBreak::None };
         model_.OnChange = [this] { ++changes_; };
@@ -426,7 +427,7 @@ public:
             static constexpr char kChars[] = { 'a', 'b', ' ', '\t', '_', '\0', '\xe9', 'z' };
             const char c = kChars[pick(sizeof kChars)];
             const bool extend = ref_.typingOpen && !ref_.present();
-            model_.TypeChar(c);
+            model_.TypeChar(windows1252Character(static_cast<unsigned char>(c))); // a byte of the 8-bit text
             ref_.type(c);
             typing = true;
             edited = !extend;
