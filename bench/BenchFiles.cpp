@@ -18,7 +18,7 @@ std::string makeBigFile(const std::string& dir)
     const std::string source = dir + "/java.java";
     if (!std::filesystem::exists(source))
         return {};
-    const std::string path = (std::filesystem::temp_directory_path() / "tintpad-bench-100mb.java").string();
+    std::string path = (std::filesystem::temp_directory_path() / "tintpad-bench-100mb.java").string();
     std::ofstream out(path, std::ios::binary);
     for (int copy = 0; copy < 2; ++copy) {
         std::ifstream in(source, std::ios::binary);
@@ -32,7 +32,7 @@ std::string makeOneLineFile()
     const std::string_view statements = "public static int sum(final int[] values) { int total = 0; "
                                         "for (int v : values) { total += v * 0x1F; } /* wrapped */ "
                                         "String s = \"total: \" + total; char c = 'x'; return total; } ";
-    const std::string path = (std::filesystem::temp_directory_path() / "tintpad-bench-one-line.java").string();
+    std::string path = (std::filesystem::temp_directory_path() / "tintpad-bench-one-line.java").string();
     std::ofstream out(path, std::ios::binary);
     for (std::size_t size = 0; size < 100'000'000; size += statements.size())
         out << statements;

@@ -78,7 +78,8 @@ void PaintWindow(benchmark::State& state)
         state.ResumeTiming();
         editor.viewport()->render(&image);
     }
-    state.counters["lines"] = editor.viewport()->height() / editor.Cells().Height();
+    const int wholeLines = editor.viewport()->height() / editor.Cells().Height();
+    state.counters["lines"] = wholeLines;
 }
 
 void KeyToRepaint(benchmark::State& state)

@@ -126,7 +126,7 @@ std::uint64_t memoryLimit()
     return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : limit;
 }
 
-LoadedText splitText(std::string bytes)
+LoadedText splitText(std::string_view bytes)
 {
     auto buffer = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
     std::memcpy(buffer.get(), bytes.data(), bytes.size());

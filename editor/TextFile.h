@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // `bytes` holds every line, each followed by a NUL, so that a scanner can read
@@ -49,7 +50,7 @@ std::uint64_t memoryLimit();
 // further line. The encoding is detected, and a UTF-8 byte-order mark kept
 // apart from the first line. Memory: the bytes and a NUL, and one LineSpan for each line.
 // A line longer than kMaxLineBytes throws std::length_error.
-LoadedText splitText(std::string bytes);
+LoadedText splitText(std::string_view bytes);
 // Throws FileError ("Cannot open file ..."), or NotEnoughMemory when the text
 // does not fit: at once, before reading, for a file whose bytes and a NUL are
 // more than memoryLimit().

@@ -85,9 +85,9 @@ std::string fileBytes(const LineBuffer& lines)
     return bytes;
 }
 
-void adopt(EditorModel& model, std::string bytes)
+void adopt(EditorModel& model, std::string_view bytes)
 {
-    LoadedText text = splitText(std::move(bytes));
+    LoadedText text = splitText(bytes);
     model.Adopt(std::move(text.bytes), std::move(text.lines));
 }
 
@@ -139,7 +139,7 @@ public:
         model_.SetOptions(input_.next() & (eoAutoIndent | eoScrollPastEol | eoTabsToSpaces | eoSmartTabs));
         model_.SetTabWidth(1 + input_.next() % 8);
         model_.SetLinesInWindow(5);
-        adopt(model_, std::string(input_.take(input_.next())));
+        adopt(model_, input_.take(input_.next()));
         setLanguage(input_.next());
     }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = 16 * 1024;
+constexpr std::size_t kBufferSize = std::size_t { 16 } * 1024;
 constexpr int kMaxLinks = 40; // as the kernel allows
 constexpr const char* kCannotCreate = "Cannot create file ";
 constexpr const char* kKeptIn = " Its old content could not be put back; a copy of it is kept in ";
@@ -58,7 +58,7 @@ std::string followLinks(const std::string& path)
         if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return at;
         const std::string link = linkText(at, static_cast<std::size_t>(st.st_size), path);
-        at = link.starts_with('/') ? link : folderOf(at) + "/" + link;
+        at = link.starts_with('/') ? link : folderOf(at).append("/").append(link);
     }
     throw FileError::cannotCreate(path, ELOOP);
 }

@@ -163,5 +163,5 @@ void TColorForm::showEvent(QShowEvent* event)
 // No key stands for a button: Escape and Enter do not close the dialog.
 void TColorForm::keyPressEvent(QKeyEvent* event)
 {
-    QWidget::keyPressEvent(event);
+    QWidget::keyPressEvent(event); // NOLINT(bugprone-parent-virtual-call): QDialog's is the one left out
 }

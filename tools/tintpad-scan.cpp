@@ -164,7 +164,7 @@ int scan(TCustomHighlighter& h, const std::optional<std::string>& file)
     Output out(STDOUT_FILENO);
     // Whatever is scanned goes out before the next wait for input.
     LineReader lines(fd, kLongestLine, [&out] { out.flush(); });
-    const auto failingLine = [&lines] { return static_cast<unsigned long long>(lines.count() + 1); };
+    const auto failingLine = [&lines] { return static_cast<unsigned long long>(lines.count()) + 1; };
     try {
         printTokens(h, lines, out);
         out.flush();

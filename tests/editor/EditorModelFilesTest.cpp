@@ -281,7 +281,7 @@ TEST(EditorModelFilesLowMemory, ManyShortLinesTakeTheFileAndSixteenBytesALine)
     writeRepeated(path, "\r\n", kLines);
     const std::string found = inChild([&] {
         EditorModel model;
-        limitAddressSpace(13 * 2 * kLines / 10 + 16 * kLines + 4 * kMB);
+        limitAddressSpace(13 * (2 * kLines) / 10 + 16 * kLines + 4 * kMB);
         model.LoadFromFile(path);
         return std::to_string(model.Lines().Count()) + " lines";
     });

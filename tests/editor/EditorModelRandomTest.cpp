@@ -203,13 +203,13 @@ struct Reference {
 
     bool type(char c)
     {
-        bool edited = deleteSelection();
+        deleteSelection();
         const TextPos at = s.caret;
         pad(at);
         const bool over = !insert && at.byte < size(at.line);
         line(at.line).replace(static_cast<std::size_t>(at.byte), over ? 1 : 0, 1, c);
         moveTo({ at.line, at.byte + 1 });
-        return edited || true;
+        return true; // a typed character is an edit, even over the same one
     }
     bool backspace()
     {

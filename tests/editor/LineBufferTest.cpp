@@ -165,8 +165,9 @@ TEST(LineBuffer, SplicingALineGivesItRoomThenChangesItInPlace)
         EXPECT_EQ(b.CStr(0)[b.Line(0).size()], '\0');
         EXPECT_EQ(b.StartState(1), step.nextState);
         EXPECT_EQ(b.Line(1), "c");
-        if (grown)
+        if (grown) {
             EXPECT_EQ(b.CStr(0), grown) << "copied again";
+        }
         grown = b.CStr(0);
     }
 }

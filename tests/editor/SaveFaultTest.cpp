@@ -233,7 +233,7 @@ TEST_P(SaveFault, FailsLeavingTheOldFileOrSavesInPlace)
 std::string caseName(const testing::TestParamInfo<SaveFaultCase>& info)
 {
     const auto [size, fault] = info.param;
-    const std::string bytes = size >= 1024 * 1024 ? std::to_string(size >> 20) + "MiB"
+    const std::string bytes = size >= std::size_t { 1024 } * 1024 ? std::to_string(size >> 20) + "MiB"
         : size >= 1024                          ? std::to_string(size >> 10) + "KiB"
                                                 : std::to_string(size) + "B";
     return std::string(nameOf(fault)) + "_" + bytes;

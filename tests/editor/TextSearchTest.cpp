@@ -11,6 +11,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // For failure messages; local to this file.
@@ -270,20 +271,15 @@ TEST(TextSearch, LetterCasePairsOfWindows1252)
     }
 }
 
-// Against a search that tries every place, on random lines over a few bytes that
-// make many near matches; shifts that skip too far or not far enough show here.
-TEST(TextSearch, AgreesWithTryingEveryPlace)
-{
-    const std::string alphabet = std::string("aAb_ \xC9\xE9\0", 8);
-    const auto fold = [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return (u == 'A' || u == 0xC9) ? static_cast<char>(u + 32) : c;
-    };
-    const TCharSet words = plainWordChars();
-    const auto isWord = [&](std::string_view line, long i) {
-        return i >= 0 && i < static_cast<long>(line.size()) && words[static_cast<unsigned char>(line[static_cast<std::size_t>(i)])];
-    };
-    const auto matchesAt = [&](std::string_view line, std::size_t pos, std::string_view pattern, int options) {
+// The search done the slow way, trying every place, for the test below.
+struct EveryPlace {
+    const std::vector<std::string>& lines;
+    std::string_view pattern;
+    int options;
+    const TCharSet& words;
+
+    bool matchesAt(std::string_view line, std::size_t pos) const
+    {
         if (pos + pattern.size() > line.size())
             return false;
         for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -294,7 +290,66 @@ TEST(TextSearch, AgreesWithTryingEveryPlace)
         }
         return !(options & soWholeWord)
             || (!isWord(line, static_cast<long>(pos) - 1) && !isWord(line, static_cast<long>(pos + pattern.size())));
-    };
+    }
+
+    // All matches, overlapping ones included, in order.
+    std::vector<TextRange> matches() const
+    {
+        std::vector<TextRange> found;
+        for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
+            for (std::size_t p = 0; p < lines[static_cast<std::size_t>(l)].size(); ++p) {
+                if (matchesAt(lines[static_cast<std::size_t>(l)], p))
+                    found.push_back(on(l, static_cast<int>(p), static_cast<int>(p + pattern.size())));
+            }
+        }
+        return found;
+    }
+
+    std::optional<TextRange> first(TextPos caret) const
+    {
+        const std::vector<TextRange> every = matches();
+        std::optional<TextRange> found;
+        if (options & soBackwards) {
+            for (const TextRange& r : every) {
+                if (r.end <= caret)
+                    found = r;
+            }
+        } else {
+            const auto it = std::find_if(every.begin(), every.end(), [&](const TextRange& r) { return r.start >= caret; });
+            if (it != every.end())
+                found = *it;
+        }
+        return found;
+    }
+
+    std::vector<TextRange> allFrom(TextPos caret) const
+    {
+        std::vector<TextRange> all;
+        for (const TextRange& r : matches()) {
+            if (r.start >= caret && (all.empty() || r.start >= all.back().end))
+                all.push_back(r);
+        }
+        return all;
+    }
+
+    static char fold(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        return (u == 'A' || u == 0xC9) ? static_cast<char>(u + 32) : c;
+    }
+
+    bool isWord(std::string_view line, long i) const
+    {
+        return i >= 0 && i < static_cast<long>(line.size()) && words[static_cast<unsigned char>(line[static_cast<std::size_t>(i)])];
+    }
+};
+
+// Against a search that tries every place, on random lines over a few bytes that
+// make many near matches; shifts that skip too far or not far enough show here.
+TEST(TextSearch, AgreesWithTryingEveryPlace)
+{
+    const std::string alphabet = std::string("aAb_ \xC9\xE9\0", 8);
+    const TCharSet words = plainWordChars();
 
     std::mt19937 random(20240601);
     const auto randomText = [&](int maxLength) {
@@ -318,30 +373,10 @@ TEST(TextSearch, AgreesWithTryingEveryPlace)
         const int byte = std::uniform_int_distribution<int>(0, static_cast<int>(lines[static_cast<std::size_t>(line)].size()) + 2)(random);
         const TextPos from { line, byte };
 
-        std::vector<TextRange> every; // all matches, overlapping ones included, in order
-        for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
-            for (std::size_t p = 0; p < lines[static_cast<std::size_t>(l)].size(); ++p) {
-                if (matchesAt(lines[static_cast<std::size_t>(l)], p, pattern, options))
-                    every.push_back(on(l, static_cast<int>(p), static_cast<int>(p + pattern.size())));
-            }
-        }
+        const EveryPlace slow { lines, pattern, options, words };
         const TextPos caret { line, std::min(byte, static_cast<int>(lines[static_cast<std::size_t>(line)].size())) };
-        std::optional<TextRange> expected;
-        if (options & soBackwards) {
-            for (const TextRange& r : every) {
-                if (r.end <= caret)
-                    expected = r;
-            }
-        } else {
-            const auto it = std::find_if(every.begin(), every.end(), [&](const TextRange& r) { return r.start >= caret; });
-            if (it != every.end())
-                expected = *it;
-        }
-        std::vector<TextRange> all;
-        for (const TextRange& r : every) {
-            if (r.start >= caret && (all.empty() || r.start >= all.back().end))
-                all.push_back(r);
-        }
+        const std::optional<TextRange> expected = slow.first(caret);
+        const std::vector<TextRange> all = slow.allFrom(caret);
         const auto describe = [&] {
             std::string s = "pattern '" + pattern + "' options " + std::to_string(options) + " from " + std::to_string(line) + ":" + std::to_string(byte) + " lines";
             for (const std::string& l : lines)
@@ -353,7 +388,7 @@ TEST(TextSearch, AgreesWithTryingEveryPlace)
         const std::string& text = lines[static_cast<std::size_t>(line)];
         const auto size = static_cast<int>(pattern.size());
         ASSERT_EQ(isMatch(buffer, on(line, byte, byte + size), pattern, options, words),
-            byte <= static_cast<int>(text.size()) && matchesAt(text, static_cast<std::size_t>(byte), pattern, options))
+            byte <= static_cast<int>(text.size()) && slow.matchesAt(text, static_cast<std::size_t>(byte)))
             << describe();
     }
 }

@@ -40,7 +40,7 @@ protected:
 
     fs::path write(const std::string& name, const std::string& bytes)
     {
-        const fs::path path = dir_ / name;
+        fs::path path = dir_ / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
