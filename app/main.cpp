@@ -13,5 +13,5 @@ int main(int argc, char** argv)
     // The files as the system named them: QApplication has taken its own
     // options out of argv, and its arguments() would decode the names.
     const std::unique_ptr<TMainForm> mainForm = startTintpad(std::vector<std::string>(argv + 1, argv + argc));
-    return app.exec();
+    return QApplication::exec();
 }

@@ -26,12 +26,10 @@ constexpr int kGripWidth = 40;
 bool onSomeScreen(const QRect& titleBar)
 {
     const int grip = std::min(kGripWidth, titleBar.width());
-    for (const QScreen* screen : QGuiApplication::screens()) {
+    return std::ranges::any_of(QGuiApplication::screens(), [&](const QScreen* screen) {
         const QRect shown = titleBar & screen->availableGeometry();
-        if (shown.height() == titleBar.height() && shown.width() >= grip)
-            return true;
-    }
-    return false;
+        return shown.height() == titleBar.height() && shown.width() >= grip;
+    });
 }
 
 // A stored edge as a window can take it: Qt keeps a window's right and bottom

@@ -145,7 +145,7 @@ std::optional<char> windows1252Byte(char32_t code)
 {
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
         return static_cast<char>(code);
-    const auto found = std::find(kHighControls.begin(), kHighControls.end(), code);
+    const auto* const found = std::find(kHighControls.begin(), kHighControls.end(), code);
     if (found == kHighControls.end())
         return std::nullopt;
     return static_cast<char>(0x80 + (found - kHighControls.begin()));

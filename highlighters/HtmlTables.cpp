@@ -1,15 +1,14 @@
 #include "HtmlTables.h"
 
+#include <algorithm>
+
 namespace html {
 
 namespace {
 
 constexpr bool namesFollowTheHashRule()
 {
-    for (const TagName& t : kTagNames)
-        if (measureTagWord(t.name.data()).length != static_cast<int>(t.name.size()))
-            return false;
-    return true;
+    return std::ranges::all_of(kTagNames, [](const TagName& t) { return measureTagWord(t.name.data()).length == static_cast<int>(t.name.size()); });
 }
 static_assert(namesFollowTheHashRule(), "every tag name must be one tag word");
 static_assert(kTagKeywordCount == 198);

@@ -3,6 +3,7 @@
 
 #include "ByteTables.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,13 +62,11 @@ constexpr bool isReservedWord(std::string_view word, std::uint32_t hash)
 {
     if (hash >= kKeywordSlotCount)
         return false;
-    for (std::uint16_t i : kKeywordSlots.Slot(hash)) {
+    return std::ranges::any_of(kKeywordSlots.Slot(hash), [word](std::uint16_t i) {
         const std::string_view reserved = kReservedWords[i];
         // The first letter settles most misses without a call to compare the rest.
-        if (reserved.size() == word.size() && reserved[0] == word[0] && reserved == word)
-            return true;
-    }
-    return false;
+        return reserved.size() == word.size() && reserved[0] == word[0] && reserved == word;
+    });
 }
 
 } // namespace java

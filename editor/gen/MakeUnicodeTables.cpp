@@ -50,7 +50,7 @@ std::vector<Entry> readEntries(const std::string& path)
         const auto first = static_cast<char32_t>(std::stoul(codes.substr(0, dots), nullptr, 16));
         const auto last = dots == std::string::npos ? first : static_cast<char32_t>(std::stoul(codes.substr(dots + 2), nullptr, 16));
         if (first > last || last >= kCodeSpace)
-            throw std::runtime_error(path + ": no range of code points: " + codes);
+            throw std::runtime_error(path + ": no range of code points: " + codes); // NOLINT(performance-inefficient-string-concatenation): once, on failure
         fields.erase(fields.begin());
         entries.push_back({ first, last, std::move(fields) });
     }

@@ -40,7 +40,7 @@ namespace {
 // single one.
 std::string entryShownAs(const std::string& folder, const QString& name)
 {
-    const std::string encoded = QFile::encodeName(name).toStdString();
+    std::string encoded = QFile::encodeName(name).toStdString();
     if (!name.contains(QChar::ReplacementCharacter))
         return encoded;
     DIR* entries = ::opendir(folder.c_str());

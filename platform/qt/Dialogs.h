@@ -50,7 +50,7 @@ void setDialogService(DialogService* service);
 // The window the program's boxes belong to while none of its windows is active
 // (at start-up, between the dialogs of a shut-down): the main window. Kept
 // until it is destroyed.
-void setDialogOwner(QWidget* owner);
+void setDialogOwner(QWidget* window);
 QWidget* dialogOwner();
 
 // A path as the system spells it, for `shown`, a path as Qt shows it. File

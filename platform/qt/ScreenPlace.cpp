@@ -67,7 +67,7 @@ QRect nearestScreenArea(const QRect& frame)
     qint64 best = std::numeric_limits<qint64>::max();
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->availableGeometry();
-        if (const int d = distance(frame.center(), area); d < best) {
+        if (const qint64 d = distance(frame.center(), area); d < best) {
             best = d;
             nearest = area;
         }

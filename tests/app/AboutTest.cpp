@@ -37,7 +37,7 @@ public:
 
     QList<QUrl> urls;
 
-public slots:
+public slots: // NOLINT(readability-redundant-access-specifiers): moc needs the slots section
     void take(const QUrl& url) { urls.append(url); }
 
 private:

@@ -400,7 +400,7 @@ TEST(THtmlSyn, EmptyTokenAtLineStartIsTextAfterAStoppedLine)
 TEST(THtmlSyn, TagWordHashDoesNotOverflow)
 {
     // Enough "!" to overflow a 32-bit sum of their weights.
-    const std::string bangs(18'000'000, '!');
+    const std::string bangs(18'000'000, '!'); // NOLINT(bugprone-string-constructor): the length is the point
     const auto text = exactCopy("<" + bangs);
     THtmlSyn h;
     h.BeginLine(text.get(), 0);

@@ -298,7 +298,7 @@ TEST(TPerlSyn, WordLookupCases)
         { "if", Key }, { "lc", Key }, { "atan2", Key }, { "atan", Identifier },
         { "$FORMAT_LINE_BREAK_CHARACTERS", Variable },
         // Sums past the table, one of them long enough to overflow a 32-bit sum.
-        { std::string(20, 'z'), Identifier }, { std::string(20'000'000, 'z'), Identifier },
+        { std::string(20, 'z'), Identifier }, { std::string(20'000'000, 'z'), Identifier }, // NOLINT(bugprone-string-constructor): the length is the point
     };
     TPerlSyn perl;
     for (const auto& c : cases) {
@@ -403,8 +403,8 @@ TEST(TPerlSyn, NameFilterAndWordCharacters)
     EXPECT_EQ(perl.DefaultFilter(), "Perl files (*.pl,*.pm,*.cgi)|*.pl;*.pm;*.cgi");
 
     TCharSet expected;
-    for (int c : { '$', '%', '@', '_' })
-        expected.set(static_cast<std::size_t>(c));
+    for (const unsigned char c : { '$', '%', '@', '_' })
+        expected.set(c);
     for (int c = 0; c < 256; ++c)
         if (std::isalnum(c) && c < 128)
             expected.set(static_cast<std::size_t>(c));
