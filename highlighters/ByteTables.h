@@ -14,7 +14,7 @@ using ByteTable = std::array<std::uint8_t, 256>;
 template <class Fn>
 constexpr ByteTable makeByteTable(Fn fn)
 {
-    ByteTable table{};
+    ByteTable table {};
     for (int c = 0; c < 256; ++c)
         table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(fn(c));
     return table;
@@ -29,8 +29,8 @@ constexpr bool isLetter(int c) { return isUpper(c) || isLower(c); }
 // including, order[first[s + 1]], in the order of the keyword list.
 template <std::size_t SlotCount, std::size_t WordCount>
 struct KeywordSlots {
-    std::array<std::uint16_t, SlotCount + 1> first{};
-    std::array<std::uint16_t, WordCount> order{};
+    std::array<std::uint16_t, SlotCount + 1> first {};
+    std::array<std::uint16_t, WordCount> order {};
 
     constexpr std::span<const std::uint16_t> Slot(std::size_t slot) const
     {
@@ -42,8 +42,8 @@ struct KeywordSlots {
 template <std::size_t SlotCount, std::size_t WordCount, class HashOf>
 constexpr KeywordSlots<SlotCount, WordCount> placeKeywords(HashOf hashOf)
 {
-    KeywordSlots<SlotCount, WordCount> placed{};
-    std::array<std::uint16_t, SlotCount + 1> count{};
+    KeywordSlots<SlotCount, WordCount> placed {};
+    std::array<std::uint16_t, SlotCount + 1> count {};
     for (std::size_t i = 0; i < WordCount; ++i) {
         const std::size_t slot = hashOf(i);
         if (slot >= SlotCount)
@@ -71,8 +71,8 @@ struct RoutineRange {
 template <class Routine, std::size_t N>
 constexpr std::array<Routine, 256> makeRoutineTable(const RoutineRange<Routine> (&ranges)[N])
 {
-    std::array<Routine, 256> table{};
-    std::array<bool, 256> given{}; // member pointers cannot be compared at compile time everywhere
+    std::array<Routine, 256> table {};
+    std::array<bool, 256> given {}; // member pointers cannot be compared at compile time everywhere
     for (const RoutineRange<Routine>& range : ranges)
         for (int c = range.first; c <= range.last; ++c) {
             const auto code = static_cast<std::size_t>(c);

@@ -11,13 +11,13 @@ constexpr const char* kDefaultFilter = "HTML Document (*.htm,*.html)|*.htm;*.htm
 
 // Character classes that bound the runs of the scanning routines.
 enum CharClass : std::uint8_t {
-    BlankRun = 1, // goes on a run of blanks (not a tab, LF, CR or NUL)
-    TextStop = 2, // ends a text run or needs a look: below 32, "<", "&"
-    StringStop = 4, // NUL, LF, CR, double quote
-    ValueStop = 8, // 32 or less, ">"
+    BlankRun = 1,        // goes on a run of blanks (not a tab, LF, CR or NUL)
+    TextStop = 2,        // ends a text run or needs a look: below 32, "<", "&"
+    StringStop = 4,      // NUL, LF, CR, double quote
+    ValueStop = 8,       // 32 or less, ">"
     IdentifierStop = 16, // 32 or less, double quote, "=", ">"
-    BlockStop = 32, // NUL, LF, CR, ">"
-    WordStart = 64, // what the word routine takes: not a control character, blank, quote, "&", "<", "=", ">"
+    BlockStop = 32,      // NUL, LF, CR, ">"
+    WordStart = 64,      // what the word routine takes: not a control character, blank, quote, "&", "<", "=", ">"
 };
 
 constexpr bool endsLine(int c) { return c == 0 || c == '\n' || c == '\r'; }

@@ -25,9 +25,11 @@ enum class HtmlTokenKind : std::uint8_t {
     Value = 11,
 };
 
+// clang-format off
 inline constexpr std::array<std::string_view, 12> kHtmlTokenKindNames = {
     "And", "Asp", "Comment", "Identifier", "Key", "LineEnd", "Space", "String", "Symbol", "Text", "UndefKey", "Value",
 };
+// clang-format on
 
 // Value 6 is never set. Other values that a caller stores are taken like
 // InTag until a token sets a value of its own.

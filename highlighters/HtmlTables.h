@@ -58,6 +58,7 @@ struct TagName {
 inline constexpr bool kCloses = true;
 inline constexpr bool kOpensOnly = false;
 
+// clang-format off
 inline constexpr std::array<TagName, 109> kTagNames{ {
     { "A", kCloses }, { "ABBR", kCloses }, { "ACRONYM", kCloses }, { "ADDRESS", kCloses }, { "APPLET", kCloses },
     { "B", kCloses }, { "BIG", kCloses }, { "BLINK", kCloses }, { "BLOCKQUOTE", kCloses }, { "BODY", kCloses },
@@ -85,6 +86,7 @@ inline constexpr std::array<TagName, 109> kTagNames{ {
 
     { "!DOCTYPE", kOpensOnly },
 } };
+// clang-format on
 
 // One tag keyword: a name of kTagNames as it stands or in its closing form.
 struct TagKeyword {
@@ -106,7 +108,7 @@ inline constexpr std::size_t kTagKeywordCount = [] {
 
 // Each name followed by its closing form, where it has one.
 inline constexpr std::array<TagKeyword, kTagKeywordCount> kTagKeywords = [] {
-    std::array<TagKeyword, kTagKeywordCount> words{};
+    std::array<TagKeyword, kTagKeywordCount> words {};
     std::size_t n = 0;
     for (std::size_t i = 0; i < kTagNames.size(); ++i) {
         words[n++] = { static_cast<std::uint8_t>(i), false };
@@ -132,11 +134,11 @@ static_assert(kMaxKeywordsPerSlot <= 3);
 // of its characters.
 struct KeywordWeights {
     std::uint8_t length = 0;
-    std::array<std::uint8_t, 11> weights{};
+    std::array<std::uint8_t, 11> weights {};
 };
 
 inline constexpr std::array<KeywordWeights, kTagKeywordCount> kTagKeywordWeights = [] {
-    std::array<KeywordWeights, kTagKeywordCount> all{};
+    std::array<KeywordWeights, kTagKeywordCount> all {};
     for (std::size_t i = 0; i < kTagKeywordCount; ++i) {
         const TagKeyword k = kTagKeywords[i];
         KeywordWeights& w = all[i];
@@ -167,6 +169,7 @@ inline bool isTagKeyword(const unsigned char* word, int length, int hash)
 }
 
 // Searched in this order; the first whose whole text stands at a "&" is taken.
+// clang-format off
 inline constexpr std::array<std::string_view, 151> kEntities{ {
     "&amp;", "&lt;", "&gt;", "&quot;", "&trade;", "&nbsp;", "&copy;", "&reg;", "&Agrave;", "&Aacute;", "&Acirc;",
     "&Atilde;", "&Auml;", "&Aring;", "&AElig;", "&Ccedil;", "&Egrave;", "&Eacute;", "&Ecirc;", "&Euml;", "&Igrave;",
@@ -184,6 +187,7 @@ inline constexpr std::array<std::string_view, 151> kEntities{ {
     "&#175;", "&#176;", "&#177;", "&#178;", "&#180;", "&#181;", "&#183;", "&#184;", "&#185;", "&#186;", "&#188;",
     "&#189;", "&#190;", "&#191;", "&#215;",
 } };
+// clang-format on
 
 inline constexpr int kNoEntity = -1;
 

@@ -22,9 +22,11 @@ enum class JavaTokenKind : std::uint8_t {
     IllegalChar = 10,
 };
 
+// clang-format off
 inline constexpr std::array<std::string_view, 11> kJavaTokenKindNames = {
     "Comment", "Documentation", "Identifier", "Invalid", "Key", "LineEnd", "Number", "Space", "String", "Symbol", "IllegalChar",
 };
+// clang-format on
 
 // Any other value is taken as Normal by the next token.
 enum class JavaRangeState : std::uint8_t {

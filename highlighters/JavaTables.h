@@ -32,6 +32,7 @@ inline constexpr ByteTable kHashWeights = makeByteTable([](int c) {
 inline constexpr std::size_t kKeywordSlotCount = 173;
 
 // Every one of them scans as Key.
+// clang-format off
 inline constexpr std::array<std::string_view, 51> kReservedWords = {
     "abstract", "boolean", "break", "byte", "case", "catch", "char", "class", "const", "continue", "default", "do", "double",
     "else", "extends", "false", "final", "finally", "float", "for", "goto", "if", "implements", "import", "instanceof", "int",
@@ -39,6 +40,7 @@ inline constexpr std::array<std::string_view, 51> kReservedWords = {
     "strictfp", "super", "switch", "synchronized", "this", "throw", "throws", "transient", "true", "try", "void", "volatile",
     "while",
 };
+// clang-format on
 
 // The sum of the weights of `word`, stopped once it reaches the slot count:
 // such a word is no reserved word, and the sum cannot overflow however long the word.

@@ -9,7 +9,11 @@
 #include <string_view>
 
 // The languages Tintpad colours, in the order of their short names.
-enum class Language : std::uint8_t { Html, Java, Perl };
+enum class Language : std::uint8_t {
+    Html,
+    Java,
+    Perl
+};
 
 inline constexpr std::array<std::string_view, 3> kLanguageNames = { "html", "java", "perl" };
 

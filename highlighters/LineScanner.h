@@ -84,7 +84,7 @@ protected:
     std::int32_t tokenStart_ = 0;
     Kind kind_ = Kind::LineEnd;
     std::uint8_t range_ = 0;
-    std::array<THighlightAttributes*, KindCount> attributeOf_{};
+    std::array<THighlightAttributes*, KindCount> attributeOf_ {};
 
 private:
     const std::array<std::string_view, KindCount>& kindNames_;

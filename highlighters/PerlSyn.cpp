@@ -71,7 +71,7 @@ constexpr std::uint8_t kEnds = 255;
 // For each entry and byte, the entry that the operator grows into with the
 // byte, or kEnds where the byte does not follow it: one look per character.
 constexpr auto kOperatorGrowth = [] {
-    std::array<ByteTable, kOperatorCount> growth{};
+    std::array<ByteTable, kOperatorCount> growth {};
     for (std::size_t i = 0; i < kOperatorCount; ++i) {
         const Operator& op = kOperators[i];
         growth[i].fill(kEnds);

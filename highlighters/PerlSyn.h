@@ -25,9 +25,11 @@ enum class PerlTokenKind : std::uint8_t {
     Variable = 11,
 };
 
+// clang-format off
 inline constexpr std::array<std::string_view, 12> kPerlTokenKindNames = {
     "Comment", "Identifier", "Key", "LineEnd", "Number", "Operator", "Pragma", "Space", "String", "Symbol", "Invalid", "Variable",
 };
+// clang-format on
 
 class TPerlSyn final : public LineScanner<PerlTokenKind, kPerlTokenKindNames.size()> {
 public:

@@ -6,6 +6,7 @@ namespace {
 
 using enum PerlTokenKind;
 
+// clang-format off
 constexpr std::array<Keyword, kKeywordCount> kKeywords = { {
     // Reserved words (208)
     { "abs", Key }, { "accept", Key }, { "alarm", Key }, { "atan2", Key }, { "bind", Key }, { "binmode", Key },
@@ -71,6 +72,7 @@ constexpr std::array<Keyword, kKeywordCount> kKeywords = { {
     { "$SIG", Variable }, { "$SUBSCRIPT_SEPARATOR", Variable }, { "$SUBSEP", Variable },
     { "$SYSTEM_FD_MAX", Variable }, { "$UID", Variable }, { "$WARNING", Variable },
 } };
+// clang-format on
 
 constexpr KeywordSlotTable kSlots = placeKeywords<kKeywordSlotCount, kKeywordCount>(
     [](std::size_t i) { return wordSum(kKeywords[i].word); });

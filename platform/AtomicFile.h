@@ -94,7 +94,7 @@ private:
     int fd_ = -1;
     std::vector<char> buffer_;
     bool inPlace_ = false;
-    std::string oldBytes_;      // in place: what the file held
-    bool touched_ = false;      // in place: the file may no longer hold oldBytes_
-    std::size_t written_ = 0;   // in place: bytes written from the start
+    std::string oldBytes_;    // in place: what the file held
+    bool touched_ = false;    // in place: the file may no longer hold oldBytes_
+    std::size_t written_ = 0; // in place: bytes written from the start
 };

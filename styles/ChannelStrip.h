@@ -4,7 +4,11 @@
 
 #include <QImage>
 
-enum class Channel { Red, Green, Blue };
+enum class Channel {
+    Red,
+    Green,
+    Blue
+};
 
 // A 24-bit picture of `size`, each column in one shade of `channel`.
 QImage channelStrip(QSize size, Channel channel);

@@ -12,7 +12,7 @@ class NumberEdit : public TFlatEdit {
 public:
     explicit NumberEdit(QWidget* parent = nullptr);
 
-    std::function<void()> OnExit; // focus went to another control of the window
+    std::function<void()> OnExit;           // focus went to another control of the window
     std::function<void(int key)> OnKeyDown; // a Qt::Key
     // Carriage return for Enter, backspace for Backspace; false keeps the
     // character out of the text. Keys that type nothing do not come here.

@@ -23,6 +23,7 @@ constexpr std::string_view kHtmlSample = R"SAMPLE(<!DOCTYPE HTML PUBLIC "-//W3C/
 
 // "\xB5" is the micro sign in Windows-1252, which this UTF-8 file would spell
 // in two bytes; the Java highlighter takes such bytes as illegal characters.
+// clang-format off
 constexpr std::string_view kJavaSample = R"SAMPLE(import java.awt.*;
 import java.util.StringTokenizer;
 
@@ -92,6 +93,7 @@ class RectArea extends ImageMapArea {
             + frame)SAMPLE" "\xB5" R"SAMPLE(s / 1000 + " ms each.";
     }
 })SAMPLE";
+// clang-format on
 
 constexpr std::string_view kPerlSample = R"SAMPLE(#!/usr/bin/perl -w
 # edit.cgi: shows the settings of an ini file as a form and saves them back.

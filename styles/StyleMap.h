@@ -14,7 +14,11 @@
 
 #include <vector>
 
-enum class RowRole { DocumentBackground, SpaceBackground, Attribute };
+enum class RowRole {
+    DocumentBackground,
+    SpaceBackground,
+    Attribute
+};
 
 struct RowTarget {
     RowRole role;

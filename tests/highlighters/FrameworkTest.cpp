@@ -9,7 +9,11 @@
 
 namespace {
 
-enum class TinyKind : std::uint8_t { LineEnd, Space, Word };
+enum class TinyKind : std::uint8_t {
+    LineEnd,
+    Space,
+    Word
+};
 constexpr std::array<std::string_view, 3> kTinyKindNames = { "LineEnd", "Space", "Word" };
 
 // A highlighter whose attributes are registered out of alphabetical order.

@@ -38,6 +38,7 @@ void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
 const std::string kLongTagWord = "<" + std::string(300, 'z') + ">";
 const std::string kLongDigitRun = "<h" + std::string(100, '9') + ">";
 
+// clang-format off
 const std::vector<ScanCase> kScanCases = {
     { "BoldTag", { "<b>bold</b>" },
         { line(R::Text, R::Text,
@@ -182,8 +183,9 @@ const std::vector<ScanCase> kScanCases = {
     { "UndefinedRangeStaysUntilChanged", { "x\"y\"" },
         { line(200, 200, { { "Identifier", "x" }, { "String", "\"y\"" } }) } },
 };
+// clang-format on
 
-class THtmlSynScan : public testing::TestWithParam<ScanCase> {};
+class THtmlSynScan : public testing::TestWithParam<ScanCase> { };
 
 TEST_P(THtmlSynScan, TokensAndStates)
 {
@@ -290,7 +292,7 @@ TEST(THtmlSynTables, EveryTagKeywordScansAsKeyInEitherCase)
         keywords.insert(k.Text());
     for (const std::string& word : keywords) {
         for (const std::string& spelt : { word, lowerCase(word) })
-            EXPECT_EQ(tagWordOf(spelt), (ScannedToken{ 1, "Key", spelt }));
+            EXPECT_EQ(tagWordOf(spelt), (ScannedToken { 1, "Key", spelt }));
 
         // Same length and hash, other letters: the comparison has to tell.
         std::string other = word;
@@ -327,7 +329,7 @@ TEST(THtmlSynTables, EveryEntityScansAsAnd)
             EXPECT_EQ(tokensOf("x" + spelt + "y"), expected);
         }
         const std::string cut = "x" + std::string(e.substr(0, e.size() - 1)) + "y";
-        EXPECT_EQ(tokensOf(cut), (std::vector<ScannedToken>{ { 0, "Text", cut } }));
+        EXPECT_EQ(tokensOf(cut), (std::vector<ScannedToken> { { 0, "Text", cut } }));
     }
 }
 
@@ -359,7 +361,7 @@ TEST_F(THtmlSynPendingEntity, NextLineDoesNotTakeIt)
     const auto text = exactCopy("x");
     h.SetRangeState(state(R::Entity));
     h.BeginLine(text.get(), 1);
-    EXPECT_EQ(rest(), (std::vector<ScannedToken>{ { 0, "Text", "" }, { 0, "Text", "x" } }));
+    EXPECT_EQ(rest(), (std::vector<ScannedToken> { { 0, "Text", "" }, { 0, "Text", "x" } }));
     EXPECT_EQ(h.GetRangeState(), state(R::Text));
 }
 
@@ -368,7 +370,7 @@ TEST_F(THtmlSynPendingEntity, AmpersandAtTheSamePlaceOnNextLineIsText)
     const auto text = exactCopy(" &");
     h.SetRangeState(state(R::InTag));
     h.BeginLine(text.get(), 1);
-    EXPECT_EQ(rest(), (std::vector<ScannedToken>{ { 0, "Space", " " }, { 1, "Space", "" }, { 1, "Text", "&" } }));
+    EXPECT_EQ(rest(), (std::vector<ScannedToken> { { 0, "Space", " " }, { 1, "Space", "" }, { 1, "Text", "&" } }));
     EXPECT_EQ(h.GetRangeState(), state(R::Text));
 }
 
@@ -382,7 +384,7 @@ TEST_F(THtmlSynPendingEntity, IsDroppedOnceThePositionMoves)
     EXPECT_EQ(h.TokenText(), "&amp;");
     h.SetRangeState(state(R::Entity));
     h.NextToken();
-    EXPECT_EQ(rest(), (std::vector<ScannedToken>{ { 6, "Asp", "" } }));
+    EXPECT_EQ(rest(), (std::vector<ScannedToken> { { 6, "Asp", "" } }));
     EXPECT_EQ(h.GetRangeState(), state(R::Text));
 }
 
@@ -492,7 +494,7 @@ TEST(THtmlSynAttributes, ConstructorDefaults)
 
 struct CountingListener final : HighlighterListener {
     void HighlighterChanged(TCustomHighlighter&) override { ++changes; }
-    void HighlighterDestroyed(TCustomHighlighter&) override {}
+    void HighlighterDestroyed(TCustomHighlighter&) override { }
     int changes = 0;
 };
 

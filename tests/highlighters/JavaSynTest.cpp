@@ -233,10 +233,12 @@ TEST(TJavaSynTables, SlotOccupancy)
 
 TEST(TJavaSynTables, HashWeights)
 {
+    // clang-format off
     const std::pair<unsigned char, int> table[] = {
         { 'A', 1 }, { 'B', 2 }, { 'Z', 26 }, { 'a', 2 }, { 'b', 3 }, { 'z', 27 }, { '$', 0 }, { '_', 0 }, { '0', 0 }, { '9', 0 },
         { '@', 0 }, { '[', 0 }, { '`', 0 }, { '{', 0 }, { 0, 0 }, { 0xC1, 0 }, { 0xE1, 0 },
     };
+    // clang-format on
     for (auto [c, weight] : table)
         EXPECT_EQ(java::kHashWeights[c], weight) << "code " << int(c);
 }
@@ -379,7 +381,7 @@ TEST(TJavaSynAttributes, EveryKindHasItsAttribute)
 struct CountingListener final : HighlighterListener {
     int changes = 0;
     void HighlighterChanged(TCustomHighlighter&) override { ++changes; }
-    void HighlighterDestroyed(TCustomHighlighter&) override {}
+    void HighlighterDestroyed(TCustomHighlighter&) override { }
 };
 
 TEST(TJavaSynAttributes, EachChangeNotifiesOnce)

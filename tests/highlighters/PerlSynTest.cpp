@@ -33,6 +33,7 @@ std::vector<ScannedToken> scanExact(TPerlSyn& perl, std::string_view line)
 
 TEST(TPerlSyn, WholeLinesThatAreOneToken)
 {
+    // clang-format off
     const struct {
         std::string line;
         PerlTokenKind kind;
@@ -71,6 +72,7 @@ TEST(TPerlSyn, WholeLinesThatAreOneToken)
         { "\t\x0b\x0c\x01\x1f ", Space }, { "\n", Space }, { "\r", Space }, { "\r\n", Space }, { "`", Invalid },
         { "\x7f", Invalid }, { "\x80", Invalid }, { "\xff", Invalid },
     };
+    // clang-format on
     TPerlSyn perl;
     for (const auto& c : cases)
         EXPECT_EQ(scanExact(perl, c.line), tiled({ { c.kind, c.line } })) << "line \"" << c.line << '"';
@@ -365,6 +367,7 @@ TEST(TPerlSyn, EveryAttributeReportsItsChangesAndOnlyThose)
 TEST(TPerlSyn, EachKindHasItsAttribute)
 {
     TPerlSyn perl;
+    // clang-format off
     const struct {
         const char* line;
         PerlTokenKind kind;
@@ -376,6 +379,7 @@ TEST(TPerlSyn, EachKindHasItsAttribute)
         { " ", Space, &perl.SpaceAttri() }, { "''", String, &perl.StringAttri() }, { ";", Symbol, &perl.SymbolAttri() },
         { "`", Invalid, &perl.InvalidAttri() }, { "$_", Variable, &perl.VariableAttri() },
     };
+    // clang-format on
     ASSERT_EQ(std::size(cases), kPerlTokenKindNames.size());
     for (const auto& c : cases) {
         perl.BeginLine(c.line, 0);

@@ -32,7 +32,10 @@ void* operator new(std::size_t size)
 // The replacement new allocates with malloc, so free is right; GCC cannot see that.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
@@ -40,12 +43,14 @@ namespace {
 
 // Pieces that open and close every construct the three languages know, mixed
 // with single bytes of every value.
+// clang-format off
 const std::vector<std::string> kFragments = {
     "<", ">", "=", "\"", "'", "&", "&amp;", "&AMP;", "&#9;", "&lt", "<!--", "-->", "--", "<%", "%>", "%", "/*",
     "*/", "/**", "//", "/", "*", "\\", "\\\"", "`", "#", "$", "$^", "$^W", "@", ".", "..", "...", ".=", "-", "e",
     "x", "x=", "<<=", ">>>=", "h1", "!DOCTYPE", "/b", "a", "Z", "_", "0", "1.5e-3", "0x1F", "class", "print",
     "$ENV", "@ARGV", "eq", " ", "  ", "\t", "\x7f", "\x80", "\xff", "\x01", "\r", "\n",
 };
+// clang-format on
 
 std::string randomLine(std::mt19937& rng)
 {

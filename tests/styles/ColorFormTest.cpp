@@ -52,7 +52,7 @@ struct Values {
 
 // Cases print by their names.
 template <class Case>
-    requires std::is_same_v<decltype(Case::name), const char*>
+requires std::is_same_v<decltype(Case::name), const char*>
 void PrintTo(const Case& c, std::ostream* out)
 {
     *out << c.name;
@@ -172,9 +172,9 @@ TEST_F(ColorFormTest, ShowingSelectsTheFirstRowsAndOpensTheHtmlPage)
 
 struct ShownCase {
     const char* name;
-    int row;          // -1: the Space row
-    bool foreground;  // checked before the row is selected
-    int colourItem;   // the sub-item the bars show
+    int row;         // -1: the Space row
+    bool foreground; // checked before the row is selected
+    int colourItem;  // the sub-item the bars show
     bool styleControls;
 };
 
@@ -312,7 +312,12 @@ TEST_F(ColorFormTest, ColourTheRowLacksLeavesTheBars)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-enum class Target { KeyBackground, KeyForeground, Window, Space };
+enum class Target {
+    KeyBackground,
+    KeyForeground,
+    Window,
+    Space
+};
 
 struct BarCase {
     const char* name;
@@ -395,7 +400,11 @@ INSTANTIATE_TEST_SUITE_P(ColorForm, BarSteps,
         StepCase { "Up", Qt::Key_Up, { 99, 99, 99 } }),
     [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
-enum class Finish { None, Leave, LeaveWindow };
+enum class Finish {
+    None,
+    Leave,
+    LeaveWindow
+};
 
 struct NumberCase {
     const char* name;

@@ -1,13 +1,13 @@
 // Applying stored styles: which row drives which attribute, how sub-item texts
 // are read, where a bad text stops, and the rows and values a style starts with.
 
+#include "StoredStyles.h"
 #include "AttributeValues.h"
 #include "Conversions.h"
 #include "HtmlSyn.h"
 #include "JavaSyn.h"
 #include "PerlSyn.h"
 #include "SmartListView.h"
-#include "StoredStyles.h"
 #include "StyleListCodec.h"
 #include "StyleMap.h"
 
@@ -96,7 +96,10 @@ TEST(StyleMap, DefaultRowsHaveTheirShapeAndSpaceRow)
 TEST(StyleMap, DefaultRowsMakeTheKnownFilesAndNoCutOfThemLoads)
 {
     const std::vector<std::pair<Language, std::size_t>> sizes = { { Language::Html, 457 }, { Language::Java, 413 }, { Language::Perl, 499 } };
+    // The name's first letter would join a hex escape: two literals on one line.
+    // clang-format off
     const std::string start("Zelko\x0A\x00\x06\x00\x00\x00\x00\x00\x11\x00" "BackGround window", 32);
+    // clang-format on
     for (const auto& [language, size] : sizes) {
         const std::string file = encodeStyleList(defaultRows(language));
         EXPECT_EQ(file.size(), size);
@@ -112,7 +115,11 @@ TEST(StyleMap, DefaultRowsMakeTheKnownFilesAndNoCutOfThemLoads)
 TEST(ApplyStyle, DefaultRowsGiveTheDefaultValuesResolved)
 {
     const auto resolvedBackground = [](TColor c) { return c == clWindow ? TColor(16777215) : c; };
-    const auto resolvedForeground = [](TColor c) { return c == clWindowText ? clBlack : c == clHighlight ? clNavy : c; };
+    const auto resolvedForeground = [](TColor c) {
+        if (c == clWindowText)
+            return clBlack;
+        return c == clHighlight ? clNavy : c;
+    };
     for (const LanguageCase& lc : languages()) {
         auto highlighter = defaultHighlighter(lc.language);
         std::vector<Values> before;
@@ -143,13 +150,13 @@ TEST(StyleMap, DefaultValuesNoRowReaches)
     setDefaultAttributes(Language::Html, html);
     setDefaultAttributes(Language::Java, java);
     setDefaultAttributes(Language::Perl, perl);
-    EXPECT_EQ(valuesOf(html.ASPAttri()), (Values{ clYellow, clBlack, 0 }));
-    EXPECT_EQ(valuesOf(html.SpaceAttri()), (Values{ clWhite, clWindowText, 0 }));
-    EXPECT_EQ(valuesOf(java.InvalidAttri()), (Values{ clWindow, clWindowText, 0 }));
-    EXPECT_EQ(valuesOf(java.SpaceAttri()), (Values{ clWindow, clWindow, 0 }));
-    EXPECT_EQ(valuesOf(perl.InvalidAttri()), (Values{ clWindow, clBlack, 0 }));
-    EXPECT_EQ(valuesOf(perl.SpaceAttri()), (Values{ clWindow, clWindow, 0 }));
-    EXPECT_EQ(valuesOf(perl.StringAttri()), (Values{ clWindow, 0xA6CAF0, 0 }));
+    EXPECT_EQ(valuesOf(html.ASPAttri()), (Values { clYellow, clBlack, 0 }));
+    EXPECT_EQ(valuesOf(html.SpaceAttri()), (Values { clWhite, clWindowText, 0 }));
+    EXPECT_EQ(valuesOf(java.InvalidAttri()), (Values { clWindow, clWindowText, 0 }));
+    EXPECT_EQ(valuesOf(java.SpaceAttri()), (Values { clWindow, clWindow, 0 }));
+    EXPECT_EQ(valuesOf(perl.InvalidAttri()), (Values { clWindow, clBlack, 0 }));
+    EXPECT_EQ(valuesOf(perl.SpaceAttri()), (Values { clWindow, clWindow, 0 }));
+    EXPECT_EQ(valuesOf(perl.StringAttri()), (Values { clWindow, 0xA6CAF0, 0 }));
 }
 
 TEST(ApplyStyle, RowsCountByPositionNotCaption)
@@ -162,7 +169,7 @@ TEST(ApplyStyle, RowsCountByPositionNotCaption)
 
     applyStyle(rows, Language::Html, syn, styleFileName(Language::Html));
 
-    EXPECT_EQ(valuesOf(syn.KeyAttri()), (Values{ 255, 123, 0 }));
+    EXPECT_EQ(valuesOf(syn.KeyAttri()), (Values { 255, 123, 0 }));
     EXPECT_EQ(valuesOf(syn.CommentAttri()), comment);
 }
 
@@ -173,7 +180,7 @@ TEST(ApplyStyle, OnlyExactlyOneSetsAFlag)
         { "10", false }, { "1\xA0", false }, { "yes", false }, { "1", true } };
     for (const auto& [text, sets] : texts) {
         for (std::size_t k = 0; k < 4; ++k) {
-            for (const TFontStyles start : { TFontStyles{}, TFontStyles::FromBits(0x0F) }) {
+            for (const TFontStyles start : { TFontStyles {}, TFontStyles::FromBits(0x0F) }) {
                 TJavaSyn syn;
                 syn.KeyAttri().SetStyle(start);
                 std::vector<std::string> subItems = { "0", "0", "0", "0", "16777215", "0" };
@@ -181,7 +188,7 @@ TEST(ApplyStyle, OnlyExactlyOneSetsAFlag)
 
                 applyStyle(rowsUpTo(Language::Java, 1, subItems), Language::Java, syn, styleFileName(Language::Java));
 
-                const TFontStyles expected = sets ? TFontStyles{ flags[k] } : TFontStyles{};
+                const TFontStyles expected = sets ? TFontStyles { flags[k] } : TFontStyles {};
                 EXPECT_EQ(syn.KeyAttri().Style().Bits(), expected.Bits()) << '"' << text << "\" at " << k;
             }
         }
@@ -198,7 +205,7 @@ TEST(ApplyStyle, SpaceRowGivesTheBackgroundOnly)
 
         applyStyle(rowsUpTo(lc.language, row, { "1", "1", "1", "1", "255", "65280" }), lc.language, *highlighter, styleFileName(lc.language));
 
-        EXPECT_EQ(valuesOf(space), (Values{ 255, before.foreground, before.style }));
+        EXPECT_EQ(valuesOf(space), (Values { 255, before.foreground, before.style }));
     }
 }
 
@@ -234,8 +241,8 @@ TEST(ApplyStyle, BadIntegerStopsThereWithTheConversionError)
         EXPECT_STREQ(error.what(), "htmlcr.cfg, row 4 (\"Value parameters\"): 'abc' is not a valid integer value");
     }
 
-    EXPECT_EQ(valuesOf(syn.IdentifierAttri()), (Values{ 11, 22, 0 }));
-    EXPECT_EQ(valuesOf(syn.ValueAttri()), (Values{ 33, clGreen, fsBold })); // up to the bad text
+    EXPECT_EQ(valuesOf(syn.IdentifierAttri()), (Values { 11, 22, 0 }));
+    EXPECT_EQ(valuesOf(syn.ValueAttri()), (Values { 33, clGreen, fsBold })); // up to the bad text
     EXPECT_EQ(valuesOf(syn.AndAttri()), special);
 }
 
@@ -249,7 +256,7 @@ TEST(ApplyStyle, ShortListsChangeOnlyWhatTheyHold)
 
     applyStyle(rowsUpTo(Language::Perl, 1, { "1" }), Language::Perl, syn, styleFileName(Language::Perl));
 
-    EXPECT_EQ(valuesOf(syn.KeyAttri()), (Values{ clWindow, clBlue, fsBold }));
+    EXPECT_EQ(valuesOf(syn.KeyAttri()), (Values { clWindow, clBlue, fsBold }));
     EXPECT_EQ(valuesOf(syn.IdentifierAttri()), identifier);
 }
 

@@ -2,9 +2,9 @@
 // over it: which files need one, that it holds their exact bytes, and that a
 // copy that cannot be made is an error that leaves the file alone.
 
+#include "StyleFileBackup.h"
 #include "AtomicFile.h"
 #include "ChildFaults.h"
-#include "StyleFileBackup.h"
 #include "StyleListCodec.h"
 #include "StyleMap.h"
 
@@ -129,8 +129,7 @@ TEST_F(StyleFileBackup, ACopyInPlaceOfAFolderIsAnErrorThatLeavesTheFile)
         keepRefusedStyleFile(file());
         ADD_FAILURE() << "no error";
     } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()), "htmlcr.cfg could not be read and is left as it is, as no copy of it could be kept: Cannot create file "
-                + pathOf(copy()) + ". " + std::strerror(EISDIR));
+        EXPECT_EQ(std::string(error.what()), "htmlcr.cfg could not be read and is left as it is, as no copy of it could be kept: Cannot create file " + pathOf(copy()) + ". " + std::strerror(EISDIR));
     }
     EXPECT_EQ(bytesOf(file()), foreign);
     EXPECT_TRUE(QFileInfo(copy()).isDir());
@@ -162,8 +161,7 @@ TEST_F(StyleFileBackup, ACopyInAReadOnlyFolderIsAnErrorThatLeavesTheFile)
     if (found.starts_with("skip: "))
         GTEST_SKIP() << found.substr(6);
 
-    EXPECT_EQ(found, "perlcr.cfg could not be read and is left as it is, as no copy of it could be kept: Cannot create file "
-            + pathOf(refused) + ".bak. " + std::strerror(EACCES) + "\n#!/usr/bin/perl\nperlcr.cfg");
+    EXPECT_EQ(found, "perlcr.cfg could not be read and is left as it is, as no copy of it could be kept: Cannot create file " + pathOf(refused) + ".bak. " + std::strerror(EACCES) + "\n#!/usr/bin/perl\nperlcr.cfg");
 }
 
 } // namespace

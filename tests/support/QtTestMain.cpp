@@ -21,8 +21,7 @@ int main(int argc, char** argv)
     if (!config.isValid() || !work.isValid() || !QDir::setCurrent(work.path()))
         return 2;
     // Open to all: the read-only settings test runs a child as another user.
-    QFile::setPermissions(config.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
-                                             | QFile::ReadGroup | QFile::ExeGroup);
+    QFile::setPermissions(config.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
     setenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()).constData(), 1);
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

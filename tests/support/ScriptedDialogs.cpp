@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 7> kShownNames{"message", "confirm", "error", "beep", "open", "save", "print"};
+constexpr std::array<const char*, 7> kShownNames { "message", "confirm", "error", "beep", "open", "save", "print" };
 
 const char* nameOf(Shown kind)
 {
@@ -62,7 +62,7 @@ void ScriptedDialogs::answerConfirm(ConfirmAnswer answer)
 
 void ScriptedDialogs::answerFiles(const QStringList& paths, int filterIndex)
 {
-    files_.push_back(FileChoice{paths, filterIndex});
+    files_.push_back(FileChoice { paths, filterIndex });
 }
 
 void ScriptedDialogs::cancelFiles()
@@ -72,7 +72,7 @@ void ScriptedDialogs::cancelFiles()
 
 void ScriptedDialogs::answerPrint(int copies, const QString& pdfPath)
 {
-    prints_.push_back(PrintAnswer{copies, pdfPath});
+    prints_.push_back(PrintAnswer { copies, pdfPath });
 }
 
 void ScriptedDialogs::cancelPrint()
@@ -82,37 +82,37 @@ void ScriptedDialogs::cancelPrint()
 
 void ScriptedDialogs::ShowMessage(const QString& text)
 {
-    shown_.push_back({.kind = Shown::Message, .text = text});
+    shown_.push_back({ .kind = Shown::Message, .text = text });
 }
 
 ConfirmAnswer ScriptedDialogs::Confirm(const QString& text)
 {
-    shown_.push_back({.kind = Shown::Confirm, .text = text});
+    shown_.push_back({ .kind = Shown::Confirm, .text = text });
     return next(confirms_, shown_.back()).value_or(ConfirmAnswer::Cancel);
 }
 
 void ScriptedDialogs::ShowError(const QString& text)
 {
-    shown_.push_back({.kind = Shown::Error, .text = text});
+    shown_.push_back({ .kind = Shown::Error, .text = text });
 }
 
 void ScriptedDialogs::ShowErrorBox(const QString& caption, const QString& text)
 {
-    shown_.push_back({.kind = Shown::Error, .text = text, .caption = caption});
+    shown_.push_back({ .kind = Shown::Error, .text = text, .caption = caption });
 }
 
 void ScriptedDialogs::Beep()
 {
-    shown_.push_back({.kind = Shown::Beep});
+    shown_.push_back({ .kind = Shown::Beep });
 }
 
 std::optional<FileChoice> ScriptedDialogs::recordFileDialog(Shown kind, const TFileDialog& dialog)
 {
-    shown_.push_back({.kind = kind,
-                      .filter = dialog.Filter,
-                      .filterIndex = dialog.FilterIndex,
-                      .defaultExt = dialog.DefaultExt,
-                      .fileName = dialog.FileName});
+    shown_.push_back({ .kind = kind,
+        .filter = dialog.Filter,
+        .filterIndex = dialog.FilterIndex,
+        .defaultExt = dialog.DefaultExt,
+        .fileName = dialog.FileName });
     return next(files_, shown_.back()).value_or(std::nullopt);
 }
 
@@ -128,7 +128,7 @@ std::optional<FileChoice> ScriptedDialogs::ExecuteSave(QWidget*, const TSaveDial
 
 std::optional<int> ScriptedDialogs::ExecutePrint(QWidget*, const TPrintDialog&, QPrinter& printer)
 {
-    shown_.push_back({.kind = Shown::Print});
+    shown_.push_back({ .kind = Shown::Print });
     const std::optional<PrintAnswer> answer = next(prints_, shown_.back()).value_or(std::nullopt);
     if (!answer)
         return std::nullopt;

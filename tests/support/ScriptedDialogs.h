@@ -13,16 +13,24 @@
 #include <ostream>
 #include <vector>
 
-enum class Shown { Message, Confirm, Error, Beep, Open, Save, Print };
+enum class Shown {
+    Message,
+    Confirm,
+    Error,
+    Beep,
+    Open,
+    Save,
+    Print
+};
 
 struct ShownDialog {
     Shown kind;
-    QString text{};        // messages, confirmations and errors
-    QString caption{};     // error boxes with a caption of their own
-    QString filter{};      // file dialogs, as preset
-    int filterIndex = 0; // file dialogs, as preset
-    QString defaultExt{};  // file dialogs, as preset
-    QString fileName{};    // file dialogs, as preset
+    QString text {};       // messages, confirmations and errors
+    QString caption {};    // error boxes with a caption of their own
+    QString filter {};     // file dialogs, as preset
+    int filterIndex = 0;   // file dialogs, as preset
+    QString defaultExt {}; // file dialogs, as preset
+    QString fileName {};   // file dialogs, as preset
 
     bool operator==(const ShownDialog&) const = default;
 };

@@ -96,7 +96,8 @@ TEST(Golden, AMismatchShowsTheExpectedAndTheActualLine)
         { "a\n", "a\nb\n", "2: differs\n  expected: (end of the dump)\n  actual:   b" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(firstDifference(c.expected, c.actual), c.shown) << c.expected << "against\n" << c.actual;
+        EXPECT_EQ(firstDifference(c.expected, c.actual), c.shown) << c.expected << "against\n"
+                                                                  << c.actual;
 }
 
 } // namespace
