@@ -273,8 +273,8 @@ template <class Fill>
 LineBreak LineBuffer::place(int first, int count, int added, Fill fill) noexcept
 {
     const LineBreak last = lines_.back().lineBreak; // the last replaced, when every line goes
-    const std::uint8_t state = first < Count() ? lines_[first].state : 0;
-    LineBreak before = first > 0 ? lines_[first - 1].lineBreak : LineBreak::None;
+    const std::uint8_t state = first < Count() ? entry(first).state : 0;
+    LineBreak before = first > 0 ? entry(first - 1).lineBreak : LineBreak::None;
     release(std::span(lines_).subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
     resize(first, count, added);
     if (lines_.empty())
@@ -283,18 +283,18 @@ LineBreak LineBuffer::place(int first, int count, int added, Fill fill) noexcept
     fill([&](Entry line) {
         line.lineBreak = keptApart(before, line.length, line.lineBreak);
         before = line.lineBreak;
-        lines_[at++] = line;
+        entry(at++) = line;
     });
     const bool keepsFirst = count > 0 && added > 0; // the first line's start state stays
     if (keepsFirst)
-        lines_[first].state = state;
+        entry(first).state = state;
     rescan(keepsFirst ? first + 1 : first, first + added);
-    return added > 0 ? lines_[first + added - 1].lineBreak : last;
+    return added > 0 ? entry(first + added - 1).lineBreak : last;
 }
 
 void LineBuffer::SpliceLine(int index, std::size_t from, std::size_t to, std::string_view text)
 {
-    Entry& line = lines_[static_cast<std::size_t>(index)];
+    Entry& line = entry(index);
     const std::string_view old = Line(index);
     const std::size_t size = old.size() - (to - from) + text.size();
     checkLength(size);
@@ -321,8 +321,8 @@ void LineBuffer::SetHighlighter(TCustomHighlighter* highlighter)
 
 std::uint8_t LineBuffer::endState(int index) const
 {
-    highlighter_->SetRangeState(lines_[index].state);
-    highlighter_->BeginLine(lines_[index].text, index);
+    highlighter_->SetRangeState(entry(index).state);
+    highlighter_->BeginLine(entry(index).text, index);
     highlighter_->ScanToLineEnd();
     return static_cast<std::uint8_t>(highlighter_->GetRangeState());
 }
@@ -334,13 +334,13 @@ void LineBuffer::rescan(int first, int settled)
     }
     if (first == 0) {
         highlighter_->ResetRangeState();
-        lines_[0].state = static_cast<std::uint8_t>(highlighter_->GetRangeState());
+        entry(0).state = static_cast<std::uint8_t>(highlighter_->GetRangeState());
         first = 1;
     }
     for (int i = first; i < Count(); ++i) {
         const std::uint8_t state = endState(i - 1);
-        if (i >= settled && lines_[i].state == state)
+        if (i >= settled && entry(i).state == state)
             return;
-        lines_[i].state = state;
+        entry(i).state = state;
     }
 }

@@ -47,10 +47,10 @@ public:
     void Clear(); // one empty line, with the break the last line had
 
     int Count() const { return static_cast<int>(lines_.size()); }
-    std::string_view Line(int index) const { return { lines_[index].text, lines_[index].length }; }
-    const char* CStr(int index) const { return lines_[index].text; }
-    std::uintptr_t StartState(int index) const { return lines_[index].state; }
-    LineBreak BreakAfter(int index) const { return lines_[index].lineBreak; }
+    std::string_view Line(int index) const { return { entry(index).text, entry(index).length }; }
+    const char* CStr(int index) const { return entry(index).text; }
+    std::uintptr_t StartState(int index) const { return entry(index).state; }
+    LineBreak BreakAfter(int index) const { return entry(index).lineBreak; }
 
     // Replaces lines first .. first + count - 1 by the lines of a text in exact
     // form, given as `pieces` one after the other (no pieces: no lines); the last
@@ -85,6 +85,9 @@ private:
         std::size_t lines;
     };
     using Blocks = std::map<const char*, SharedBlock, std::less<>>;
+
+    Entry& entry(int index) { return lines_[static_cast<std::size_t>(index)]; }
+    const Entry& entry(int index) const { return lines_[static_cast<std::size_t>(index)]; }
 
     // An owned line's block holds its capacity, then its bytes and the NUL.
     static Entry makeOwned(std::span<const std::string_view> pieces, LineBreak lineBreak, std::size_t capacity = 0);

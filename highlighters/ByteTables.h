@@ -45,7 +45,7 @@ constexpr KeywordSlots<SlotCount, WordCount> placeKeywords(HashOf hashOf)
     KeywordSlots<SlotCount, WordCount> placed {};
     std::array<std::uint16_t, SlotCount + 1> count {};
     for (std::size_t i = 0; i < WordCount; ++i) {
-        const std::size_t slot = hashOf(i);
+        const auto slot = static_cast<std::size_t>(hashOf(i));
         if (slot >= SlotCount)
             throw "keyword hash outside the slot table";
         ++count[slot + 1];
@@ -54,7 +54,7 @@ constexpr KeywordSlots<SlotCount, WordCount> placeKeywords(HashOf hashOf)
         count[s + 1] = static_cast<std::uint16_t>(count[s + 1] + count[s]);
     placed.first = count;
     for (std::size_t i = 0; i < WordCount; ++i)
-        placed.order[count[hashOf(i)]++] = static_cast<std::uint16_t>(i);
+        placed.order[count[static_cast<std::size_t>(hashOf(i))]++] = static_cast<std::uint16_t>(i);
     return placed;
 }
 

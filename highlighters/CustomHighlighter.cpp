@@ -22,7 +22,7 @@ TCustomHighlighter::~TCustomHighlighter()
 TCharSet TCustomHighlighter::IdentChars() const
 {
     TCharSet chars;
-    for (int c = 33; c <= 255; ++c)
+    for (std::size_t c = 33; c <= 255; ++c)
         chars.set(c);
     return chars;
 }
