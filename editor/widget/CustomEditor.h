@@ -57,6 +57,7 @@ public:
 
     std::function<void()> OnChange;
     std::function<void()> OnStatusChange; // also when the view scrolls
+    std::function<void(const QString& notice)> OnNotice; // a short word for the status bar
 
 protected:
     bool event(QEvent* event) override;
