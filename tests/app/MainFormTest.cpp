@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <vector>
@@ -175,6 +176,30 @@ TEST_F(MainFormTest, EveryMenuItemHasAnAccessLetterOfItsOwn)
         EXPECT_EQ(shown, m.captions);
         for (const QChar letter : letters)
             EXPECT_EQ(letters.count(letter), 1) << "the letter " << QString(letter).toStdString();
+    }
+}
+
+// The help page has a row for every item, a submenu's as "Submenu: Item", so
+// that an item added to a menu cannot go unexplained.
+TEST_F(MainFormTest, TheHelpPageHasARowForEveryMenuItem)
+{
+    QFile file(QStringLiteral(":/help/tintpad.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    const auto expectRow = [&](const QString& caption) {
+        EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>%1</td>").arg(caption))) << caption.toStdString();
+    };
+    for (const QAction* menu : form->menuBar()->actions()) {
+        for (const QAction* item : menu->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            if (!item->menu()) {
+                expectRow(shownCaption(item->text()));
+                continue;
+            }
+            for (const QAction* subItem : item->menu()->actions())
+                expectRow(shownCaption(item->text()) + QStringLiteral(": ") + shownCaption(subItem->text()));
+        }
     }
 }
 
