@@ -4,37 +4,25 @@
 # and checks the saved bytes: the file as it was plus the characters in UTF-8.
 #   type-utf8-and-save.sh TINTPAD
 set -euo pipefail
-program=$1
-for tool in xvfb-run openbox wmctrl xdotool; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config SMOKE_PROGRAM=$program
-cd "$work"
+. "$(dirname "$0")/session.sh"
+require_tools xvfb-run openbox wmctrl xdotool
+export SMOKE_PROGRAM=$1
+enter_work_folder
 
 # No line break at the end, so that the typed text is the file's last bytes.
 printf '<p>caf\xc3\xa9 \xe2\x80\x94 \xc3\xbcber \xe4\xb8\xad\xe6\x96\x87</p>' >page.html
 cp page.html original.html
 
-xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
-    openbox >/dev/null 2>&1 & wm=$!
-    for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-    "$SMOKE_PROGRAM" page.html & program=$!
-    for _ in $(seq 100); do wmctrl -l 2>/dev/null | grep -q " Tintpad$" && break; sleep 0.1; done
-    wmctrl -l | grep -q " Tintpad$" || { echo "the main window never appeared"; kill $program; exit 1; }
+in_virtual_display '
+    start_under_window_manager "$SMOKE_PROGRAM" page.html
     wmctrl -a Tintpad
     for _ in $(seq 100); do [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = Tintpad ] && break; sleep 0.1; done
     xdotool key --clearmodifiers ctrl+End
     xdotool type --delay 100 "é€日"
     xdotool key --clearmodifiers ctrl+s
     for _ in $(seq 100); do cmp -s page.html original.html || break; sleep 0.1; done
-    wmctrl -c Tintpad
-    for _ in $(seq 100); do kill -0 $program 2>/dev/null || break; sleep 0.1; done
-    if kill -0 $program 2>/dev/null; then echo "the program did not end after its window was closed"; kill $program; exit 1; fi
-    wait $program || { echo "the program ended with status $?"; exit 1; }
-    kill $wm 2>/dev/null || true
-' smoke
+    close_and_wait
+'
 
 { cat original.html; printf '\xc3\xa9\xe2\x82\xac\xe6\x97\xa5'; } >expected.html
 if ! cmp -s page.html expected.html; then
