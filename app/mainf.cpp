@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "CustomEditor.h"
+#include "EncodingName.h"
 #include "FindDialogs.h"
 #include "FlatButtons.h"
 #include "HelpWindow.h"
@@ -22,9 +23,6 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <string_view>
 
 namespace {
 
@@ -268,8 +266,7 @@ void TMainForm::createOptionsMenu()
     Encoding1 = Windows1->addMenu(QStringLiteral("&Encoding"));
     auto* encodings = new QActionGroup(this); // choosing the checked one keeps it checked
     for (const EncodingItem& entry : kEncodingItems) {
-        const std::string_view name = codecOf(entry.encoding).Name();
-        QAction* action = Encoding1->addAction(u'&' + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        QAction* action = Encoding1->addAction(u'&' + encodingName(entry.encoding));
         action->setCheckable(true);
         encodings->addAction(action);
         connect(action, &QAction::triggered, this, [this, encoding = entry.encoding] {
@@ -366,12 +363,6 @@ std::optional<Language> TMainForm::LanguageOf(const TCustomHighlighter* highligh
 TCustomHighlighter* TMainForm::HighlighterOf(Language language) const { return this->*slotOf(language).highlighter; }
 
 QAction* TMainForm::RadioItemOf(Language language) const { return this->*slotOf(language).radioItem; }
-
-QAction* TMainForm::EncodingItemOf(Encoding encoding) const
-{
-    const auto* entry = std::ranges::find(kEncodingItems, encoding, &EncodingItem::encoding);
-    return this->*entry->item;
-}
 
 void TMainForm::EnableUndo(bool undoAvailable, bool redoAvailable)
 {

@@ -85,7 +85,6 @@ public:
     std::vector<TEditForm*> Documents() const;
     TEditForm* ActiveDocument() const;
     QAction* RadioItemOf(Language language) const;
-    QAction* EncodingItemOf(Encoding encoding) const;
     // The stored document background of a language, when its style holds one.
     std::optional<TColor> StoredBackground(Language language) const;
 

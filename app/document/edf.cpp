@@ -3,6 +3,7 @@
 #include "CustomEditor.h"
 #include "Dialogs.h"
 #include "DocumentHost.h"
+#include "EncodingName.h"
 #include "Fonts.h"
 #include "Icons.h"
 #include "LanguageFacts.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <string_view>
 
 namespace {
 
@@ -58,12 +58,9 @@ constexpr LineBreakName kLineBreakNames[] = {
 // "UTF-8 · LF": how the bytes read, and how the lines end.
 QString encodingText(Encoding encoding, LineBreak lineBreak)
 {
-    const std::string_view encodingName = codecOf(encoding).Name();
     const auto named = std::ranges::find(kLineBreakNames, lineBreak, &LineBreakName::lineBreak);
     const char* breakName = named == std::end(kLineBreakNames) ? "" : named->name;
-    return QStringLiteral("%1 \u00B7 %2")
-        .arg(QString::fromLatin1(encodingName.data(), static_cast<qsizetype>(encodingName.size())),
-            QString::fromLatin1(breakName));
+    return QStringLiteral("%1 \u00B7 %2").arg(encodingName(encoding), QString::fromLatin1(breakName));
 }
 
 QStringList encodingTexts()
