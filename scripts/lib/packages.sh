@@ -19,7 +19,7 @@ ensure_packages() {
 # What building and testing needs.
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-liberation poppler-utils unicode-data)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
-# What the tests run besides: the smoke tests' virtual display, window manager and key presses,
+# What the tests run besides: the smoke test's virtual display and window manager,
 # and the tools that set and show ACLs and extended attributes.
 TEST_PACKAGES=(xvfb xauth openbox wmctrl xdotool acl attr)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)
