@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "CustomEditor.h"
+#include "EncodingName.h"
 #include "FindDialogs.h"
 #include "FlatButtons.h"
 #include "HelpWindow.h"
@@ -111,6 +112,17 @@ const std::vector<MenuItem>& changeStyleItems()
     };
     return table;
 }
+
+// The Options menu's encoding items, captioned with the codec's own name.
+struct EncodingItem {
+    QAction* TMainForm::*item;
+    Encoding encoding;
+};
+
+constexpr EncodingItem kEncodingItems[] = {
+    { &TMainForm::utf8_enc, Encoding::Utf8 },
+    { &TMainForm::win1252_enc, Encoding::Windows1252 },
+};
 
 struct ToolButton {
     TFlatSpeedButton* TMainForm::*button;
@@ -230,7 +242,12 @@ void TMainForm::createMenus()
                 routeShortcut(action, item.shortcut, entry.opened);
         }
     }
-    // Options: the "Change style" radio items and "Set color style".
+    createOptionsMenu();
+}
+
+// The "Change style" radio items, "Set color style" and the "Encoding" radio items.
+void TMainForm::createOptionsMenu()
+{
     Changestyle1 = Windows1->addMenu(iconFor(IconId::ChangeStyle), QStringLiteral("&Change style"));
     auto* group = new QActionGroup(this);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -245,6 +262,18 @@ void TMainForm::createMenus()
     html_hl->setChecked(true);
     Setcolorstyle1 = Windows1->addAction(iconFor(IconId::SetColorStyle), QStringLiteral("&Set color style"));
     connect(Setcolorstyle1, &QAction::triggered, this, guarded(&TMainForm::Setcolorstyle1Click));
+
+    Encoding1 = Windows1->addMenu(QStringLiteral("&Encoding"));
+    auto* encodings = new QActionGroup(this); // choosing the checked one keeps it checked
+    for (const EncodingItem& entry : kEncodingItems) {
+        QAction* action = Encoding1->addAction(u'&' + encodingName(entry.encoding));
+        action->setCheckable(true);
+        encodings->addAction(action);
+        connect(action, &QAction::triggered, this, [this, encoding = entry.encoding] {
+            runGuarded([&] { SetDocumentEncoding(encoding); });
+        });
+        this->*entry.item = action;
+    }
 }
 
 // A shortcut runs its menu's opening handler first, then the item when that
@@ -370,7 +399,15 @@ void TMainForm::Find1Click()
         item->setEnabled(any);
 }
 
-void TMainForm::Windows1Click() { Changestyle1->setEnabled(!Documents().empty()); }
+// The encoding items show the active document's; with none, neither is checked.
+void TMainForm::Windows1Click()
+{
+    const TEditForm* document = ActiveDocument();
+    Changestyle1->setEnabled(!Documents().empty());
+    Encoding1->setEnabled(document);
+    for (const EncodingItem& entry : kEncodingItems)
+        (this->*entry.item)->setChecked(document && document->edit_hl->Model().EncodingNow() == entry.encoding);
+}
 
 // Also lists the open documents at the menu's end, the active one checked.
 void TMainForm::WindowMenuClick()

@@ -9,6 +9,7 @@
 
 #include "Color.h"
 #include "CustomHighlighter.h"
+#include "TextCodec.h"
 
 #include <QMainWindow>
 
@@ -44,11 +45,11 @@ public:
     void SetColorForm(TColorForm* colors) { colors_ = colors; }
 
     // Menus and their items, named as the commands they run.
-    QMenu *File1, *Edit1, *Find1, *Windows1, *WindowMenu, *Help1, *Changestyle1;
+    QMenu *File1, *Edit1, *Find1, *Windows1, *WindowMenu, *Help1, *Changestyle1, *Encoding1;
     QAction *New1, *Open1, *Save1, *SaveAs1, *Print1, *Exit1;
     QAction *Undo1, *Redo1, *Cut1, *Copy1, *Paste1, *SelectAll1, *ClearAll1;
     QAction *Findonthispage1, *Findandreplace1, *Findnext1;
-    QAction *html_hl, *java_hl, *perl_hl, *Setcolorstyle1;
+    QAction *html_hl, *java_hl, *perl_hl, *Setcolorstyle1, *utf8_enc, *win1252_enc;
     QAction *Tile1, *Cascade1, *Close1, *CloseAll1, *MinimizeAll1, *Next1;
     QAction *Help2, *About1;
 
@@ -108,6 +109,8 @@ public:
     void html_hlClick();
     void java_hlClick();
     void perl_hlClick();
+    // Reads the active document's bytes in `encoding` (mainf_file.cpp).
+    void SetDocumentEncoding(Encoding encoding);
 
     // Edit, search and window commands (mainf_edit.cpp).
     void Undo1Click();
@@ -165,6 +168,7 @@ private:
 
     // Building the window (mainf.cpp).
     void createMenus();
+    void createOptionsMenu();
     void createToolBar();
     void createDialogs();
     std::function<void()> guarded(void (TMainForm::*command)());

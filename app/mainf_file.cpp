@@ -1,5 +1,5 @@
 // The file commands of the main window: New, Open, Save, Save As, Print and the
-// language switch.
+// switches of a document's language and encoding.
 
 #include "mainf.h"
 
@@ -230,3 +230,13 @@ void TMainForm::setLanguage(Language language)
 void TMainForm::html_hlClick() { setLanguage(Language::Html); }
 void TMainForm::java_hlClick() { setLanguage(Language::Java); }
 void TMainForm::perl_hlClick() { setLanguage(Language::Perl); }
+
+// Nothing is converted: the same bytes are shown as the other encoding reads
+// them, and the text stays unmodified with its undo steps as they were.
+void TMainForm::SetDocumentEncoding(Encoding encoding)
+{
+    if (TEditForm* document = ActiveDocument()) {
+        document->edit_hl->Model().SetEncoding(encoding);
+        document->edit_hlChange();
+    }
+}

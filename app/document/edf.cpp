@@ -3,6 +3,7 @@
 #include "CustomEditor.h"
 #include "Dialogs.h"
 #include "DocumentHost.h"
+#include "EncodingName.h"
 #include "Fonts.h"
 #include "Icons.h"
 #include "LanguageFacts.h"
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -22,7 +24,9 @@ const QString kUntitled = QStringLiteral("Untitled");
 const QString kModified = QStringLiteral("Modified");
 const QString kInsert = QStringLiteral("Insert");
 const QString kOverwrite = QStringLiteral("Overwrite");
-constexpr std::array<int, 4> kPanelWidths = { 70, 100, 150, 50 };
+constexpr std::array<int, 5> kPanelWidths = { 70, 100, 150, 50, 130 };
+// Long enough to be read, short enough not to hide the panels for long.
+constexpr int kNoticeMilliseconds = 5000;
 constexpr int kStatusBarHeight = 19;
 constexpr int kMaxUndo = 150;
 constexpr int kFontPixels = 13;
@@ -40,12 +44,41 @@ QStringList languageTexts()
     return texts;
 }
 
+// The line breaks a document's lines take, as the encoding panel names them.
+struct LineBreakName {
+    LineBreak lineBreak;
+    const char* name;
+};
+constexpr LineBreakName kLineBreakNames[] = {
+    { LineBreak::CrLf, "CR LF" },
+    { LineBreak::Lf, "LF" },
+    { LineBreak::Cr, "CR" },
+};
+
+// "UTF-8 · LF": how the bytes read, and how the lines end.
+QString encodingText(Encoding encoding, LineBreak lineBreak)
+{
+    const auto named = std::ranges::find(kLineBreakNames, lineBreak, &LineBreakName::lineBreak);
+    const char* breakName = named == std::end(kLineBreakNames) ? "" : named->name;
+    return QStringLiteral("%1 \u00B7 %2").arg(encodingName(encoding), QString::fromLatin1(breakName));
+}
+
+QStringList encodingTexts()
+{
+    QStringList texts;
+    for (const Encoding encoding : { Encoding::Utf8, Encoding::Windows1252 })
+        for (const LineBreakName& entry : kLineBreakNames)
+            texts << encodingText(encoding, entry.lineBreak);
+    return texts;
+}
+
 // Every text a panel shows, by panel.
-const std::array<QStringList, 4> kPanelTexts = {
+const std::array<QStringList, 5> kPanelTexts = {
     QStringList { QStringLiteral("999999:9999") }, // a caret deep in a long file
     QStringList { kModified },
     languageTexts(),
     QStringList { kInsert, kOverwrite },
+    encodingTexts(),
 };
 
 // As wide as designed, and wide enough for each of `texts`.
@@ -110,6 +143,7 @@ TEditForm::TEditForm(DocumentHost& host)
     edit_hl->setFont(fixedPitchFont(kFontPixels));
     EditorModel& model = edit_hl->Model();
     model.SetHighLighter(host.HighlighterOf(Language::Html));
+    model.SetEncoding(Encoding::Utf8); // what the user types into a new document
     model.SetMaxUndo(kMaxUndo);
     model.SetOptions(eoAutoIndent | eoDragDropEditing | eoScrollPastEol | eoTabsToSpaces | eoSmartTabs);
     model.SetReadOnly(false);
@@ -117,6 +151,7 @@ TEditForm::TEditForm(DocumentHost& host)
     edit_hl->SetBookmarkImages(image_num());
     edit_hl->OnChange = [this] { edit_hlChange(); };
     edit_hl->OnStatusChange = [this] { edit_hlStatusChange(); };
+    edit_hl->OnNotice = [this](const QString& notice) { showNotice(notice); };
     layout->addWidget(edit_hl);
 
     StatusBar = new QStatusBar(client);
@@ -159,6 +194,7 @@ void TEditForm::edit_hlChange()
         Panels[2]->setText(QString::fromLatin1(factsOf(*language).statusText));
     showInsertMode();
     showCaret();
+    showEncoding();
 }
 
 void TEditForm::edit_hlStatusChange()
@@ -174,6 +210,15 @@ void TEditForm::showCaret()
     const EditorModel& model = edit_hl->Model();
     Panels[0]->setText(QStringLiteral("%1:%2").arg(model.CaretLine()).arg(model.CaretColumn()));
 }
+
+void TEditForm::showEncoding()
+{
+    const EditorModel& model = edit_hl->Model();
+    Panels[4]->setText(encodingText(model.EncodingNow(), model.LineBreakKind()));
+}
+
+// The panels give way to it while it shows: a notice is rare and must be read.
+void TEditForm::showNotice(const QString& notice) { StatusBar->showMessage(notice, kNoticeMilliseconds); }
 
 void TEditForm::FormActivate()
 {

@@ -1,6 +1,7 @@
 #pragma once
-// A document window: one editor filling it and a status bar of four panels
-// (caret place, modified mark, language, insert mode).
+// A document window: one editor filling it and a status bar of five panels
+// (caret place, modified mark, language, insert mode, encoding and line break),
+// over which the editor's short notices show for a while.
 
 #include <QMdiSubWindow>
 
@@ -31,7 +32,7 @@ public:
 
     TCustomEditor* edit_hl;
     QStatusBar* StatusBar;
-    std::array<QLabel*, 4> Panels;
+    std::array<QLabel*, 5> Panels;
 
     void edit_hlChange();
     void edit_hlStatusChange();
@@ -48,6 +49,8 @@ private:
     void sizePanels();
     void showInsertMode();
     void showCaret();
+    void showEncoding();
+    void showNotice(const QString& notice);
 
     DocumentHost& host_;
     std::string filePath_;

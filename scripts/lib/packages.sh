@@ -23,5 +23,5 @@ FUZZ_PACKAGES=(clang libclang-rt-dev)
 LINT_PACKAGES=(clang-format clang-tidy)
 # What the tests run besides: the smoke test's virtual display and window manager,
 # and the tools that set and show ACLs and extended attributes.
-TEST_PACKAGES=(xvfb xauth openbox wmctrl acl attr)
+TEST_PACKAGES=(xvfb xauth openbox wmctrl xdotool acl attr)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <vector>
@@ -16,6 +17,9 @@
 namespace {
 
 using MainFormTest = MainWindowTest;
+
+const QString kUtf8Lf = QString::fromUtf8("UTF-8 \u00B7 LF");
+const QString kUtf8CrLf = QString::fromUtf8("UTF-8 \u00B7 CR LF");
 
 // Counts the presses of one key that reach a widget.
 class KeyPressCounter : public QObject {
@@ -69,6 +73,7 @@ TEST_F(MainFormTest, MenuItemsFollowTheNumberOfDocuments)
             { "Clear All", form->ClearAll1, any }, { "Find on this page", form->Findonthispage1, any },
             { "Find and replace", form->Findandreplace1, any }, { "Find next", form->Findnext1, any },
             { "Change style", form->Changestyle1->menuAction(), any }, { "Set color style", form->Setcolorstyle1, true },
+            { "Encoding", form->Encoding1->menuAction(), any },
             { "Tile", form->Tile1, any }, { "Cascade", form->Cascade1, any }, { "Close", form->Close1, any },
             { "Close All", form->CloseAll1, any }, { "Minimize All", form->MinimizeAll1, any },
             { "Next", form->Next1, count > 1 },
@@ -151,8 +156,9 @@ TEST_F(MainFormTest, EveryMenuItemHasAnAccessLetterOfItsOwn)
         { form->File1, { "New", "Open", "Save", "Save As ...", "Print page", "Exit" } },
         { form->Edit1, { "Undo", "Redo", "Cut", "Copy", "Paste", "Select All", "Clear All" } },
         { form->Find1, { "Find on this page", "Find and replace", "Find next" } },
-        { form->Windows1, { "Change style", "Set color style" } },
+        { form->Windows1, { "Change style", "Set color style", "Encoding" } },
         { form->Changestyle1, { "HTML Syntax style", "Java Syntax style", "Perl Syntax style" } },
+        { form->Encoding1, { "UTF-8", "Windows-1252" } },
         { form->WindowMenu, { "Tile", "Cascade", "Close", "Close All", "Minimize All", "Next" } },
         { form->Help1, { "Help", "About" } },
     };
@@ -170,6 +176,30 @@ TEST_F(MainFormTest, EveryMenuItemHasAnAccessLetterOfItsOwn)
         EXPECT_EQ(shown, m.captions);
         for (const QChar letter : letters)
             EXPECT_EQ(letters.count(letter), 1) << "the letter " << QString(letter).toStdString();
+    }
+}
+
+// The help page has a row for every item, a submenu's as "Submenu: Item", so
+// that an item added to a menu cannot go unexplained.
+TEST_F(MainFormTest, TheHelpPageHasARowForEveryMenuItem)
+{
+    QFile file(QStringLiteral(":/help/tintpad.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    const auto expectRow = [&](const QString& caption) {
+        EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>%1</td>").arg(caption))) << caption.toStdString();
+    };
+    for (const QAction* menu : form->menuBar()->actions()) {
+        for (const QAction* item : menu->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            if (!item->menu()) {
+                expectRow(shownCaption(item->text()));
+                continue;
+            }
+            for (const QAction* subItem : item->menu()->actions())
+                expectRow(shownCaption(item->text()) + QStringLiteral(": ") + shownCaption(subItem->text()));
+        }
     }
 }
 
@@ -364,12 +394,12 @@ TEST_F(MainFormTest, AToolButtonRunsItsCommandWhileTheMenuItemIsDisabled)
 TEST_F(MainFormTest, StatusPanelsShowCaretModifiedLanguageAndInsertMode)
 {
     TEditForm& document = newDocument();
-    EXPECT_EQ(panelTexts(document), (QStringList { "1:1", "", "HTML Syntax style", "Insert" }));
+    EXPECT_EQ(panelTexts(document), (QStringList { "1:1", "", "HTML Syntax style", "Insert", kUtf8Lf }));
     EXPECT_FALSE(form->Undo1->isEnabled());
     EXPECT_FALSE(form->undo_but->isEnabled());
 
     type(document, "ab");
-    EXPECT_EQ(panelTexts(document), (QStringList { "1:3", "Modified", "HTML Syntax style", "Insert" }));
+    EXPECT_EQ(panelTexts(document), (QStringList { "1:3", "Modified", "HTML Syntax style", "Insert", kUtf8Lf }));
     EXPECT_TRUE(form->Undo1->isEnabled());
     EXPECT_TRUE(form->undo_but->isEnabled());
     EXPECT_FALSE(form->Redo1->isEnabled());
@@ -395,6 +425,7 @@ TEST_F(MainFormTest, EachStatusPanelHoldsEveryTextItShows)
         { 100, { "Modified" } },
         { 150, { "HTML Syntax style", "Java Syntax style", "Perl Syntax style" } },
         { 50, { "Insert", "Overwrite" } },
+        { 130, { kUtf8CrLf, QString::fromUtf8("Windows-1252 \u00B7 CR LF") } },
     };
     for (std::size_t i = 0; i < std::size(panels); ++i) {
         QLabel& panel = *document.Panels[i];
