@@ -48,6 +48,8 @@ TCharSet everyPrintable()
     return chars;
 }
 
+const TextCodec& k1252 = codecOf(Encoding::Windows1252);
+
 TextRange on(int line, int start, int end) { return { { line, start }, { line, end } }; }
 
 enum class Words { Plain, Java, Printable };
@@ -160,7 +162,7 @@ TEST_P(FindMatch, Case)
     const Case& c = GetParam();
     LineBuffer buffer;
     fill(buffer, c.lines);
-    EXPECT_EQ(findMatch(buffer, c.from, c.pattern, c.options, wordsOf(c.words)), c.expected);
+    EXPECT_EQ(findMatch(buffer, c.from, c.pattern, c.options, wordsOf(c.words), k1252), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(TextSearch, FindMatch, testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
@@ -170,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(TextSearch, FindMatch, testing::ValuesIn(kCases), [](co
 std::vector<TextRange> walk(const LineBuffer& buffer, TextPos from, std::string_view pattern, int options)
 {
     std::vector<TextRange> found;
-    while (const auto match = findMatch(buffer, from, pattern, options, plainWordChars())) {
+    while (const auto match = findMatch(buffer, from, pattern, options, plainWordChars(), k1252)) {
         found.push_back(*match);
         from = (options & soBackwards) ? match->start : match->end;
         if (found.size() > 20)
@@ -198,15 +200,15 @@ TEST(TextSearch, FindAllTakesEveryMatchAfterTheCaretWithoutOverlap)
     LineBuffer buffer;
     fill(buffer, { "foo foo", "x", "foofoo FOO", "aaaaa" });
     const TCharSet words = plainWordChars();
-    EXPECT_EQ(findAllFrom(buffer, { 0, 1 }, "foo", 0, words), (std::vector<TextRange> { on(0, 4, 7), on(2, 0, 3), on(2, 3, 6), on(2, 7, 10) }));
-    EXPECT_EQ(findAllFrom(buffer, { 0, 1 }, "foo", soMatchCase | soReplaceAll, words), (std::vector<TextRange> { on(0, 4, 7), on(2, 0, 3), on(2, 3, 6) }));
-    EXPECT_EQ(findAllFrom(buffer, { 0, 0 }, "foo", soWholeWord, words), (std::vector<TextRange> { on(0, 0, 3), on(0, 4, 7), on(2, 7, 10) }));
+    EXPECT_EQ(findAllFrom(buffer, { 0, 1 }, "foo", 0, words, k1252), (std::vector<TextRange> { on(0, 4, 7), on(2, 0, 3), on(2, 3, 6), on(2, 7, 10) }));
+    EXPECT_EQ(findAllFrom(buffer, { 0, 1 }, "foo", soMatchCase | soReplaceAll, words, k1252), (std::vector<TextRange> { on(0, 4, 7), on(2, 0, 3), on(2, 3, 6) }));
+    EXPECT_EQ(findAllFrom(buffer, { 0, 0 }, "foo", soWholeWord, words, k1252), (std::vector<TextRange> { on(0, 0, 3), on(0, 4, 7), on(2, 7, 10) }));
     // Replace all runs forwards whatever the direction bit says.
-    EXPECT_EQ(findAllFrom(buffer, { 2, 7 }, "foo", soBackwards, words), (std::vector<TextRange> { on(2, 7, 10) }));
-    EXPECT_EQ(findAllFrom(buffer, { 3, 0 }, "aa", 0, words), (std::vector<TextRange> { on(3, 0, 2), on(3, 2, 4) }));
-    EXPECT_EQ(findAllFrom(buffer, { 0, 99 }, "x", 0, words), (std::vector<TextRange> { on(1, 0, 1) }));
-    EXPECT_TRUE(findAllFrom(buffer, { 0, 0 }, "", 0, words).empty());
-    EXPECT_TRUE(findAllFrom(buffer, { 3, 5 }, "foo", 0, words).empty());
+    EXPECT_EQ(findAllFrom(buffer, { 2, 7 }, "foo", soBackwards, words, k1252), (std::vector<TextRange> { on(2, 7, 10) }));
+    EXPECT_EQ(findAllFrom(buffer, { 3, 0 }, "aa", 0, words, k1252), (std::vector<TextRange> { on(3, 0, 2), on(3, 2, 4) }));
+    EXPECT_EQ(findAllFrom(buffer, { 0, 99 }, "x", 0, words, k1252), (std::vector<TextRange> { on(1, 0, 1) }));
+    EXPECT_TRUE(findAllFrom(buffer, { 0, 0 }, "", 0, words, k1252).empty());
+    EXPECT_TRUE(findAllFrom(buffer, { 3, 5 }, "foo", 0, words, k1252).empty());
 }
 
 TEST(TextSearch, IsMatchOnlyForExactlyOneMatch)
@@ -234,7 +236,7 @@ TEST(TextSearch, IsMatchOnlyForExactlyOneMatch)
         { "an empty pattern", on(0, 0, 0), "", 0, false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isMatch(buffer, c.range, c.pattern, c.options, words), c.expected) << c.name;
+        EXPECT_EQ(isMatch(buffer, c.range, c.pattern, c.options, words, k1252), c.expected) << c.name;
 }
 
 // Every pair of bytes: a one-byte pattern finds a one-byte line exactly when
@@ -264,8 +266,8 @@ TEST(TextSearch, LetterCasePairsOfWindows1252)
         for (int a = 0; a < 256; ++a) {
             const std::string pattern(1, static_cast<char>(a));
             const bool expected = a == b || sameLetter(a, b);
-            ASSERT_EQ(findMatch(buffer, {}, pattern, 0, words).has_value(), expected) << "pattern " << a << " line " << b;
-            ASSERT_EQ(findMatch(buffer, {}, pattern, soMatchCase, words).has_value(), a == b) << "pattern " << a << " line " << b;
+            ASSERT_EQ(findMatch(buffer, {}, pattern, 0, words, k1252).has_value(), expected) << "pattern " << a << " line " << b;
+            ASSERT_EQ(findMatch(buffer, {}, pattern, soMatchCase, words, k1252).has_value(), a == b) << "pattern " << a << " line " << b;
         }
     }
 }
@@ -348,11 +350,11 @@ TEST(TextSearch, AgreesWithTryingEveryPlace)
                 s += " '" + l + "'";
             return s;
         };
-        ASSERT_EQ(findMatch(buffer, from, pattern, options, words), expected) << describe();
-        ASSERT_EQ(findAllFrom(buffer, from, pattern, options, words), all) << describe();
+        ASSERT_EQ(findMatch(buffer, from, pattern, options, words, k1252), expected) << describe();
+        ASSERT_EQ(findAllFrom(buffer, from, pattern, options, words, k1252), all) << describe();
         const std::string& text = lines[static_cast<std::size_t>(line)];
         const auto size = static_cast<int>(pattern.size());
-        ASSERT_EQ(isMatch(buffer, on(line, byte, byte + size), pattern, options, words),
+        ASSERT_EQ(isMatch(buffer, on(line, byte, byte + size), pattern, options, words, k1252),
             byte <= static_cast<int>(text.size()) && matchesAt(text, static_cast<std::size_t>(byte), pattern, options))
             << describe();
     }
