@@ -39,17 +39,40 @@ static_assert(kFoldAscii['Q'] == 'q' && kFoldAscii[0xC9] == 0xC9);
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+// Unicode's simple case folding, but for the two characters beyond ASCII that
+// fold into it (the Kelvin sign to "k", the long s to "s"), which keep their
+// own: so ASCII text matches only ASCII, byte for byte, at full speed.
+char32_t searchFold(char32_t code)
+{
+    const char32_t folded = foldCase(code);
+    return code >= 0x80 && folded < 0x80 ? code : folded;
+}
+
+// Where a match lies in its line, from `start` up to, not including, `end`;
+// `start` is kNone for none.
+struct Found {
+    std::size_t start = kNone;
+    std::size_t end = kNone;
+};
+
+// Eight bytes at a time, the last eight overlapping the ones before: lines
+// are short, and this is asked of every line.
 bool isAscii(std::string_view text)
 {
-    std::uint64_t bits = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
+    const auto wordAt = [&](std::size_t at) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + at, 8);
-        bits |= word;
+        return word;
+    };
+    std::uint64_t bits = 0;
+    if (text.size() >= 8) {
+        for (std::size_t at = 0; at + 8 < text.size(); at += 8)
+            bits |= wordAt(at);
+        bits |= wordAt(text.size() - 8);
+    } else {
+        for (const char c : text)
+            bits |= static_cast<unsigned char>(c);
     }
-    for (; at < text.size(); ++at)
-        bits |= static_cast<unsigned char>(text[at]);
     return (bits & 0x8080808080808080U) == 0;
 }
 
@@ -116,6 +139,9 @@ public:
 
     std::size_t Length() const { return pattern_.size(); }
 
+    Found First(std::string_view line, std::size_t from) const { return foundAt(Forward(line, from)); }
+    Found Last(std::string_view line, std::size_t limit) const { return foundAt(Backward(line, limit)); }
+
     // The first match in `line` that starts at or after `from`.
     std::size_t Forward(std::string_view line, std::size_t from) const
     {
@@ -178,6 +204,8 @@ private:
         return kNone;
     }
 
+    Found foundAt(std::size_t start) const { return start == kNone ? Found {} : Found { start, start + pattern_.size() }; }
+
     unsigned char byteAt(std::size_t i) const { return static_cast<unsigned char>(pattern_[i]); }
 
     // The first `count` bytes of the pattern against `text`.
@@ -217,16 +245,12 @@ private:
     std::array<std::size_t, 256> backShift_;
 };
 
-// Where a match lies in its line, from `start` up to, not including, `end`;
-// `start` is kNone for none.
-struct Found {
-    std::size_t start = kNone;
-    std::size_t end = kNone;
-};
-
-// A pattern prepared for the options and the document's encoding. In a UTF-8
-// document ignoring case, a line with non-ASCII text is matched character by
-// character on folded code points; every other line byte for byte.
+// A pattern prepared for the options and the document's encoding. Matching
+// case, in a one-byte encoding, and for a pattern of ASCII letters, a line is
+// matched byte for byte. Else (a UTF-8 document ignoring case, a pattern with
+// characters beyond ASCII) a line is compared on folded code points: only where
+// the longest ASCII run of the pattern (the anchor) occurs, or, with none,
+// everywhere but in ASCII lines, which cannot hold such a match.
 class Matcher {
 public:
     Matcher(std::string_view pattern, int options, const TCharSet& wordChars, const TextCodec& codec)
@@ -241,35 +265,57 @@ public:
         }
         for (std::size_t at = 0; at < pattern.size();) {
             const DecodedChar c = codec.Decode(pattern, at);
-            folded_.push_back(foldCase(c.code));
+            folded_.push_back(searchFold(c.code));
             at += static_cast<std::size_t>(c.length);
         }
-        // Folded to ASCII, the pattern also occurs in ASCII lines; else never there.
-        if (std::all_of(folded_.begin(), folded_.end(), [](char32_t c) { return c < 0x80; }))
-            bytes_.emplace(std::string(folded_.begin(), folded_.end()), kFoldAscii, wordRule_);
+        if (std::all_of(folded_.begin(), folded_.end(), [](char32_t c) { return c < 0x80; })) {
+            byCharacter_ = false;
+            bytes_.emplace(pattern, kFoldAscii, wordRule_);
+            return;
+        }
+        findAnchor();
     }
 
+    // The byte matcher, when every line is matched byte for byte.
+    const ByteMatcher* ForEveryLine() const { return byCharacter_ ? nullptr : &*bytes_; }
+
     // The first match in `line` that starts at or after `from`.
-    Found Forward(std::string_view line, std::size_t from) const
+    Found First(std::string_view line, std::size_t from) const
     {
-        if (byBytes(line))
-            return bytes_ ? byteMatch(bytes_->Forward(line, from)) : Found {};
-        for (std::size_t pos = from; pos < line.size(); pos += static_cast<std::size_t>(charAt(line, pos).length)) {
-            if (const std::size_t end = foldedEnd(line, pos); end != kNone)
-                return { pos, end };
+        switch (wayFor(line)) {
+        case Way::Bytes:
+            return bytes_->First(line, from);
+        case Way::Anchored:
+            return anchoredForward(line, from);
+        case Way::ByCharacter:
+            for (std::size_t pos = from; pos < line.size(); pos += static_cast<std::size_t>(charAt(line, pos).length)) {
+                if (const std::size_t end = foldedEnd(line, pos); end != kNone)
+                    return { pos, end };
+            }
+            return {};
+        case Way::None:
+            break;
         }
         return {};
     }
 
     // The last match in `line` that ends at or before `limit`.
-    Found Backward(std::string_view line, std::size_t limit) const
+    Found Last(std::string_view line, std::size_t limit) const
     {
-        if (byBytes(line))
-            return bytes_ ? byteMatch(bytes_->Backward(line, limit)) : Found {};
-        for (std::size_t pos = limit; pos > 0;) {
-            pos = codec_.PreviousStart(line, pos);
-            if (const std::size_t end = foldedEnd(line, pos); end != kNone && end <= limit)
-                return { pos, end };
+        switch (wayFor(line)) {
+        case Way::Bytes:
+            return bytes_->Last(line, limit);
+        case Way::Anchored:
+            return anchoredBackward(line, limit);
+        case Way::ByCharacter:
+            for (std::size_t pos = limit; pos > 0;) {
+                pos = codec_.PreviousStart(line, pos);
+                if (const std::size_t end = foldedEnd(line, pos); end != kNone && end <= limit)
+                    return { pos, end };
+            }
+            return {};
+        case Way::None:
+            break;
         }
         return {};
     }
@@ -277,17 +323,95 @@ public:
     // Where a match that starts at `pos` ends, or kNone.
     std::size_t EndAt(std::string_view line, std::size_t pos) const
     {
-        if (byBytes(line))
-            return bytes_ && bytes_->MatchesAt(line, pos) ? pos + bytes_->Length() : kNone;
-        return foldedEnd(line, pos);
+        switch (wayFor(line)) {
+        case Way::Bytes:
+            return bytes_->MatchesAt(line, pos) ? pos + bytes_->Length() : kNone;
+        case Way::Anchored:
+        case Way::ByCharacter:
+            return foldedEnd(line, pos);
+        case Way::None:
+            break;
+        }
+        return kNone;
     }
 
 private:
-    bool byBytes(std::string_view line) const { return !byCharacter_ || isAscii(line); }
+    enum class Way { Bytes, Anchored, ByCharacter, None };
 
-    Found byteMatch(std::size_t start) const
+    Way wayFor(std::string_view line) const
     {
-        return start == kNone ? Found {} : Found { start, start + bytes_->Length() };
+        if (!byCharacter_)
+            return Way::Bytes;
+        if (anchor_)
+            return Way::Anchored;
+        return isAscii(line) ? Way::None : Way::ByCharacter;
+    }
+
+    // The anchor's characters are ASCII and match only ASCII bytes, so each
+    // match holds it as the bytes the ASCII folding finds.
+    struct Anchor {
+        std::size_t charsBefore; // of the pattern, before the run
+        ByteMatcher bytes;
+    };
+
+    void findAnchor()
+    {
+        const auto anchors = [](char32_t c) { return c < 0x80; };
+        std::size_t best = 0;
+        std::size_t bestLength = 0;
+        for (std::size_t i = 0; i < folded_.size();) {
+            std::size_t end = i;
+            while (end < folded_.size() && anchors(folded_[end]))
+                ++end;
+            if (end - i > bestLength) {
+                best = i;
+                bestLength = end - i;
+            }
+            i = std::max(end, i + 1);
+        }
+        if (bestLength > 0)
+            anchor_.emplace(best, ByteMatcher(std::string(folded_.begin() + best, folded_.begin() + best + bestLength), kFoldAscii, nullptr));
+    }
+
+    // Each place the anchor occurs gives the one start a match around it can have.
+    Found anchoredForward(std::string_view line, std::size_t from) const
+    {
+        for (std::size_t at = from + anchor_->charsBefore; (at = anchor_->bytes.Forward(line, at)) != kNone; ++at) {
+            const std::size_t start = charsBack(line, at, anchor_->charsBefore);
+            if (start == kNone || start < from)
+                continue;
+            if (const std::size_t end = foldedEnd(line, start); end != kNone)
+                return { start, end };
+        }
+        return {};
+    }
+
+    Found anchoredBackward(std::string_view line, std::size_t limit) const
+    {
+        const ByteMatcher& anchor = anchor_->bytes;
+        for (std::size_t before = limit; before >= anchor.Length();) {
+            const std::size_t at = anchor.Backward(line, before);
+            if (at == kNone)
+                break;
+            const std::size_t start = charsBack(line, at, anchor_->charsBefore);
+            if (start != kNone) {
+                if (const std::size_t end = foldedEnd(line, start); end != kNone && end <= limit)
+                    return { start, end };
+            }
+            before = at + anchor.Length() - 1;
+        }
+        return {};
+    }
+
+    // Where the character `count` characters before byte `at` starts, or kNone.
+    std::size_t charsBack(std::string_view line, std::size_t at, std::size_t count) const
+    {
+        for (; count > 0; --count) {
+            if (at == 0)
+                return kNone;
+            at = codec_.PreviousStart(line, at);
+        }
+        return at;
     }
 
     DecodedChar charAt(std::string_view line, std::size_t at) const
@@ -306,7 +430,7 @@ private:
             if (at >= line.size())
                 return kNone;
             const DecodedChar c = charAt(line, at);
-            if (foldCase(c.code) != wanted || (c.code == kReplacementCharacter && c.length == 1))
+            if (searchFold(c.code) != wanted || (c.code == kReplacementCharacter && c.length == 1))
                 return kNone;
             at += static_cast<std::size_t>(c.length);
         }
@@ -318,7 +442,9 @@ private:
     const WordRule* wordRule_; // null without whole word
     bool byCharacter_;
     std::u32string folded_; // by character only
-    std::optional<ByteMatcher> bytes_; // for lines matched byte for byte; none when the pattern cannot occur there
+    std::optional<ByteMatcher> bytes_; // byte for byte only
+    std::optional<Anchor> anchor_; // by character, when the pattern has ASCII
+
 };
 
 // `from` moved into the text: past the last line is the end of the text, past a
@@ -340,6 +466,27 @@ TextRange rangeAt(int line, Found found)
     return { { line, static_cast<int>(found.start) }, { line, static_cast<int>(found.end) } };
 }
 
+// The first match from `start` on (or the last one before it), line by line.
+template <class LineMatcher>
+std::optional<TextRange> findFrom(const LineBuffer& lines, TextPos start, const LineMatcher& matcher, bool backwards)
+{
+    if (backwards) {
+        for (int line = start.line; line >= 0; --line) {
+            const std::string_view text = lines.Line(line);
+            const std::size_t limit = line == start.line ? static_cast<std::size_t>(start.byte) : text.size();
+            if (const Found found = matcher.Last(text, limit); found.start != kNone)
+                return rangeAt(line, found);
+        }
+        return std::nullopt;
+    }
+    for (int line = start.line; line < lines.Count(); ++line) {
+        const std::size_t first = line == start.line ? static_cast<std::size_t>(start.byte) : 0;
+        if (const Found found = matcher.First(lines.Line(line), first); found.start != kNone)
+            return rangeAt(line, found);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<TextRange> findMatch(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,
@@ -349,21 +496,12 @@ std::optional<TextRange> findMatch(const LineBuffer& lines, TextPos from, std::s
         return std::nullopt;
     const Matcher matcher(pattern, options, wordChars, codec);
     const TextPos start = clampToText(lines, from);
-    if (options & soBackwards) {
-        for (int line = start.line; line >= 0; --line) {
-            const std::string_view text = lines.Line(line);
-            const std::size_t limit = line == start.line ? static_cast<std::size_t>(start.byte) : text.size();
-            if (const Found found = matcher.Backward(text, limit); found.start != kNone)
-                return rangeAt(line, found);
-        }
-        return std::nullopt;
-    }
-    for (int line = start.line; line < lines.Count(); ++line) {
-        const std::size_t first = line == start.line ? static_cast<std::size_t>(start.byte) : 0;
-        if (const Found found = matcher.Forward(lines.Line(line), first); found.start != kNone)
-            return rangeAt(line, found);
-    }
-    return std::nullopt;
+    const bool backwards = (options & soBackwards) != 0;
+    // Straight to the byte matcher where it serves alone, which keeps the
+    // loop over short lines as tight as it can be.
+    if (const ByteMatcher* bytes = matcher.ForEveryLine())
+        return findFrom(lines, start, *bytes, backwards);
+    return findFrom(lines, start, matcher, backwards);
 }
 
 bool isMatch(const LineBuffer& lines, TextRange range, std::string_view pattern, int options, const TCharSet& wordChars,
@@ -391,7 +529,7 @@ std::vector<TextRange> findAllFrom(const LineBuffer& lines, TextPos from, std::s
     for (int line = start.line; line < lines.Count(); ++line) {
         const std::string_view text = lines.Line(line);
         std::size_t pos = line == start.line ? static_cast<std::size_t>(start.byte) : 0;
-        for (Found match; (match = matcher.Forward(text, pos)).start != kNone; pos = match.end)
+        for (Found match; (match = matcher.First(text, pos)).start != kNone; pos = match.end)
             found.push_back(rangeAt(line, match));
     }
     return found;
