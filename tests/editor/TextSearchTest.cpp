@@ -167,6 +167,62 @@ TEST_P(FindMatch, Case)
 
 INSTANTIATE_TEST_SUITE_P(TextSearch, FindMatch, testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
 
+// The same searches in a UTF-8 document: case folds character by character,
+// so a match may be longer or shorter than the pattern, and is always whole
+// characters. (E9 alone is an invalid byte; "\xC3\xA9" is é, "\xC3\x89" É.)
+const std::vector<Case> kUtf8Cases = {
+    { "AccentedIgnoringCase", { "l'\xC3\x89" "COLE" }, { 0, 0 }, "\xC3\xA9" "cole", 0, on(0, 2, 8) },
+    { "AccentedMatchCase", { "l'\xC3\x89" "COLE" }, { 0, 0 }, "\xC3\xA9" "cole", kCase, kNone },
+    { "AccentedBackwards", { "\xC3\x89" "COLE \xC3\xA9" "cole" }, { 0, 13 }, "\xC3\x89" "cole", kBack, on(0, 7, 13) },
+    { "AccentedBackwardsBeforeTheCaret", { "\xC3\x89" "COLE \xC3\xA9" "cole" }, { 0, 12 }, "\xC3\x89" "cole", kBack, on(0, 0, 6) },
+    { "GreekWithFinalSigma", { "x \xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3" }, { 0, 0 }, "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", 0, on(0, 2, 10) },
+    { "LongerFormInText", { "X\xE1\xBA\x9E" }, { 0, 0 }, "\xC3\x9F", 0, on(0, 1, 4) }, // capital sharp s, three bytes
+    { "LongerFormBackwards", { "\xE1\xBA\x9E \xE1\xBA\x9E" }, { 0, 7 }, "\xC3\x9F", kBack, on(0, 4, 7) },
+    { "ShorterFormInText", { "a\xC3\x9F" }, { 0, 0 }, "A\xE1\xBA\x9E", 0, on(0, 0, 3) },
+    { "SharpSIsNotSS", { "STRASSE" }, { 0, 0 }, "stra\xC3\x9F" "e", 0, kNone },
+    { "InvalidByteIsNoAccent", { "\xE9t \xC3\xA9T" }, { 0, 0 }, "\xC3\xA9t", 0, on(0, 3, 6) },
+    { "InvalidByteIsNoReplacementCharacter", { "\xFF \xEF\xBF\xBD" }, { 0, 0 }, "\xEF\xBF\xBD", 0, on(0, 2, 5) },
+    { "KelvinSignKeepsItsCase", { "\xE2\x84\xAA k" }, { 0, 0 }, "K", 0, on(0, 4, 5) },
+    { "CjkWithoutAsciiPart", { "abc", "x\xE4\xB8\xAD\xE6\x96\x87y" }, { 0, 0 }, "\xE4\xB8\xAD\xE6\x96\x87", 0, on(1, 1, 7) },
+    { "CjkBackwards", { "\xE4\xB8\xAD", "ab" }, { 1, 2 }, "\xE4\xB8\xAD", kBack, on(0, 0, 3) },
+    { "AsciiPatternBesideAccents", { "\xC3\xA9" "Foo" }, { 0, 0 }, "foo", 0, on(0, 2, 5) },
+    { "AnchorInMidPattern", { "\xC3\xA0 la \xC3\x80 LA" }, { 0, 1 }, "\xC3\xA0 la", 0, on(0, 6, 11) },
+
+    // Whole words: letters and digits beyond ASCII are word characters.
+    { "WordAccentedLetter", { "caf\xC3\xA9 caf" }, { 0, 0 }, "caf", kWord, on(0, 6, 9) },
+    { "WordAccentedLetterMatchCase", { "\xC3\xA9" "caf caf" }, { 0, 0 }, "caf", kWord | kCase, on(0, 6, 9) },
+    { "WordBesideCjk", { "\xE6\x97\xA5\xE6\x9C\xAC \xE6\x9C\xAC" }, { 0, 0 }, "\xE6\x9C\xAC", kWord, on(0, 7, 10) },
+    { "WordBesideGuillemets", { "\xC2\xAB" "foo\xC2\xBB" }, { 0, 0 }, "foo", kWord, on(0, 2, 5) },
+    { "WordBesideInvalidByte", { "\xE9" "foo" }, { 0, 0 }, "foo", kWord, on(0, 1, 4) },
+    { "WordAccentedPattern", { "\xC3\xA9t\xC3\xA9s \xC3\x89T\xC3\x89" }, { 0, 0 }, "\xC3\xA9t\xC3\xA9", kWord, on(0, 7, 12) },
+};
+
+const TextCodec& kUtf8 = codecOf(Encoding::Utf8);
+
+class FindMatchUtf8 : public testing::TestWithParam<Case> { };
+
+TEST_P(FindMatchUtf8, Case)
+{
+    const Case& c = GetParam();
+    LineBuffer buffer;
+    fill(buffer, c.lines);
+    EXPECT_EQ(findMatch(buffer, c.from, c.pattern, c.options, wordsOf(c.words), kUtf8), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextSearch, FindMatchUtf8, testing::ValuesIn(kUtf8Cases), [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextSearch, Utf8MatchesOfAnotherLengthAreFoundAndCheckedWhole)
+{
+    LineBuffer buffer;
+    fill(buffer, { "\xE1\xBA\x9E\xE1\xBA\x9E", "\xC3\x9F" });
+    const TCharSet words = plainWordChars();
+    EXPECT_EQ(findAllFrom(buffer, { 0, 0 }, "\xC3\x9F", 0, words, kUtf8), (std::vector<TextRange> { on(0, 0, 3), on(0, 3, 6), on(1, 0, 2) }));
+    EXPECT_TRUE(isMatch(buffer, on(0, 3, 6), "\xC3\x9F", 0, words, kUtf8));
+    EXPECT_FALSE(isMatch(buffer, on(0, 3, 5), "\xC3\x9F", 0, words, kUtf8)) << "half a character";
+    EXPECT_FALSE(isMatch(buffer, on(0, 4, 6), "\xC3\x9F", 0, words, kUtf8)) << "from inside a character";
+    EXPECT_FALSE(isMatch(buffer, on(0, 0, 3), "\xC3\x9F", soMatchCase, words, kUtf8));
+}
+
 // What repeated Find does: forwards the caret goes to a match's end, backwards to
 // its start, and either way the next search finds the next match, not the same.
 std::vector<TextRange> walk(const LineBuffer& buffer, TextPos from, std::string_view pattern, int options)
