@@ -186,6 +186,7 @@ const std::vector<Case> kUtf8Cases = {
     { "CjkWithoutAsciiPart", { "abc", "x\xE4\xB8\xAD\xE6\x96\x87y" }, { 0, 0 }, "\xE4\xB8\xAD\xE6\x96\x87", 0, on(1, 1, 7) },
     { "CjkBackwards", { "\xE4\xB8\xAD", "ab" }, { 1, 2 }, "\xE4\xB8\xAD", kBack, on(0, 0, 3) },
     { "AsciiPatternBesideAccents", { "\xC3\xA9" "Foo" }, { 0, 0 }, "foo", 0, on(0, 2, 5) },
+    { "NoMatchBeforeTheCaret", { "\xC3\xA9\xC3\xA9" "a" }, { 0, 2 }, "\xC3\xA9\xC3\xA9" "a", 0, kNone },
     { "AnchorInMidPattern", { "\xC3\xA0 la \xC3\x80 LA" }, { 0, 1 }, "\xC3\xA0 la", 0, on(0, 6, 11) },
 
     // Whole words: letters and digits beyond ASCII are word characters.
@@ -413,6 +414,111 @@ TEST(TextSearch, AgreesWithTryingEveryPlace)
         ASSERT_EQ(isMatch(buffer, on(line, byte, byte + size), pattern, options, words, k1252),
             byte <= static_cast<int>(text.size()) && matchesAt(text, static_cast<std::size_t>(byte), pattern, options))
             << describe();
+    }
+}
+
+// The same in a UTF-8 document, on lines of characters of one, two and three
+// bytes whose cases differ in length, with invalid bytes among them; every
+// search starts at a character.
+TEST(TextSearch, Utf8AgreesWithTryingEveryCharacter)
+{
+    const std::vector<std::string> valid = { "a", "A", "_", " ", "\xC3\xA9", "\xC3\x89", "\xC3\x9F", "\xE1\xBA\x9E", "\xE4\xB8\xAD" };
+    std::vector<std::string> pieces = valid;
+    pieces.push_back("\xE9"); // invalid alone
+    pieces.push_back("\xE1\xBA"); // a cut sequence
+    const TCharSet words = plainWordChars();
+    const auto fold = [](const DecodedChar& c) -> char32_t {
+        if (c.code == kReplacementCharacter && c.length == 1)
+            return 0x110000; // an invalid byte, equal to nothing else
+        const char32_t folded = foldCase(c.code);
+        return c.code >= 0x80 && folded < 0x80 ? c.code : folded;
+    };
+    // The characters of a line: where each starts, and its folded code.
+    const auto charsOf = [&](std::string_view line) {
+        std::vector<std::pair<std::size_t, DecodedChar>> chars;
+        for (std::size_t at = 0; at < line.size(); at += static_cast<std::size_t>(chars.back().second.length))
+            chars.emplace_back(at, kUtf8.Decode(line, at));
+        return chars;
+    };
+    const auto isWord = [&](std::string_view line, const DecodedChar& c, std::size_t at) {
+        return c.length == 1 ? words[static_cast<unsigned char>(line[at])] : isLetterOrDigit(c.code);
+    };
+
+    std::mt19937 random(20261225);
+    const auto pick = [&](const std::vector<std::string>& from, int maxCount) {
+        std::string text;
+        for (int n = std::uniform_int_distribution<int>(0, maxCount)(random); n > 0; --n)
+            text += from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+        return text;
+    };
+
+    LineBuffer buffer;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> lines(std::uniform_int_distribution<int>(1, 3)(random));
+        for (std::string& line : lines)
+            line = pick(pieces, 12);
+        fill(buffer, lines);
+        std::string pattern = pick(valid, 3);
+        if (pattern.empty())
+            pattern = "a";
+        const int options = std::uniform_int_distribution<int>(0, 7)(random);
+        const auto patternChars = charsOf(pattern);
+
+        std::vector<TextRange> every; // all matches, overlapping ones included, in order
+        for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
+            const std::string& line = lines[static_cast<std::size_t>(l)];
+            const auto chars = charsOf(line);
+            for (std::size_t first = 0; first + patternChars.size() <= chars.size(); ++first) {
+                bool same = true;
+                for (std::size_t i = 0; i < patternChars.size() && same; ++i) {
+                    const DecodedChar& t = chars[first + i].second;
+                    const DecodedChar& p = patternChars[i].second;
+                    same = (options & soMatchCase) ? t.code == p.code && t.length == p.length
+                                                   : fold(t) == fold(p);
+                }
+                const std::size_t last = first + patternChars.size();
+                const std::size_t start = chars[first].first;
+                const std::size_t end = last < chars.size() ? chars[last].first : line.size();
+                if (same && (options & soWholeWord)) {
+                    same = (first == 0 || !isWord(line, chars[first - 1].second, chars[first - 1].first))
+                        && (last == chars.size() || !isWord(line, chars[last].second, chars[last].first));
+                }
+                if (same)
+                    every.push_back(on(l, static_cast<int>(start), static_cast<int>(end)));
+            }
+        }
+        const int line = std::uniform_int_distribution<int>(0, static_cast<int>(lines.size()) - 1)(random);
+        const auto chars = charsOf(lines[static_cast<std::size_t>(line)]);
+        const std::size_t index = std::uniform_int_distribution<std::size_t>(0, chars.size())(random);
+        const TextPos from { line, static_cast<int>(index < chars.size() ? chars[index].first : lines[static_cast<std::size_t>(line)].size()) };
+
+        std::optional<TextRange> expected;
+        if (options & soBackwards) {
+            for (const TextRange& r : every) {
+                if (r.end <= from)
+                    expected = r;
+            }
+        } else {
+            const auto it = std::find_if(every.begin(), every.end(), [&](const TextRange& r) { return r.start >= from; });
+            if (it != every.end())
+                expected = *it;
+        }
+        std::vector<TextRange> all;
+        for (const TextRange& r : every) {
+            if (r.start >= from && (all.empty() || r.start >= all.back().end))
+                all.push_back(r);
+        }
+        const auto describe = [&] {
+            std::string s = "pattern '" + pattern + "' options " + std::to_string(options) + " from " + std::to_string(from.line) + ":"
+                + std::to_string(from.byte) + " lines";
+            for (const std::string& l : lines)
+                s += " '" + l + "'";
+            return s;
+        };
+        ASSERT_EQ(findMatch(buffer, from, pattern, options, words, kUtf8), expected) << describe();
+        ASSERT_EQ(findAllFrom(buffer, from, pattern, options, words, kUtf8), all) << describe();
+        for (const TextRange& r : every)
+            ASSERT_TRUE(isMatch(buffer, r, pattern, options, words, kUtf8)) << describe();
     }
 }
 
