@@ -288,11 +288,7 @@ public:
         case Way::Anchored:
             return anchoredForward(line, from);
         case Way::ByCharacter:
-            for (std::size_t pos = from; pos < line.size(); pos += static_cast<std::size_t>(charAt(line, pos).length)) {
-                if (const std::size_t end = foldedEnd(line, pos); end != kNone)
-                    return { pos, end };
-            }
-            return {};
+            return characterForward(line, from);
         case Way::None:
             break;
         }
@@ -308,12 +304,7 @@ public:
         case Way::Anchored:
             return anchoredBackward(line, limit);
         case Way::ByCharacter:
-            for (std::size_t pos = limit; pos > 0;) {
-                pos = codec_.PreviousStart(line, pos);
-                if (const std::size_t end = foldedEnd(line, pos); end != kNone && end <= limit)
-                    return { pos, end };
-            }
-            return {};
+            return characterBackward(line, limit);
         case Way::None:
             break;
         }
@@ -399,6 +390,25 @@ private:
                     return { start, end };
             }
             before = at + anchor.Length() - 1;
+        }
+        return {};
+    }
+
+    Found characterForward(std::string_view line, std::size_t from) const
+    {
+        for (std::size_t pos = from; pos < line.size(); pos += static_cast<std::size_t>(charAt(line, pos).length)) {
+            if (const std::size_t end = foldedEnd(line, pos); end != kNone)
+                return { pos, end };
+        }
+        return {};
+    }
+
+    Found characterBackward(std::string_view line, std::size_t limit) const
+    {
+        for (std::size_t pos = limit; pos > 0;) {
+            pos = codec_.PreviousStart(line, pos);
+            if (const std::size_t end = foldedEnd(line, pos); end != kNone && end <= limit)
+                return { pos, end };
         }
         return {};
     }

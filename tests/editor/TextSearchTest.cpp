@@ -62,6 +62,7 @@ struct Case {
     int options;
     std::optional<TextRange> expected;
     Words words = Words::Plain;
+    Encoding encoding = Encoding::Windows1252;
 };
 
 const TCharSet& wordsOf(Words words)
@@ -162,15 +163,24 @@ TEST_P(FindMatch, Case)
     const Case& c = GetParam();
     LineBuffer buffer;
     fill(buffer, c.lines);
-    EXPECT_EQ(findMatch(buffer, c.from, c.pattern, c.options, wordsOf(c.words), k1252), c.expected);
+    EXPECT_EQ(findMatch(buffer, c.from, c.pattern, c.options, wordsOf(c.words), codecOf(c.encoding)), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextSearch, FindMatch, testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
+std::string caseName(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(TextSearch, FindMatch, testing::ValuesIn(kCases), caseName);
 
 // The same searches in a UTF-8 document: case folds character by character,
 // so a match may be longer or shorter than the pattern, and is always whole
 // characters. (E9 alone is an invalid byte; "\xC3\xA9" is é, "\xC3\x89" É.)
-const std::vector<Case> kUtf8Cases = {
+std::vector<Case> inUtf8(std::vector<Case> cases)
+{
+    for (Case& c : cases)
+        c.encoding = Encoding::Utf8;
+    return cases;
+}
+
+const std::vector<Case> kUtf8Cases = inUtf8({
     { "AccentedIgnoringCase", { "l'\xC3\x89" "COLE" }, { 0, 0 }, "\xC3\xA9" "cole", 0, on(0, 2, 8) },
     { "AccentedMatchCase", { "l'\xC3\x89" "COLE" }, { 0, 0 }, "\xC3\xA9" "cole", kCase, kNone },
     { "AccentedBackwards", { "\xC3\x89" "COLE \xC3\xA9" "cole" }, { 0, 13 }, "\xC3\x89" "cole", kBack, on(0, 7, 13) },
@@ -196,21 +206,11 @@ const std::vector<Case> kUtf8Cases = {
     { "WordBesideGuillemets", { "\xC2\xAB" "foo\xC2\xBB" }, { 0, 0 }, "foo", kWord, on(0, 2, 5) },
     { "WordBesideInvalidByte", { "\xE9" "foo" }, { 0, 0 }, "foo", kWord, on(0, 1, 4) },
     { "WordAccentedPattern", { "\xC3\xA9t\xC3\xA9s \xC3\x89T\xC3\x89" }, { 0, 0 }, "\xC3\xA9t\xC3\xA9", kWord, on(0, 7, 12) },
-};
+});
+
+INSTANTIATE_TEST_SUITE_P(TextSearchUtf8, FindMatch, testing::ValuesIn(kUtf8Cases), caseName);
 
 const TextCodec& kUtf8 = codecOf(Encoding::Utf8);
-
-class FindMatchUtf8 : public testing::TestWithParam<Case> { };
-
-TEST_P(FindMatchUtf8, Case)
-{
-    const Case& c = GetParam();
-    LineBuffer buffer;
-    fill(buffer, c.lines);
-    EXPECT_EQ(findMatch(buffer, c.from, c.pattern, c.options, wordsOf(c.words), kUtf8), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(TextSearch, FindMatchUtf8, testing::ValuesIn(kUtf8Cases), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextSearch, Utf8MatchesOfAnotherLengthAreFoundAndCheckedWhole)
 {
@@ -329,6 +329,30 @@ TEST(TextSearch, LetterCasePairsOfWindows1252)
     }
 }
 
+// What a search from `caret` should give, from every match in the text (the
+// overlapping ones included, in order): the match findMatch finds, and the ones
+// findAllFrom takes.
+std::pair<std::optional<TextRange>, std::vector<TextRange>> expectedFrom(const std::vector<TextRange>& every, TextPos caret, int options)
+{
+    std::optional<TextRange> first;
+    if (options & soBackwards) {
+        for (const TextRange& r : every) {
+            if (r.end <= caret)
+                first = r;
+        }
+    } else {
+        const auto it = std::find_if(every.begin(), every.end(), [&](const TextRange& r) { return r.start >= caret; });
+        if (it != every.end())
+            first = *it;
+    }
+    std::vector<TextRange> all;
+    for (const TextRange& r : every) {
+        if (r.start >= caret && (all.empty() || r.start >= all.back().end))
+            all.push_back(r);
+    }
+    return { first, all };
+}
+
 // Against a search that tries every place, on random lines over a few bytes that
 // make many near matches; shifts that skip too far or not far enough show here.
 TEST(TextSearch, AgreesWithTryingEveryPlace)
@@ -385,22 +409,7 @@ TEST(TextSearch, AgreesWithTryingEveryPlace)
             }
         }
         const TextPos caret { line, std::min(byte, static_cast<int>(lines[static_cast<std::size_t>(line)].size())) };
-        std::optional<TextRange> expected;
-        if (options & soBackwards) {
-            for (const TextRange& r : every) {
-                if (r.end <= caret)
-                    expected = r;
-            }
-        } else {
-            const auto it = std::find_if(every.begin(), every.end(), [&](const TextRange& r) { return r.start >= caret; });
-            if (it != every.end())
-                expected = *it;
-        }
-        std::vector<TextRange> all;
-        for (const TextRange& r : every) {
-            if (r.start >= caret && (all.empty() || r.start >= all.back().end))
-                all.push_back(r);
-        }
+        const auto [expected, all] = expectedFrom(every, caret, options);
         const auto describe = [&] {
             std::string s = "pattern '" + pattern + "' options " + std::to_string(options) + " from " + std::to_string(line) + ":" + std::to_string(byte) + " lines";
             for (const std::string& l : lines)
@@ -492,22 +501,7 @@ TEST(TextSearch, Utf8AgreesWithTryingEveryCharacter)
         const std::size_t index = std::uniform_int_distribution<std::size_t>(0, chars.size())(random);
         const TextPos from { line, static_cast<int>(index < chars.size() ? chars[index].first : lines[static_cast<std::size_t>(line)].size()) };
 
-        std::optional<TextRange> expected;
-        if (options & soBackwards) {
-            for (const TextRange& r : every) {
-                if (r.end <= from)
-                    expected = r;
-            }
-        } else {
-            const auto it = std::find_if(every.begin(), every.end(), [&](const TextRange& r) { return r.start >= from; });
-            if (it != every.end())
-                expected = *it;
-        }
-        std::vector<TextRange> all;
-        for (const TextRange& r : every) {
-            if (r.start >= from && (all.empty() || r.start >= all.back().end))
-                all.push_back(r);
-        }
+        const auto [expected, all] = expectedFrom(every, from, options);
         const auto describe = [&] {
             std::string s = "pattern '" + pattern + "' options " + std::to_string(options) + " from " + std::to_string(from.line) + ":"
                 + std::to_string(from.byte) + " lines";
