@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -347,12 +348,11 @@ private:
 
     void findAnchor()
     {
-        const auto anchors = [](char32_t c) { return c < 0x80; };
         std::size_t best = 0;
         std::size_t bestLength = 0;
         for (std::size_t i = 0; i < folded_.size();) {
             std::size_t end = i;
-            while (end < folded_.size() && anchors(folded_[end]))
+            while (end < folded_.size() && folded_[end] < 0x80)
                 ++end;
             if (end - i > bestLength) {
                 best = i;

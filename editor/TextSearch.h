@@ -6,8 +6,9 @@
 // document as its bytes pair them (A-Z, the accented letters 0xC0-0xDE, and the
 // S, OE, Z and Y with marks at 0x8A, 0x8C, 0x8E and 0x9F), in a UTF-8 document
 // by Unicode's simple case folding, character against character, so a match
-// may be longer or shorter than the pattern (the Kelvin sign matches "k") and
-// is always whole characters; an invalid byte matches nothing there. Every
+// may be longer or shorter than the pattern (the sharp s finds the capital one)
+// and is always whole characters; an invalid byte matches nothing there, and
+// the Kelvin sign and the long s, which fold into ASCII, only themselves. Every
 // other byte, NUL included, matches only itself. With soWholeWord, a match may
 // not touch a word character on either side: a one-byte character in
 // `wordChars`, or a longer one that is a letter or a digit; the start and the
