@@ -24,13 +24,11 @@ int caseAndWordOptions(TFindOptions options)
     return (options & frMatchCase ? soMatchCase : 0) | (options & frWholeWord ? soWholeWord : 0);
 }
 
-// A text with a character no document byte stands for occurs nowhere.
-int search(EditorModel& model, const QString& find, const std::string& replacement, int options)
+std::string utf8Of(const QString& text) { return text.toUtf8().toStdString(); }
+
+int search(EditorModel& model, const QString& find, const QString& replacement, int options)
 {
-    const std::optional<std::string> findBytes = exactBytesOf(find);
-    if (!findBytes)
-        return 0;
-    return model.SearchText(*findBytes, replacement, options);
+    return model.SearchText(utf8Of(find), utf8Of(replacement), options);
 }
 
 void report(const QString& message)
@@ -81,14 +79,14 @@ void TMainForm::ReplaceDlg1Replace()
     if (ReplaceDlg1->FindText().isEmpty())
         return report(kEmptyReplace);
     // A replacement is written as typed or not at all, never with '?' in it.
-    const ExactBytes replacement = encodeExactly(ReplaceDlg1->ReplaceText());
-    if (replacement.unwritable) {
+    EditorModel& model = document->edit_hl->Model();
+    if (const std::optional<char32_t> unwritable = model.UnwritableIn(utf8Of(ReplaceDlg1->ReplaceText()))) {
         dialogService().Beep();
-        return dialogService().ShowError(kCannotReplace.arg(characterName(*replacement.unwritable)));
+        return dialogService().ShowError(kCannotReplace.arg(characterName(*unwritable)));
     }
     const TFindOptions options = ReplaceDlg1->Options();
     const int searchOptions = soReplace | caseAndWordOptions(options) | (options & frReplaceAll ? soReplaceAll : 0);
-    if (search(document->edit_hl->Model(), ReplaceDlg1->FindText(), replacement.bytes, searchOptions) == 0)
+    if (search(model, ReplaceDlg1->FindText(), ReplaceDlg1->ReplaceText(), searchOptions) == 0)
         report(notReplaced(ReplaceDlg1->FindText()));
 }
 

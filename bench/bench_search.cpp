@@ -1,6 +1,9 @@
 // Search throughput over a whole document: a search for a word that does not
 // occur, so that every line is read; forwards from the top unless the name says
-// Backwards, with and without match case.
+// Backwards, with and without match case. The corpus's Java is ASCII, so it is
+// searched as the UTF-8 document it opens as (the names without a prefix) and
+// as Windows-1252 ("Windows1252/"); "Utf8Mix/" is the same text with a line of
+// accented, CJK and other non-ASCII characters after every eighth line.
 // Usage: bench_search [CORPUS_DIR] [benchmark flags]; CORPUS_DIR defaults to
 // $TINTPAD_CORPUS_DIR, then ./corpus. Reads java.java from it.
 
@@ -26,13 +29,25 @@ struct Document {
     std::size_t fileSize = 0;
 };
 
-// The file's lines, each followed by a NUL, in one block the buffer takes over.
-bool loadDocument(const std::string& path, Document& document)
+constexpr std::string_view kUtf8Line = "    // caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC" "ber na\xC3\xAF" "ve \xCE\xA9 "
+                                       "\xE4\xB8\xAD\xE6\x96\x87 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE2\x82\xAC 5\n";
+
+std::string withUtf8Lines(std::string_view text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string mixed;
+    mixed.reserve(text.size() + text.size() / 4);
+    std::size_t count = 0;
+    forEachLine(text, [&](std::string_view line) {
+        mixed.append(line).push_back('\n');
+        if (++count % 8 == 0)
+            mixed += kUtf8Line;
+    });
+    return mixed;
+}
+
+// The text's lines, each followed by a NUL, in one block the buffer takes over.
+void loadDocument(const std::string& text, Document& document)
+{
     std::vector<LineSpan> spans;
     auto storage = std::make_unique<char[]>(text.size() + 1);
     std::uint64_t used = 0;
@@ -44,7 +59,6 @@ bool loadDocument(const std::string& path, Document& document)
     });
     document.lines.Adopt(std::move(storage), std::move(spans));
     document.fileSize = text.size();
-    return true;
 }
 
 TCharSet wordChars()
@@ -56,16 +70,16 @@ TCharSet wordChars()
 }
 
 // From the top forwards, or from the end of the text with soBackwards.
-void FindAbsent(benchmark::State& state, const Document& document, std::string_view pattern, int options)
+void FindAbsent(benchmark::State& state, const Document& document, std::string_view pattern, int options, const TextCodec& codec)
 {
     const TCharSet words = wordChars();
     const TextPos from = (options & soBackwards) ? TextPos { document.lines.Count() - 1, 1 << 30 } : TextPos {};
-    if (findMatch(document.lines, from, pattern, options, words)) {
+    if (findMatch(document.lines, from, pattern, options, words, codec)) {
         state.SkipWithError("the pattern occurs in the corpus");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(findMatch(document.lines, from, pattern, options, words));
+        benchmark::DoNotOptimize(findMatch(document.lines, from, pattern, options, words, codec));
     state.counters["MB/s"] = benchmark::Counter(static_cast<double>(document.fileSize) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -81,12 +95,17 @@ int main(int argc, char** argv)
         --argc;
         ++argv;
     }
-    static Document document;
     const std::string path = dir + "/java.java";
-    if (!loadDocument(path, document)) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
         std::fprintf(stderr, "cannot read %s\n", path.c_str());
         return 1;
     }
+    const std::string java((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static Document ascii;
+    static Document mixed;
+    loadDocument(java, ascii);
+    loadDocument(withUtf8Lines(java), mixed);
 
     struct Run {
         const char* name;
@@ -103,10 +122,26 @@ int main(int argc, char** argv)
         { "FindAbsent/CommonFirstIgnoreCase", "elephantine", 0 },
         { "FindAbsent/TwoWordsMatchCase", "return zebra", soMatchCase },
         { "FindAbsent/BackwardsIgnoreCase", "Zebrafish", soBackwards },
+        { "FindAbsent/AccentedMatchCase", "Z\xC3\xA9" "brafish", soMatchCase },
+        { "FindAbsent/AccentedIgnoreCase", "Z\xC3\xA9" "brafish", 0 },
+        { "FindAbsent/AccentedBackwardsIgnoreCase", "Z\xC3\xA9" "brafish", soBackwards },
     };
-    for (const Run& run : runs) {
-        benchmark::RegisterBenchmark(run.name, [&run](benchmark::State& state) { FindAbsent(state, document, run.pattern, run.options); })
-            ->Unit(benchmark::kMillisecond);
+    struct Corpus {
+        const char* prefix;
+        const Document& document;
+        const TextCodec& codec;
+    };
+    static const Corpus corpora[] = {
+        { "", ascii, codecOf(Encoding::Utf8) },
+        { "Windows1252/", ascii, codecOf(Encoding::Windows1252) },
+        { "Utf8Mix/", mixed, codecOf(Encoding::Utf8) },
+    };
+    for (const Corpus& corpus : corpora) {
+        for (const Run& run : runs) {
+            benchmark::RegisterBenchmark((std::string(corpus.prefix) + run.name).c_str(),
+                [&run, &corpus](benchmark::State& state) { FindAbsent(state, corpus.document, run.pattern, run.options, corpus.codec); })
+                ->Unit(benchmark::kMillisecond);
+        }
     }
 
     benchmark::Initialize(&argc, argv);

@@ -189,8 +189,12 @@ public:
     // soReplace replaces a selected match and selects the next one, or else
     // replaces the next match and selects the replacement; soReplaceAll replaces
     // every match from a selected match or the caret to the end, as one undo
-    // step. An empty find text finds nothing.
-    int SearchText(std::string_view findText, std::string_view replaceText, int options);
+    // step. An empty find text finds nothing. Both texts are UTF-8; one with a
+    // character the document's encoding has no bytes for finds or replaces nothing.
+    int SearchText(std::string_view findUtf8, std::string_view replaceUtf8, int options);
+    // The first character of a UTF-8 text that the document's encoding has no
+    // bytes for, to name it to the user.
+    std::optional<char32_t> UnwritableIn(std::string_view text) const;
 
     // Building one undo step from outside (the search's replace and replace all):
     // every ReplaceRange between BeginStep and EndStep undoes as one.

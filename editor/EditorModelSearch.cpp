@@ -1,37 +1,69 @@
 // SearchText: find, replace and replace all from the caret, or from beside a
-// selected match, as the find and replace dialogs ask.
+// selected match, as the find and replace dialogs ask. Their texts come as
+// UTF-8 and are searched for as the document's bytes.
 
 #include "EditorModel.h"
 #include "TextSearch.h"
 
 namespace {
 
+// A UTF-8 text in the bytes of `codec`, or else the first of its characters
+// that `codec` has no bytes for.
+struct EncodedText {
+    std::string bytes;
+    std::optional<char32_t> unwritable;
+};
+
+EncodedText encodeIn(const TextCodec& codec, std::string_view utf8)
+{
+    if (codec.Kind() == Encoding::Utf8)
+        return { std::string(utf8), std::nullopt };
+    const TextCodec& source = codecOf(Encoding::Utf8);
+    EncodedText encoded;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const DecodedChar c = source.Decode(utf8, at);
+        const std::optional<std::string> bytes = codec.Encode(c.code);
+        if (!bytes)
+            return { {}, c.code };
+        encoded.bytes += *bytes;
+        at += static_cast<std::size_t>(c.length);
+    }
+    return encoded;
+}
+
 // The selection when it is exactly one match of the find text: a search steps
 // over it rather than find it again, and Replace takes it.
 std::optional<TextRange> selectedMatch(const LineBuffer& lines, const Selection& selection, std::string_view findText,
-    int options, const TCharSet& wordChars)
+    int options, const TCharSet& wordChars, const TextCodec& codec)
 {
     if (selection.mode != SelectionMode::Normal)
         return std::nullopt;
     const auto [start, end] = streamRange(lines, selection);
-    if (!isMatch(lines, { start, end }, findText, options, wordChars))
+    if (!isMatch(lines, { start, end }, findText, options, wordChars, codec))
         return std::nullopt;
     return TextRange { start, end };
 }
 
 } // namespace
 
-int EditorModel::SearchText(std::string_view findText, std::string_view replaceText, int options)
+std::optional<char32_t> EditorModel::UnwritableIn(std::string_view text) const { return encodeIn(Codec(), text).unwritable; }
+
+// A find text with a character the document has no bytes for occurs nowhere;
+// a replacement with one is not written at all.
+int EditorModel::SearchText(std::string_view findUtf8, std::string_view replaceUtf8, int options)
 {
     int found = 0;
     const bool replacing = (options & (soReplace | soReplaceAll)) != 0;
     perform([&] {
-        if (findText.empty())
+        const EncodedText find = encodeIn(Codec(), findUtf8);
+        const EncodedText replace = encodeIn(Codec(), replaceUtf8);
+        if (find.bytes.empty() || find.unwritable)
             return;
-        if (replacing && readOnly_)
+        if (replacing && (readOnly_ || replace.unwritable))
             return;
-        const std::string replacement = normalizeBreaks(replaceText);
-        const std::optional<TextRange> selected = selectedMatch(lines_, selection_, findText, options, wordChars());
+        const std::string_view findText = find.bytes;
+        const std::string replacement = normalizeBreaks(replace.bytes);
+        const std::optional<TextRange> selected = selectedMatch(lines_, selection_, findText, options, wordChars(), Codec());
         if (options & soReplaceAll) {
             found = replaceAll(selected ? selected->start : selection_.caret, findText, replacement, options);
             return;
@@ -53,12 +85,12 @@ int EditorModel::SearchText(std::string_view findText, std::string_view replaceT
                 found = 1;
                 from = backwards ? selected->start : end;
                 select({ from, from });
-                if (const std::optional<TextRange> next = findMatch(lines_, from, findText, options, wordChars()))
+                if (const std::optional<TextRange> next = findMatch(lines_, from, findText, options, wordChars(), Codec()))
                     select(*next);
                 return;
             }
         }
-        const std::optional<TextRange> match = findMatch(lines_, from, findText, options, wordChars());
+        const std::optional<TextRange> match = findMatch(lines_, from, findText, options, wordChars(), Codec());
         if (!match)
             return;
         found = 1;
@@ -77,7 +109,7 @@ int EditorModel::SearchText(std::string_view findText, std::string_view replaceT
 // moved by what the replacements before it changed.
 int EditorModel::replaceAll(TextPos from, std::string_view findText, const std::string& replacement, int options)
 {
-    const std::vector<TextRange> matches = findAllFrom(lines_, from, findText, options, wordChars());
+    const std::vector<TextRange> matches = findAllFrom(lines_, from, findText, options, wordChars(), Codec());
     if (matches.empty())
         return 0;
     beginStep();

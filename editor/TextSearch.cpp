@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -30,23 +31,93 @@ constexpr int lowerOf(int c)
 }
 
 constexpr ByteTable kFoldCase = makeByteTable(lowerOf);
+constexpr ByteTable kFoldAscii = makeByteTable([](int c) { return isUpper(c) ? c + 0x20 : c; });
 constexpr ByteTable kSameByte = makeByteTable([](int c) { return c; });
 
 static_assert(kFoldCase['Q'] == 'q' && kFoldCase['q'] == 'q' && kFoldCase['@'] == '@' && kFoldCase['['] == '[');
 static_assert(kFoldCase[0xC9] == 0xE9 && kFoldCase[0xD7] == 0xD7 && kFoldCase[0xF7] == 0xF7 && kFoldCase[0xDF] == 0xDF);
+static_assert(kFoldAscii['Q'] == 'q' && kFoldAscii[0xC9] == 0xC9);
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// One pattern prepared for searching line after line: Horspool's method on
-// folded bytes, in either direction (short patterns with match case aside). The shift tables are indexed by the raw
-// text byte, so the inner loop does a single lookup per step.
-class Matcher {
+// Unicode's simple case folding, but for the two characters beyond ASCII that
+// fold into it (the Kelvin sign to "k", the long s to "s"), which keep their
+// own: so ASCII text matches only ASCII, byte for byte, at full speed.
+char32_t searchFold(char32_t code)
+{
+    const char32_t folded = foldCase(code);
+    return code >= 0x80 && folded < 0x80 ? code : folded;
+}
+
+// Where a match lies in its line, from `start` up to, not including, `end`;
+// `start` is kNone for none.
+struct Found {
+    std::size_t start = kNone;
+    std::size_t end = kNone;
+};
+
+// Eight bytes at a time, the last eight overlapping the ones before: lines
+// are short, and this is asked of every line.
+bool isAscii(std::string_view text)
+{
+    const auto wordAt = [&](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        return word;
+    };
+    std::uint64_t bits = 0;
+    if (text.size() >= 8) {
+        for (std::size_t at = 0; at + 8 < text.size(); at += 8)
+            bits |= wordAt(at);
+        bits |= wordAt(text.size() - 8);
+    } else {
+        for (const char c : text)
+            bits |= static_cast<unsigned char>(c);
+    }
+    return (bits & 0x8080808080808080U) == 0;
+}
+
+// Whether the characters on either side of a match belong to words.
+class WordRule {
 public:
-    Matcher(std::string_view pattern, int options, const TCharSet& wordChars)
-        : matchCase_((options & soMatchCase) != 0)
-        , fold_(matchCase_ ? kSameByte : kFoldCase)
-        , wholeWord_((options & soWholeWord) != 0)
-        , words_(wordChars)
+    WordRule(const TCharSet& words, const TextCodec& codec)
+        : words_(words)
+        , codec_(codec)
+    {
+    }
+
+    bool StandsAlone(std::string_view line, std::size_t start, std::size_t end) const
+    {
+        return (start == 0 || !isWordAt(line, codec_.PreviousStart(line, start))) && (end >= line.size() || !isWordAt(line, end));
+    }
+
+private:
+    // Word characters are bytes for a highlighter, so a character of one byte
+    // counts by them, and a longer one when it is a letter or a digit.
+    bool isWordAt(std::string_view line, std::size_t at) const
+    {
+        const auto byte = static_cast<unsigned char>(line[at]);
+        if (byte < 0x80 || codec_.OneCellPerByte())
+            return words_[byte];
+        const DecodedChar c = codec_.Decode(line, at);
+        return c.length == 1 ? words_[byte] : isLetterOrDigit(c.code);
+    }
+
+    const TCharSet& words_;
+    const TextCodec& codec_;
+};
+
+// One pattern prepared for searching line after line byte for byte: Horspool's
+// method on bytes folded by a table, in either direction (short patterns with
+// match case aside). The shift tables are indexed by the raw text byte, so the
+// inner loop does a single lookup per step. A match is as long as the pattern.
+class ByteMatcher {
+public:
+    // `words` is null when a match may touch words.
+    ByteMatcher(std::string_view pattern, const ByteTable& fold, const WordRule* words)
+        : matchCase_(&fold == &kSameByte)
+        , fold_(fold)
+        , words_(words)
     {
         pattern_.resize(pattern.size());
         for (std::size_t i = 0; i < pattern.size(); ++i)
@@ -68,6 +139,9 @@ public:
     }
 
     std::size_t Length() const { return pattern_.size(); }
+
+    Found First(std::string_view line, std::size_t from) const { return foundAt(Forward(line, from)); }
+    Found Last(std::string_view line, std::size_t limit) const { return foundAt(Backward(line, limit)); }
 
     // The first match in `line` that starts at or after `from`.
     std::size_t Forward(std::string_view line, std::size_t from) const
@@ -131,6 +205,8 @@ private:
         return kNone;
     }
 
+    Found foundAt(std::size_t start) const { return start == kNone ? Found {} : Found { start, start + pattern_.size() }; }
+
     unsigned char byteAt(std::size_t i) const { return static_cast<unsigned char>(pattern_[i]); }
 
     // The first `count` bytes of the pattern against `text`.
@@ -159,21 +235,226 @@ private:
 
     bool isWholeWord(std::string_view line, std::size_t pos) const
     {
-        if (!wholeWord_)
-            return true;
-        const std::size_t end = pos + pattern_.size();
-        if (pos > 0 && words_[static_cast<unsigned char>(line[pos - 1])])
-            return false;
-        return end >= line.size() || !words_[static_cast<unsigned char>(line[end])];
+        return !words_ || words_->StandsAlone(line, pos, pos + pattern_.size());
     }
 
     bool matchCase_;
     const ByteTable& fold_;
-    bool wholeWord_;
-    const TCharSet& words_;
+    const WordRule* words_;
     std::string pattern_; // folded
     std::array<std::size_t, 256> aheadShift_;
     std::array<std::size_t, 256> backShift_;
+};
+
+// A pattern prepared for the options and the document's encoding. Matching
+// case, in a one-byte encoding, and for a pattern of ASCII letters, a line is
+// matched byte for byte. Else (a UTF-8 document ignoring case, a pattern with
+// characters beyond ASCII) a line is compared on folded code points: only where
+// the longest ASCII run of the pattern (the anchor) occurs, or, with none,
+// everywhere but in ASCII lines, which cannot hold such a match.
+class Matcher {
+public:
+    Matcher(std::string_view pattern, int options, const TCharSet& wordChars, const TextCodec& codec)
+        : codec_(codec)
+        , words_(wordChars, codec)
+        , wordRule_((options & soWholeWord) ? &words_ : nullptr)
+        , byCharacter_(!(options & soMatchCase) && !codec.OneCellPerByte())
+    {
+        if (!byCharacter_) {
+            bytes_.emplace(pattern, (options & soMatchCase) ? kSameByte : kFoldCase, wordRule_);
+            return;
+        }
+        for (std::size_t at = 0; at < pattern.size();) {
+            const DecodedChar c = codec.Decode(pattern, at);
+            folded_.push_back(searchFold(c.code));
+            at += static_cast<std::size_t>(c.length);
+        }
+        if (std::all_of(folded_.begin(), folded_.end(), [](char32_t c) { return c < 0x80; })) {
+            byCharacter_ = false;
+            bytes_.emplace(pattern, kFoldAscii, wordRule_);
+            return;
+        }
+        findAnchor();
+    }
+
+    // The byte matcher, when every line is matched byte for byte.
+    const ByteMatcher* ForEveryLine() const { return byCharacter_ ? nullptr : &*bytes_; }
+
+    // The first match in `line` that starts at or after `from`.
+    Found First(std::string_view line, std::size_t from) const
+    {
+        switch (wayFor(line)) {
+        case Way::Bytes:
+            return bytes_->First(line, from);
+        case Way::Anchored:
+            return anchoredForward(line, from);
+        case Way::ByCharacter:
+            return characterForward(line, from);
+        case Way::None:
+            break;
+        }
+        return {};
+    }
+
+    // The last match in `line` that ends at or before `limit`.
+    Found Last(std::string_view line, std::size_t limit) const
+    {
+        switch (wayFor(line)) {
+        case Way::Bytes:
+            return bytes_->Last(line, limit);
+        case Way::Anchored:
+            return anchoredBackward(line, limit);
+        case Way::ByCharacter:
+            return characterBackward(line, limit);
+        case Way::None:
+            break;
+        }
+        return {};
+    }
+
+    // Where a match that starts at `pos` ends, or kNone.
+    std::size_t EndAt(std::string_view line, std::size_t pos) const
+    {
+        switch (wayFor(line)) {
+        case Way::Bytes:
+            return bytes_->MatchesAt(line, pos) ? pos + bytes_->Length() : kNone;
+        case Way::Anchored:
+        case Way::ByCharacter:
+            return foldedEnd(line, pos);
+        case Way::None:
+            break;
+        }
+        return kNone;
+    }
+
+private:
+    enum class Way { Bytes, Anchored, ByCharacter, None };
+
+    Way wayFor(std::string_view line) const
+    {
+        if (!byCharacter_)
+            return Way::Bytes;
+        if (anchor_)
+            return Way::Anchored;
+        return isAscii(line) ? Way::None : Way::ByCharacter;
+    }
+
+    // The anchor's characters are ASCII and match only ASCII bytes, so each
+    // match holds it as the bytes the ASCII folding finds.
+    struct Anchor {
+        std::size_t charsBefore; // of the pattern, before the run
+        ByteMatcher bytes;
+    };
+
+    void findAnchor()
+    {
+        std::size_t best = 0;
+        std::size_t bestLength = 0;
+        for (std::size_t i = 0; i < folded_.size();) {
+            std::size_t end = i;
+            while (end < folded_.size() && folded_[end] < 0x80)
+                ++end;
+            if (end - i > bestLength) {
+                best = i;
+                bestLength = end - i;
+            }
+            i = std::max(end, i + 1);
+        }
+        if (bestLength > 0)
+            anchor_.emplace(best, ByteMatcher(std::string(folded_.begin() + best, folded_.begin() + best + bestLength), kFoldAscii, nullptr));
+    }
+
+    // Each place the anchor occurs gives the one start a match around it can have.
+    Found anchoredForward(std::string_view line, std::size_t from) const
+    {
+        for (std::size_t at = from + anchor_->charsBefore; (at = anchor_->bytes.Forward(line, at)) != kNone; ++at) {
+            const std::size_t start = charsBack(line, at, anchor_->charsBefore);
+            if (start == kNone || start < from)
+                continue;
+            if (const std::size_t end = foldedEnd(line, start); end != kNone)
+                return { start, end };
+        }
+        return {};
+    }
+
+    Found anchoredBackward(std::string_view line, std::size_t limit) const
+    {
+        const ByteMatcher& anchor = anchor_->bytes;
+        for (std::size_t before = limit; before >= anchor.Length();) {
+            const std::size_t at = anchor.Backward(line, before);
+            if (at == kNone)
+                break;
+            const std::size_t start = charsBack(line, at, anchor_->charsBefore);
+            if (start != kNone) {
+                if (const std::size_t end = foldedEnd(line, start); end != kNone && end <= limit)
+                    return { start, end };
+            }
+            before = at + anchor.Length() - 1;
+        }
+        return {};
+    }
+
+    Found characterForward(std::string_view line, std::size_t from) const
+    {
+        for (std::size_t pos = from; pos < line.size(); pos += static_cast<std::size_t>(charAt(line, pos).length)) {
+            if (const std::size_t end = foldedEnd(line, pos); end != kNone)
+                return { pos, end };
+        }
+        return {};
+    }
+
+    Found characterBackward(std::string_view line, std::size_t limit) const
+    {
+        for (std::size_t pos = limit; pos > 0;) {
+            pos = codec_.PreviousStart(line, pos);
+            if (const std::size_t end = foldedEnd(line, pos); end != kNone && end <= limit)
+                return { pos, end };
+        }
+        return {};
+    }
+
+    // Where the character `count` characters before byte `at` starts, or kNone.
+    std::size_t charsBack(std::string_view line, std::size_t at, std::size_t count) const
+    {
+        for (; count > 0; --count) {
+            if (at == 0)
+                return kNone;
+            at = codec_.PreviousStart(line, at);
+        }
+        return at;
+    }
+
+    DecodedChar charAt(std::string_view line, std::size_t at) const
+    {
+        const auto byte = static_cast<unsigned char>(line[at]);
+        return byte < 0x80 ? DecodedChar { byte, 1 } : codec_.Decode(line, at);
+    }
+
+    // The end of the characters from `pos` that fold to the pattern's, when
+    // they stand as a word asks; an invalid byte (U+FFFD of one byte) is no
+    // character and matches nothing.
+    std::size_t foldedEnd(std::string_view line, std::size_t pos) const
+    {
+        std::size_t at = pos;
+        for (const char32_t wanted : folded_) {
+            if (at >= line.size())
+                return kNone;
+            const DecodedChar c = charAt(line, at);
+            if (searchFold(c.code) != wanted || (c.code == kReplacementCharacter && c.length == 1))
+                return kNone;
+            at += static_cast<std::size_t>(c.length);
+        }
+        return !wordRule_ || wordRule_->StandsAlone(line, pos, at) ? at : kNone;
+    }
+
+    const TextCodec& codec_;
+    WordRule words_;
+    const WordRule* wordRule_; // null without whole word
+    bool byCharacter_;
+    std::u32string folded_; // by character only
+    std::optional<ByteMatcher> bytes_; // byte for byte only
+    std::optional<Anchor> anchor_; // by character, when the pattern has ASCII
+
 };
 
 // `from` moved into the text: past the last line is the end of the text, past a
@@ -190,61 +471,76 @@ TextPos clampToText(const LineBuffer& lines, TextPos from)
     return { from.line, std::clamp(from.byte, 0, size) };
 }
 
-TextRange rangeAt(int line, std::size_t pos, std::size_t length)
+TextRange rangeAt(int line, Found found)
 {
-    return { { line, static_cast<int>(pos) }, { line, static_cast<int>(pos + length) } };
+    return { { line, static_cast<int>(found.start) }, { line, static_cast<int>(found.end) } };
 }
 
-} // namespace
-
-std::optional<TextRange> findMatch(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,
-    const TCharSet& wordChars)
+// The first match from `start` on (or the last one before it), line by line.
+template <class LineMatcher>
+std::optional<TextRange> findFrom(const LineBuffer& lines, TextPos start, const LineMatcher& matcher, bool backwards)
 {
-    if (pattern.empty())
-        return std::nullopt;
-    const Matcher matcher(pattern, options, wordChars);
-    const TextPos start = clampToText(lines, from);
-    if (options & soBackwards) {
+    if (backwards) {
         for (int line = start.line; line >= 0; --line) {
             const std::string_view text = lines.Line(line);
             const std::size_t limit = line == start.line ? static_cast<std::size_t>(start.byte) : text.size();
-            if (const std::size_t pos = matcher.Backward(text, limit); pos != kNone)
-                return rangeAt(line, pos, matcher.Length());
+            if (const Found found = matcher.Last(text, limit); found.start != kNone)
+                return rangeAt(line, found);
         }
         return std::nullopt;
     }
     for (int line = start.line; line < lines.Count(); ++line) {
         const std::size_t first = line == start.line ? static_cast<std::size_t>(start.byte) : 0;
-        if (const std::size_t pos = matcher.Forward(lines.Line(line), first); pos != kNone)
-            return rangeAt(line, pos, matcher.Length());
+        if (const Found found = matcher.First(lines.Line(line), first); found.start != kNone)
+            return rangeAt(line, found);
     }
     return std::nullopt;
 }
 
-bool isMatch(const LineBuffer& lines, TextRange range, std::string_view pattern, int options, const TCharSet& wordChars)
+} // namespace
+
+std::optional<TextRange> findMatch(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,
+    const TCharSet& wordChars, const TextCodec& codec)
+{
+    if (pattern.empty())
+        return std::nullopt;
+    const Matcher matcher(pattern, options, wordChars, codec);
+    const TextPos start = clampToText(lines, from);
+    const bool backwards = (options & soBackwards) != 0;
+    // Straight to the byte matcher where it serves alone, which keeps the
+    // loop over short lines as tight as it can be.
+    if (const ByteMatcher* bytes = matcher.ForEveryLine())
+        return findFrom(lines, start, *bytes, backwards);
+    return findFrom(lines, start, matcher, backwards);
+}
+
+bool isMatch(const LineBuffer& lines, TextRange range, std::string_view pattern, int options, const TCharSet& wordChars,
+    const TextCodec& codec)
 {
     const TextPos& start = range.start;
     if (pattern.empty() || start.line != range.end.line || start.line < 0 || start.line >= lines.Count() || start.byte < 0
-        || range.end.byte - start.byte != static_cast<int>(pattern.size()))
+        || range.end.byte <= start.byte)
         return false;
-    return Matcher(pattern, options, wordChars).MatchesAt(lines.Line(start.line), static_cast<std::size_t>(start.byte));
+    const std::string_view line = lines.Line(start.line);
+    if (static_cast<std::size_t>(start.byte) >= line.size())
+        return false;
+    const std::size_t end = Matcher(pattern, options, wordChars, codec).EndAt(line, static_cast<std::size_t>(start.byte));
+    return end == static_cast<std::size_t>(range.end.byte);
 }
 
 std::vector<TextRange> findAllFrom(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,
-    const TCharSet& wordChars)
+    const TCharSet& wordChars, const TextCodec& codec)
 {
     std::vector<TextRange> found;
     if (pattern.empty())
         return found;
-    const Matcher matcher(pattern, options, wordChars);
+    const Matcher matcher(pattern, options, wordChars, codec);
     const TextPos start = clampToText(lines, from);
     for (int line = start.line; line < lines.Count(); ++line) {
         const std::string_view text = lines.Line(line);
         std::size_t pos = line == start.line ? static_cast<std::size_t>(start.byte) : 0;
-        while ((pos = matcher.Forward(text, pos)) != kNone) {
-            found.push_back(rangeAt(line, pos, matcher.Length()));
-            pos += matcher.Length();
-        }
+        for (Found match; (match = matcher.First(text, pos)).start != kNone; pos = match.end)
+            found.push_back(rangeAt(line, match));
     }
     return found;
 }

@@ -1,15 +1,22 @@
 #pragma once
 // Finding a pattern in a document's lines.
 //
-// A match lies within one line. Without soMatchCase, letters match their other
-// case as Windows-1252 pairs them: A-Z, the accented letters 0xC0-0xDE, and the
-// S, OE, Z and Y with marks at 0x8A, 0x8C, 0x8E and 0x9F. Every other byte, NUL
-// included, matches only itself. With soWholeWord, a match may not touch a word
-// character on either side; the start and the end of a line are none. Positions
-// past a line's end stand for its end.
+// A pattern is bytes in the document's encoding, and a match lies within one
+// line. Without soMatchCase, letters match their other case: in a Windows-1252
+// document as its bytes pair them (A-Z, the accented letters 0xC0-0xDE, and the
+// S, OE, Z and Y with marks at 0x8A, 0x8C, 0x8E and 0x9F), in a UTF-8 document
+// by Unicode's simple case folding, character against character, so a match
+// may be longer or shorter than the pattern (the sharp s finds the capital one)
+// and is always whole characters; an invalid byte matches nothing there, and
+// the Kelvin sign and the long s, which fold into ASCII, only themselves. Every
+// other byte, NUL included, matches only itself. With soWholeWord, a match may
+// not touch a word character on either side: a one-byte character in
+// `wordChars`, or a longer one that is a letter or a digit; the start and the
+// end of a line are none. Positions past a line's end stand for its end.
 
 #include "CustomHighlighter.h"
 #include "LineBuffer.h"
+#include "TextCodec.h"
 #include "TextPos.h"
 
 #include <optional>
@@ -41,14 +48,15 @@ struct TextRange {
 // of a match finds the one before it. Never wraps around; an empty pattern
 // finds nothing.
 std::optional<TextRange> findMatch(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,
-    const TCharSet& wordChars);
+    const TCharSet& wordChars, const TextCodec& codec);
 
 // Whether `range` is exactly one match: a stretch of one line that the pattern
 // matches under the options.
-bool isMatch(const LineBuffer& lines, TextRange range, std::string_view pattern, int options, const TCharSet& wordChars);
+bool isMatch(const LineBuffer& lines, TextRange range, std::string_view pattern, int options, const TCharSet& wordChars,
+    const TextCodec& codec);
 
 // Every match from `from` to the end of the text, in order and not overlapping
 // (each is looked for after the end of the one before), for replacing them all.
 // Always forwards: soBackwards is ignored.
 std::vector<TextRange> findAllFrom(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,
-    const TCharSet& wordChars);
+    const TCharSet& wordChars, const TextCodec& codec);

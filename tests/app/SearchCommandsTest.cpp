@@ -16,9 +16,10 @@ namespace {
 
 class SearchCommandsTest : public MainWindowTest {
 protected:
-    EditorModel& documentWith(const char* text, TextPos caret)
+    EditorModel& documentWith(const char* text, TextPos caret, Encoding encoding = Encoding::Windows1252)
     {
         EditorModel& model = newDocument().edit_hl->Model();
+        model.SetEncoding(encoding);
         model.SetText(text);
         model.SetCaret(caret);
         return model;
@@ -181,6 +182,30 @@ TEST_F(SearchCommandsTest, ATextNoDocumentByteStandsForIsNotFound)
     documentWith("a?b", { 0, 0 });
     find(QString::fromUtf8("\u0101"), frDown); // no Windows-1252 form
     EXPECT_EQ(newlyShown(), complaint(QString::fromUtf8("Search string '\u0101' not found!")));
+}
+
+// The dialogs' texts reach the document as its own bytes, in either encoding.
+TEST_F(SearchCommandsTest, AccentedTextsAreFoundAndWrittenInTheDocumentsEncoding)
+{
+    const struct {
+        Encoding encoding;
+        const char* text;
+        const char* found;
+        const char* after;
+    } cases[] = {
+        { Encoding::Windows1252, "un caf\xC9 \xE0 Paris", "caf\xC9", "un th\xE9 \x80 Paris" },
+        { Encoding::Utf8, "un caf\xC3\x89 \xC3\xA0 Paris", "caf\xC3\x89", "un th\xC3\xA9 \xE2\x82\xAC Paris" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.found);
+        EditorModel& model = documentWith(c.text, { 0, 0 }, c.encoding);
+        find(QString::fromUtf8("caf\u00E9"), frDown);
+        EXPECT_EQ(model.SelectedText(), c.found);
+        model.SetCaret({ 0, 0 });
+        replace(QString::fromUtf8("caf\u00E9 \u00E0"), QString::fromUtf8("th\u00E9 \u20AC"), "Replace All");
+        EXPECT_EQ(model.Text(), c.after);
+        EXPECT_TRUE(newlyShown().empty());
+    }
 }
 
 TEST_F(SearchCommandsTest, ReplaceChangesTheNextMatchOnly)

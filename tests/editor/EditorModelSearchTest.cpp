@@ -124,4 +124,46 @@ TEST(EditorModelSearch, ReadOnlyFindsButReplacesNothing)
     EXPECT_EQ(model.Text(), "a a");
 }
 
+// The texts come as UTF-8 and are searched for and written as the document's
+// bytes; a character the document has no bytes for finds and replaces nothing.
+TEST(EditorModelSearch, TextsAreUtf8AndBecomeTheDocumentsBytes)
+{
+    const struct {
+        const char* name;
+        Encoding encoding;
+        const char* text;
+        const char* find;
+        const char* replace;
+        int options;
+        int found;
+        const char* after;
+    } cases[] = {
+        { "an accent finds its byte", Encoding::Windows1252, "caf\xE9 caf\xC9", "\xC3\xA9", "", soMatchCase, 1, "caf\xE9 caf\xC9" },
+        { "an accent replaced by its byte", Encoding::Windows1252, "cafe", "e", "\xC3\xA9", soReplace, 1, "caf\xE9" },
+        { "a Windows-1252 document's case pairs", Encoding::Windows1252, "x \xC9t\xC9", "\xC3\xA9t\xC3\xA9", "\xE2\x82\xAC", soReplaceAll, 1, "x \x80" },
+        { "no byte for the find text", Encoding::Windows1252, "a?b", "\xCE\xA9", "", 0, 0, "a?b" },
+        { "no byte for the replacement", Encoding::Windows1252, "cat cat", "cat", "d\xCE\xA9g", soReplaceAll, 0, "cat cat" },
+        { "UTF-8 as it is", Encoding::Utf8, "caf\xC3\xA9", "\xC3\x89", "\xCE\xA9", soReplace, 1, "caf\xCE\xA9" },
+        { "UTF-8 has bytes for everything", Encoding::Utf8, "cat cat", "cat", "d\xCE\xA9g", soReplaceAll, 2, "d\xCE\xA9g d\xCE\xA9g" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel model;
+        model.SetEncoding(c.encoding);
+        model.SetText(c.text);
+        EXPECT_EQ(model.SearchText(c.find, c.replace, c.options), c.found);
+        EXPECT_EQ(model.Text(), c.after);
+    }
+}
+
+TEST(EditorModelSearch, UnwritableInNamesTheFirstCharacterWithoutBytes)
+{
+    EditorModel model;
+    model.SetEncoding(Encoding::Windows1252);
+    EXPECT_EQ(model.UnwritableIn("d\xC3\xA9\xE2\x82\xAC"), std::nullopt) << "é and € have bytes";
+    EXPECT_EQ(model.UnwritableIn("a\xCE\xA9\xE4\xB8\xAD"), U'\u03A9');
+    model.SetEncoding(Encoding::Utf8);
+    EXPECT_EQ(model.UnwritableIn("a\xCE\xA9\xE4\xB8\xAD"), std::nullopt);
+}
+
 } // namespace

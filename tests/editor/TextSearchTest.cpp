@@ -11,7 +11,6 @@
 #include <ostream>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // For failure messages; local to this file.
@@ -49,6 +48,8 @@ TCharSet everyPrintable()
     return chars;
 }
 
+const TextCodec& k1252 = codecOf(Encoding::Windows1252);
+
 TextRange on(int line, int start, int end) { return { { line, start }, { line, end } }; }
 
 enum class Words { Plain, Java, Printable };
@@ -61,6 +62,7 @@ struct Case {
     int options;
     std::optional<TextRange> expected;
     Words words = Words::Plain;
+    Encoding encoding = Encoding::Windows1252;
 };
 
 const TCharSet& wordsOf(Words words)
@@ -161,17 +163,73 @@ TEST_P(FindMatch, Case)
     const Case& c = GetParam();
     LineBuffer buffer;
     fill(buffer, c.lines);
-    EXPECT_EQ(findMatch(buffer, c.from, c.pattern, c.options, wordsOf(c.words)), c.expected);
+    EXPECT_EQ(findMatch(buffer, c.from, c.pattern, c.options, wordsOf(c.words), codecOf(c.encoding)), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextSearch, FindMatch, testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
+std::string caseName(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(TextSearch, FindMatch, testing::ValuesIn(kCases), caseName);
+
+// The same searches in a UTF-8 document: case folds character by character,
+// so a match may be longer or shorter than the pattern, and is always whole
+// characters. (E9 alone is an invalid byte; "\xC3\xA9" is é, "\xC3\x89" É.)
+std::vector<Case> inUtf8(std::vector<Case> cases)
+{
+    for (Case& c : cases)
+        c.encoding = Encoding::Utf8;
+    return cases;
+}
+
+const std::vector<Case> kUtf8Cases = inUtf8({
+    { "AccentedIgnoringCase", { "l'\xC3\x89" "COLE" }, { 0, 0 }, "\xC3\xA9" "cole", 0, on(0, 2, 8) },
+    { "AccentedMatchCase", { "l'\xC3\x89" "COLE" }, { 0, 0 }, "\xC3\xA9" "cole", kCase, kNone },
+    { "AccentedBackwards", { "\xC3\x89" "COLE \xC3\xA9" "cole" }, { 0, 13 }, "\xC3\x89" "cole", kBack, on(0, 7, 13) },
+    { "AccentedBackwardsBeforeTheCaret", { "\xC3\x89" "COLE \xC3\xA9" "cole" }, { 0, 12 }, "\xC3\x89" "cole", kBack, on(0, 0, 6) },
+    { "GreekWithFinalSigma", { "x \xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3" }, { 0, 0 }, "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", 0, on(0, 2, 10) },
+    { "LongerFormInText", { "X\xE1\xBA\x9E" }, { 0, 0 }, "\xC3\x9F", 0, on(0, 1, 4) }, // capital sharp s, three bytes
+    { "LongerFormBackwards", { "\xE1\xBA\x9E \xE1\xBA\x9E" }, { 0, 7 }, "\xC3\x9F", kBack, on(0, 4, 7) },
+    { "ShorterFormInText", { "a\xC3\x9F" }, { 0, 0 }, "A\xE1\xBA\x9E", 0, on(0, 0, 3) },
+    { "SharpSIsNotSS", { "STRASSE" }, { 0, 0 }, "stra\xC3\x9F" "e", 0, kNone },
+    { "InvalidByteIsNoAccent", { "\xE9t \xC3\xA9T" }, { 0, 0 }, "\xC3\xA9t", 0, on(0, 3, 6) },
+    { "InvalidByteIsNoReplacementCharacter", { "\xFF \xEF\xBF\xBD" }, { 0, 0 }, "\xEF\xBF\xBD", 0, on(0, 2, 5) },
+    { "KelvinSignKeepsItsCase", { "\xE2\x84\xAA k" }, { 0, 0 }, "K", 0, on(0, 4, 5) },
+    { "CjkWithoutAsciiPart", { "abc", "x\xE4\xB8\xAD\xE6\x96\x87y" }, { 0, 0 }, "\xE4\xB8\xAD\xE6\x96\x87", 0, on(1, 1, 7) },
+    { "CjkBackwards", { "\xE4\xB8\xAD", "ab" }, { 1, 2 }, "\xE4\xB8\xAD", kBack, on(0, 0, 3) },
+    { "AsciiPatternBesideAccents", { "\xC3\xA9" "Foo" }, { 0, 0 }, "foo", 0, on(0, 2, 5) },
+    { "NoMatchBeforeTheCaret", { "\xC3\xA9\xC3\xA9" "a" }, { 0, 2 }, "\xC3\xA9\xC3\xA9" "a", 0, kNone },
+    { "AnchorInMidPattern", { "\xC3\xA0 la \xC3\x80 LA" }, { 0, 1 }, "\xC3\xA0 la", 0, on(0, 6, 11) },
+
+    // Whole words: letters and digits beyond ASCII are word characters.
+    { "WordAccentedLetter", { "caf\xC3\xA9 caf" }, { 0, 0 }, "caf", kWord, on(0, 6, 9) },
+    { "WordAccentedLetterMatchCase", { "\xC3\xA9" "caf caf" }, { 0, 0 }, "caf", kWord | kCase, on(0, 6, 9) },
+    { "WordBesideCjk", { "\xE6\x97\xA5\xE6\x9C\xAC \xE6\x9C\xAC" }, { 0, 0 }, "\xE6\x9C\xAC", kWord, on(0, 7, 10) },
+    { "WordBesideGuillemets", { "\xC2\xAB" "foo\xC2\xBB" }, { 0, 0 }, "foo", kWord, on(0, 2, 5) },
+    { "WordBesideInvalidByte", { "\xE9" "foo" }, { 0, 0 }, "foo", kWord, on(0, 1, 4) },
+    { "WordAccentedPattern", { "\xC3\xA9t\xC3\xA9s \xC3\x89T\xC3\x89" }, { 0, 0 }, "\xC3\xA9t\xC3\xA9", kWord, on(0, 7, 12) },
+});
+
+INSTANTIATE_TEST_SUITE_P(TextSearchUtf8, FindMatch, testing::ValuesIn(kUtf8Cases), caseName);
+
+const TextCodec& kUtf8 = codecOf(Encoding::Utf8);
+
+TEST(TextSearch, Utf8MatchesOfAnotherLengthAreFoundAndCheckedWhole)
+{
+    LineBuffer buffer;
+    fill(buffer, { "\xE1\xBA\x9E\xE1\xBA\x9E", "\xC3\x9F" });
+    const TCharSet words = plainWordChars();
+    EXPECT_EQ(findAllFrom(buffer, { 0, 0 }, "\xC3\x9F", 0, words, kUtf8), (std::vector<TextRange> { on(0, 0, 3), on(0, 3, 6), on(1, 0, 2) }));
+    EXPECT_TRUE(isMatch(buffer, on(0, 3, 6), "\xC3\x9F", 0, words, kUtf8));
+    EXPECT_FALSE(isMatch(buffer, on(0, 3, 5), "\xC3\x9F", 0, words, kUtf8)) << "half a character";
+    EXPECT_FALSE(isMatch(buffer, on(0, 4, 6), "\xC3\x9F", 0, words, kUtf8)) << "from inside a character";
+    EXPECT_FALSE(isMatch(buffer, on(0, 0, 3), "\xC3\x9F", soMatchCase, words, kUtf8));
+}
 
 // What repeated Find does: forwards the caret goes to a match's end, backwards to
 // its start, and either way the next search finds the next match, not the same.
 std::vector<TextRange> walk(const LineBuffer& buffer, TextPos from, std::string_view pattern, int options)
 {
     std::vector<TextRange> found;
-    while (const auto match = findMatch(buffer, from, pattern, options, plainWordChars())) {
+    while (const auto match = findMatch(buffer, from, pattern, options, plainWordChars(), k1252)) {
         found.push_back(*match);
         from = (options & soBackwards) ? match->start : match->end;
         if (found.size() > 20)
@@ -199,15 +257,15 @@ TEST(TextSearch, FindAllTakesEveryMatchAfterTheCaretWithoutOverlap)
     LineBuffer buffer;
     fill(buffer, { "foo foo", "x", "foofoo FOO", "aaaaa" });
     const TCharSet words = plainWordChars();
-    EXPECT_EQ(findAllFrom(buffer, { 0, 1 }, "foo", 0, words), (std::vector<TextRange> { on(0, 4, 7), on(2, 0, 3), on(2, 3, 6), on(2, 7, 10) }));
-    EXPECT_EQ(findAllFrom(buffer, { 0, 1 }, "foo", soMatchCase | soReplaceAll, words), (std::vector<TextRange> { on(0, 4, 7), on(2, 0, 3), on(2, 3, 6) }));
-    EXPECT_EQ(findAllFrom(buffer, { 0, 0 }, "foo", soWholeWord, words), (std::vector<TextRange> { on(0, 0, 3), on(0, 4, 7), on(2, 7, 10) }));
+    EXPECT_EQ(findAllFrom(buffer, { 0, 1 }, "foo", 0, words, k1252), (std::vector<TextRange> { on(0, 4, 7), on(2, 0, 3), on(2, 3, 6), on(2, 7, 10) }));
+    EXPECT_EQ(findAllFrom(buffer, { 0, 1 }, "foo", soMatchCase | soReplaceAll, words, k1252), (std::vector<TextRange> { on(0, 4, 7), on(2, 0, 3), on(2, 3, 6) }));
+    EXPECT_EQ(findAllFrom(buffer, { 0, 0 }, "foo", soWholeWord, words, k1252), (std::vector<TextRange> { on(0, 0, 3), on(0, 4, 7), on(2, 7, 10) }));
     // Replace all runs forwards whatever the direction bit says.
-    EXPECT_EQ(findAllFrom(buffer, { 2, 7 }, "foo", soBackwards, words), (std::vector<TextRange> { on(2, 7, 10) }));
-    EXPECT_EQ(findAllFrom(buffer, { 3, 0 }, "aa", 0, words), (std::vector<TextRange> { on(3, 0, 2), on(3, 2, 4) }));
-    EXPECT_EQ(findAllFrom(buffer, { 0, 99 }, "x", 0, words), (std::vector<TextRange> { on(1, 0, 1) }));
-    EXPECT_TRUE(findAllFrom(buffer, { 0, 0 }, "", 0, words).empty());
-    EXPECT_TRUE(findAllFrom(buffer, { 3, 5 }, "foo", 0, words).empty());
+    EXPECT_EQ(findAllFrom(buffer, { 2, 7 }, "foo", soBackwards, words, k1252), (std::vector<TextRange> { on(2, 7, 10) }));
+    EXPECT_EQ(findAllFrom(buffer, { 3, 0 }, "aa", 0, words, k1252), (std::vector<TextRange> { on(3, 0, 2), on(3, 2, 4) }));
+    EXPECT_EQ(findAllFrom(buffer, { 0, 99 }, "x", 0, words, k1252), (std::vector<TextRange> { on(1, 0, 1) }));
+    EXPECT_TRUE(findAllFrom(buffer, { 0, 0 }, "", 0, words, k1252).empty());
+    EXPECT_TRUE(findAllFrom(buffer, { 3, 5 }, "foo", 0, words, k1252).empty());
 }
 
 TEST(TextSearch, IsMatchOnlyForExactlyOneMatch)
@@ -235,7 +293,7 @@ TEST(TextSearch, IsMatchOnlyForExactlyOneMatch)
         { "an empty pattern", on(0, 0, 0), "", 0, false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isMatch(buffer, c.range, c.pattern, c.options, words), c.expected) << c.name;
+        EXPECT_EQ(isMatch(buffer, c.range, c.pattern, c.options, words, k1252), c.expected) << c.name;
 }
 
 // Every pair of bytes: a one-byte pattern finds a one-byte line exactly when
@@ -265,21 +323,50 @@ TEST(TextSearch, LetterCasePairsOfWindows1252)
         for (int a = 0; a < 256; ++a) {
             const std::string pattern(1, static_cast<char>(a));
             const bool expected = a == b || sameLetter(a, b);
-            ASSERT_EQ(findMatch(buffer, {}, pattern, 0, words).has_value(), expected) << "pattern " << a << " line " << b;
-            ASSERT_EQ(findMatch(buffer, {}, pattern, soMatchCase, words).has_value(), a == b) << "pattern " << a << " line " << b;
+            ASSERT_EQ(findMatch(buffer, {}, pattern, 0, words, k1252).has_value(), expected) << "pattern " << a << " line " << b;
+            ASSERT_EQ(findMatch(buffer, {}, pattern, soMatchCase, words, k1252).has_value(), a == b) << "pattern " << a << " line " << b;
         }
     }
 }
 
-// The search done the slow way, trying every place, for the test below.
-struct EveryPlace {
-    const std::vector<std::string>& lines;
-    std::string_view pattern;
-    int options;
-    const TCharSet& words;
+// What a search from `caret` should give, from every match in the text (the
+// overlapping ones included, in order): the match findMatch finds, and the ones
+// findAllFrom takes.
+std::pair<std::optional<TextRange>, std::vector<TextRange>> expectedFrom(const std::vector<TextRange>& every, TextPos caret, int options)
+{
+    std::optional<TextRange> first;
+    if (options & soBackwards) {
+        for (const TextRange& r : every) {
+            if (r.end <= caret)
+                first = r;
+        }
+    } else {
+        const auto it = std::find_if(every.begin(), every.end(), [&](const TextRange& r) { return r.start >= caret; });
+        if (it != every.end())
+            first = *it;
+    }
+    std::vector<TextRange> all;
+    for (const TextRange& r : every) {
+        if (r.start >= caret && (all.empty() || r.start >= all.back().end))
+            all.push_back(r);
+    }
+    return { first, all };
+}
 
-    bool matchesAt(std::string_view line, std::size_t pos) const
-    {
+// Against a search that tries every place, on random lines over a few bytes that
+// make many near matches; shifts that skip too far or not far enough show here.
+TEST(TextSearch, AgreesWithTryingEveryPlace)
+{
+    const std::string alphabet = std::string("aAb_ \xC9\xE9\0", 8);
+    const auto fold = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u == 'A' || u == 0xC9) ? static_cast<char>(u + 32) : c;
+    };
+    const TCharSet words = plainWordChars();
+    const auto isWord = [&](std::string_view line, long i) {
+        return i >= 0 && i < static_cast<long>(line.size()) && words[static_cast<unsigned char>(line[static_cast<std::size_t>(i)])];
+    };
+    const auto matchesAt = [&](std::string_view line, std::size_t pos, std::string_view pattern, int options) {
         if (pos + pattern.size() > line.size())
             return false;
         for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -290,66 +377,7 @@ struct EveryPlace {
         }
         return !(options & soWholeWord)
             || (!isWord(line, static_cast<long>(pos) - 1) && !isWord(line, static_cast<long>(pos + pattern.size())));
-    }
-
-    // All matches, overlapping ones included, in order.
-    std::vector<TextRange> matches() const
-    {
-        std::vector<TextRange> found;
-        for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
-            for (std::size_t p = 0; p < lines[static_cast<std::size_t>(l)].size(); ++p) {
-                if (matchesAt(lines[static_cast<std::size_t>(l)], p))
-                    found.push_back(on(l, static_cast<int>(p), static_cast<int>(p + pattern.size())));
-            }
-        }
-        return found;
-    }
-
-    std::optional<TextRange> first(TextPos caret) const
-    {
-        const std::vector<TextRange> every = matches();
-        std::optional<TextRange> found;
-        if (options & soBackwards) {
-            for (const TextRange& r : every) {
-                if (r.end <= caret)
-                    found = r;
-            }
-        } else {
-            const auto it = std::find_if(every.begin(), every.end(), [&](const TextRange& r) { return r.start >= caret; });
-            if (it != every.end())
-                found = *it;
-        }
-        return found;
-    }
-
-    std::vector<TextRange> allFrom(TextPos caret) const
-    {
-        std::vector<TextRange> all;
-        for (const TextRange& r : matches()) {
-            if (r.start >= caret && (all.empty() || r.start >= all.back().end))
-                all.push_back(r);
-        }
-        return all;
-    }
-
-    static char fold(char c)
-    {
-        const auto u = static_cast<unsigned char>(c);
-        return (u == 'A' || u == 0xC9) ? static_cast<char>(u + 32) : c;
-    }
-
-    bool isWord(std::string_view line, long i) const
-    {
-        return i >= 0 && i < static_cast<long>(line.size()) && words[static_cast<unsigned char>(line[static_cast<std::size_t>(i)])];
-    }
-};
-
-// Against a search that tries every place, on random lines over a few bytes that
-// make many near matches; shifts that skip too far or not far enough show here.
-TEST(TextSearch, AgreesWithTryingEveryPlace)
-{
-    const std::string alphabet = std::string("aAb_ \xC9\xE9\0", 8);
-    const TCharSet words = plainWordChars();
+    };
 
     std::mt19937 random(20240601);
     const auto randomText = [&](int maxLength) {
@@ -373,23 +401,118 @@ TEST(TextSearch, AgreesWithTryingEveryPlace)
         const int byte = std::uniform_int_distribution<int>(0, static_cast<int>(lines[static_cast<std::size_t>(line)].size()) + 2)(random);
         const TextPos from { line, byte };
 
-        const EveryPlace slow { lines, pattern, options, words };
+        std::vector<TextRange> every; // all matches, overlapping ones included, in order
+        for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
+            for (std::size_t p = 0; p < lines[static_cast<std::size_t>(l)].size(); ++p) {
+                if (matchesAt(lines[static_cast<std::size_t>(l)], p, pattern, options))
+                    every.push_back(on(l, static_cast<int>(p), static_cast<int>(p + pattern.size())));
+            }
+        }
         const TextPos caret { line, std::min(byte, static_cast<int>(lines[static_cast<std::size_t>(line)].size())) };
-        const std::optional<TextRange> expected = slow.first(caret);
-        const std::vector<TextRange> all = slow.allFrom(caret);
+        const auto [expected, all] = expectedFrom(every, caret, options);
         const auto describe = [&] {
             std::string s = "pattern '" + pattern + "' options " + std::to_string(options) + " from " + std::to_string(line) + ":" + std::to_string(byte) + " lines";
             for (const std::string& l : lines)
                 s += " '" + l + "'";
             return s;
         };
-        ASSERT_EQ(findMatch(buffer, from, pattern, options, words), expected) << describe();
-        ASSERT_EQ(findAllFrom(buffer, from, pattern, options, words), all) << describe();
+        ASSERT_EQ(findMatch(buffer, from, pattern, options, words, k1252), expected) << describe();
+        ASSERT_EQ(findAllFrom(buffer, from, pattern, options, words, k1252), all) << describe();
         const std::string& text = lines[static_cast<std::size_t>(line)];
         const auto size = static_cast<int>(pattern.size());
-        ASSERT_EQ(isMatch(buffer, on(line, byte, byte + size), pattern, options, words),
-            byte <= static_cast<int>(text.size()) && slow.matchesAt(text, static_cast<std::size_t>(byte)))
+        ASSERT_EQ(isMatch(buffer, on(line, byte, byte + size), pattern, options, words, k1252),
+            byte <= static_cast<int>(text.size()) && matchesAt(text, static_cast<std::size_t>(byte), pattern, options))
             << describe();
+    }
+}
+
+// The same in a UTF-8 document, on lines of characters of one, two and three
+// bytes whose cases differ in length, with invalid bytes among them; every
+// search starts at a character.
+TEST(TextSearch, Utf8AgreesWithTryingEveryCharacter)
+{
+    const std::vector<std::string> valid = { "a", "A", "_", " ", "\xC3\xA9", "\xC3\x89", "\xC3\x9F", "\xE1\xBA\x9E", "\xE4\xB8\xAD" };
+    std::vector<std::string> pieces = valid;
+    pieces.push_back("\xE9"); // invalid alone
+    pieces.push_back("\xE1\xBA"); // a cut sequence
+    const TCharSet words = plainWordChars();
+    const auto fold = [](const DecodedChar& c) -> char32_t {
+        if (c.code == kReplacementCharacter && c.length == 1)
+            return 0x110000; // an invalid byte, equal to nothing else
+        const char32_t folded = foldCase(c.code);
+        return c.code >= 0x80 && folded < 0x80 ? c.code : folded;
+    };
+    // The characters of a line: where each starts, and its folded code.
+    const auto charsOf = [&](std::string_view line) {
+        std::vector<std::pair<std::size_t, DecodedChar>> chars;
+        for (std::size_t at = 0; at < line.size(); at += static_cast<std::size_t>(chars.back().second.length))
+            chars.emplace_back(at, kUtf8.Decode(line, at));
+        return chars;
+    };
+    const auto isWord = [&](std::string_view line, const DecodedChar& c, std::size_t at) {
+        return c.length == 1 ? words[static_cast<unsigned char>(line[at])] : isLetterOrDigit(c.code);
+    };
+
+    std::mt19937 random(20261225);
+    const auto pick = [&](const std::vector<std::string>& from, int maxCount) {
+        std::string text;
+        for (int n = std::uniform_int_distribution<int>(0, maxCount)(random); n > 0; --n)
+            text += from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+        return text;
+    };
+
+    LineBuffer buffer;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> lines(std::uniform_int_distribution<int>(1, 3)(random));
+        for (std::string& line : lines)
+            line = pick(pieces, 12);
+        fill(buffer, lines);
+        std::string pattern = pick(valid, 3);
+        if (pattern.empty())
+            pattern = "a";
+        const int options = std::uniform_int_distribution<int>(0, 7)(random);
+        const auto patternChars = charsOf(pattern);
+
+        std::vector<TextRange> every; // all matches, overlapping ones included, in order
+        for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
+            const std::string& line = lines[static_cast<std::size_t>(l)];
+            const auto chars = charsOf(line);
+            for (std::size_t first = 0; first + patternChars.size() <= chars.size(); ++first) {
+                bool same = true;
+                for (std::size_t i = 0; i < patternChars.size() && same; ++i) {
+                    const DecodedChar& t = chars[first + i].second;
+                    const DecodedChar& p = patternChars[i].second;
+                    same = (options & soMatchCase) ? t.code == p.code && t.length == p.length
+                                                   : fold(t) == fold(p);
+                }
+                const std::size_t last = first + patternChars.size();
+                const std::size_t start = chars[first].first;
+                const std::size_t end = last < chars.size() ? chars[last].first : line.size();
+                if (same && (options & soWholeWord)) {
+                    same = (first == 0 || !isWord(line, chars[first - 1].second, chars[first - 1].first))
+                        && (last == chars.size() || !isWord(line, chars[last].second, chars[last].first));
+                }
+                if (same)
+                    every.push_back(on(l, static_cast<int>(start), static_cast<int>(end)));
+            }
+        }
+        const int line = std::uniform_int_distribution<int>(0, static_cast<int>(lines.size()) - 1)(random);
+        const auto chars = charsOf(lines[static_cast<std::size_t>(line)]);
+        const std::size_t index = std::uniform_int_distribution<std::size_t>(0, chars.size())(random);
+        const TextPos from { line, static_cast<int>(index < chars.size() ? chars[index].first : lines[static_cast<std::size_t>(line)].size()) };
+
+        const auto [expected, all] = expectedFrom(every, from, options);
+        const auto describe = [&] {
+            std::string s = "pattern '" + pattern + "' options " + std::to_string(options) + " from " + std::to_string(from.line) + ":"
+                + std::to_string(from.byte) + " lines";
+            for (const std::string& l : lines)
+                s += " '" + l + "'";
+            return s;
+        };
+        ASSERT_EQ(findMatch(buffer, from, pattern, options, words, kUtf8), expected) << describe();
+        ASSERT_EQ(findAllFrom(buffer, from, pattern, options, words, kUtf8), all) << describe();
+        for (const TextRange& r : every)
+            ASSERT_TRUE(isMatch(buffer, r, pattern, options, words, kUtf8)) << describe();
     }
 }
 
