@@ -29,9 +29,10 @@ int cellWidthOf(const QFontMetricsF& metrics)
 } // namespace
 
 CellMetrics::CellMetrics(const QFont& font, bool forBold, QPaintDevice* device)
-    : forBold_(forBold)
+    : metrics_(metricsOf(font, device))
+    , forBold_(forBold)
 {
-    const QFontMetricsF plain = metricsOf(font, device);
+    const QFontMetricsF& plain = metrics_;
     const QFontMetricsF bold = metricsOf(styled(font, { fsBold }), device);
     width_ = std::max(cellWidthOf(plain), 1);
     height_ = std::max(static_cast<int>(std::ceil(plain.height())), 1);

@@ -1,7 +1,8 @@
 #pragma once
 // The character cell of a fixed-pitch font on one paint device, and the font of
 // every style, spaced so that each character takes exactly one cell: bold or
-// italic text never shifts the columns.
+// italic text never shifts the columns. Characters the font lacks come from
+// Qt's fallback fonts, whose advances differ: they are placed one by one.
 
 #include "Color.h"
 
@@ -22,8 +23,11 @@ public:
     int Height() const { return height_; }
     int Ascent() const { return ascent_; }
     const QFont& Font(TFontStyles style) const { return fonts_[style.Bits()]; }
+    // Whether the font itself has a glyph for `code`, which then takes one cell.
+    bool Covers(char32_t code) const { return code < 0x80 || metrics_.inFontUcs4(code); }
 
 private:
+    QFontMetricsF metrics_;
     std::array<QFont, 16> fonts_;
     bool forBold_;
     int width_ = 1;

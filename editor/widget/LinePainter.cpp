@@ -1,7 +1,6 @@
 #include "LinePainter.h"
 
 #include "Colors.h"
-#include "Windows1252.h"
 
 #include <QPainter>
 
@@ -18,6 +17,65 @@ struct Run {
 // Columns within the painted ones are at most `columns` apart, so their cells fit an int.
 int cellCount(Column from, Column to) { return static_cast<int>(to - from); }
 
+void append(QString& text, char32_t code)
+{
+    if (QChar::requiresSurrogates(code)) {
+        text += QChar(QChar::highSurrogate(code));
+        text += QChar(QChar::lowSurrogate(code));
+    } else {
+        text += QChar(static_cast<char16_t>(code));
+    }
+}
+
+// The characters that touch columns [from, to), each with its marks.
+std::span<const ShownChar> charsIn(std::span<const ShownChar> chars, Column from, Column to)
+{
+    constexpr Column kWidest = 2;
+    auto first = std::partition_point(chars.begin(), chars.end(), [&](const ShownChar& c) { return c.column + kWidest <= from; });
+    while (first != chars.end() && first->column + std::max(first->cells, 1) <= from)
+        ++first;
+    const auto last = std::partition_point(first, chars.end(), [&](const ShownChar& c) { return c.column < to; });
+    return { first, last };
+}
+
+// Whether a wide character of `shown` reaches out of columns [from, to).
+bool spillsOut(std::span<const ShownChar> shown, Column from, Column to)
+{
+    const auto lastBase = std::find_if(shown.rbegin(), shown.rend(), [](const ShownChar& c) { return c.cells > 0; });
+    return !shown.empty() && (shown.front().column < from || (lastBase != shown.rend() && lastBase->column + lastBase->cells > to));
+}
+
+// Each character at its cell: runs of one-cell characters that the font has
+// are drawn at once, spaced by the font; any other, with its marks, on its own.
+void drawChars(QPainter& painter, const CellMetrics& metrics, QPoint origin, Column firstColumn, std::span<const ShownChar> shown)
+{
+    const auto xOf = [&](Column column) { return origin.x() + cellCount(firstColumn, column) * metrics.Width(); };
+    const int baseline = origin.y() + metrics.Ascent();
+    QString run;
+    int runX = 0;
+    const auto flush = [&] {
+        if (!run.isEmpty())
+            painter.drawText(QPoint(runX, baseline), run);
+        run.clear();
+    };
+    for (auto it = shown.begin(); it != shown.end();) {
+        const auto next = std::find_if(it + 1, shown.end(), [](const ShownChar& c) { return c.cells > 0; });
+        if (next == it + 1 && it->cells == 1 && metrics.Covers(it->code)) {
+            if (run.isEmpty())
+                runX = xOf(it->column);
+            append(run, it->code);
+        } else {
+            flush();
+            QString cluster;
+            for (auto c = it; c != next; ++c)
+                append(cluster, c->code);
+            painter.drawText(QPoint(xOf(it->column), baseline), cluster);
+        }
+        it = next;
+    }
+    flush();
+}
+
 // The cells are filled with the line's background already.
 void paintRun(QPainter& painter, const CellMetrics& metrics, QPoint origin, Column firstColumn, const LineTokens& line,
     const Run& run, const QFont& font, const QColor& foreground, const QColor& background, const QColor& lineBackground)
@@ -29,8 +87,16 @@ void paintRun(QPainter& painter, const CellMetrics& metrics, QPoint origin, Colu
         painter.setFont(font);
     if (painter.pen().color() != foreground)
         painter.setPen(foreground);
-    const auto from = static_cast<std::size_t>(run.from - line.TextColumn());
-    painter.drawText(QPoint(rect.left(), origin.y() + metrics.Ascent()), bytesToQString(line.Text().substr(from, static_cast<std::size_t>(run.to - run.from))));
+    const std::span<const ShownChar> shown = charsIn(line.Chars(), run.from, run.to);
+    // A wide character cut by the run's edge shows the run's part in its colours.
+    const bool clipped = spillsOut(shown, run.from, run.to);
+    if (clipped) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    drawChars(painter, metrics, origin, firstColumn, shown);
+    if (clipped)
+        painter.restore();
 }
 
 } // namespace
