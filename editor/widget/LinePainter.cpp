@@ -45,6 +45,29 @@ bool spillsOut(std::span<const ShownChar> shown, Column from, Column to)
     return !shown.empty() && (shown.front().column < from || (lastBase != shown.rend() && lastBase->column + lastBase->cells > to));
 }
 
+// A character with its marks, composed where Unicode has a character for both.
+// A mark left over is drawn by itself so that it ends where its base's cells
+// end: monospaced fonts give some marks an advance of their own, others none.
+void drawCluster(QPainter& painter, const CellMetrics& metrics, QPoint at, std::span<const ShownChar> cluster)
+{
+    QString text;
+    for (const ShownChar& c : cluster)
+        append(text, c.code);
+    text = text.normalized(QString::NormalizationForm_C);
+    const QList<uint> codes = text.toUcs4();
+    if (codes.size() < 2) {
+        painter.drawText(at, text);
+        return;
+    }
+    painter.drawText(at, QString::fromUcs4(&codes[0], 1));
+    const int end = at.x() + std::max(cluster.front().cells, 1) * metrics.Width();
+    const QFontMetricsF font(painter.font(), painter.device());
+    for (qsizetype i = 1; i < codes.size(); ++i) {
+        const QString mark = QString::fromUcs4(&codes[i], 1);
+        painter.drawText(QPointF(end - font.horizontalAdvance(mark), at.y()), mark);
+    }
+}
+
 // Each character at its cell: runs of one-cell characters that the font has
 // are drawn at once, spaced by the font; any other, with its marks, on its own.
 void drawChars(QPainter& painter, const CellMetrics& metrics, QPoint origin, Column firstColumn, std::span<const ShownChar> shown)
@@ -66,10 +89,7 @@ void drawChars(QPainter& painter, const CellMetrics& metrics, QPoint origin, Col
             append(run, it->code);
         } else {
             flush();
-            QString cluster;
-            for (auto c = it; c != next; ++c)
-                append(cluster, c->code);
-            painter.drawText(QPoint(xOf(it->column), baseline), cluster);
+            drawCluster(painter, metrics, QPoint(xOf(it->column), baseline), { it, next });
         }
         it = next;
     }
