@@ -275,7 +275,7 @@ void TCustomEditor::typeText(const QString& text)
             if (model_.Codec().Encode(character))
                 model_.ExecuteCommand(TEditorCommand::ecChar, character);
             else
-                QApplication::beep();
+                dialogService().Beep();
         }
     });
 }
@@ -283,7 +283,11 @@ void TCustomEditor::typeText(const QString& text)
 void TCustomEditor::refusePaste(char32_t character)
 {
     dialogService().Beep();
-    dialogService().ShowError(kCannotPaste.arg(characterName(character)));
+    const QString message = kCannotPaste.arg(characterName(character));
+    if (OnNotice)
+        OnNotice(message);
+    else
+        dialogService().ShowError(message);
 }
 
 void TCustomEditor::focusInEvent(QFocusEvent* event)

@@ -57,6 +57,9 @@ public:
 
     std::function<void()> OnChange;
     std::function<void()> OnStatusChange; // also when the view scrolls
+    // A short message for the window's status bar (a paste refused); without
+    // it the message comes in a box.
+    std::function<void(const QString&)> OnNotice;
 
 protected:
     bool event(QEvent* event) override;
