@@ -6,6 +6,7 @@
 #include "EditorPrinter.h"
 #include "Fonts.h"
 #include "QtClipboard.h"
+#include "TextConversion.h"
 #include "Windows1252.h"
 
 #include <QApplication>
@@ -191,7 +192,7 @@ void TCustomEditor::offerSelection()
         [editor = QPointer(this), offered, revision = offeredRevision_, tabWidth = model_.TabWidth()]() -> std::optional<std::string> {
             if (!editor || editor->model_.TextRevision() != revision)
                 return std::nullopt;
-            return selectedText(editor->model_.Lines(), offered, tabWidth);
+            return toUtf8(selectedText(editor->model_.Lines(), offered, tabWidth), editor->model_.Codec());
         },
         offered.mode == SelectionMode::Column);
 }
