@@ -1,5 +1,8 @@
 // The editor widget on the 100 MB Java file, offscreen:
-//   PaintWindow       paint a window of 60 lines by 160 columns, at 16 places in the file
+//   PaintWindow       paint a window of 60 lines by 160 columns, at 16 places in the file,
+//                     read as Windows-1252
+//   PaintWindowUtf8   the same on a UTF-8 file of Java whose lines are mostly
+//                     non-ASCII: accents, Greek, Cyrillic, CJK, a combining mark
 //   KeyToRepaint      a typed character on line 1, up to the end of its repaint
 //   EditorBottomPaint Ctrl+End from the top and the repaint of the last screen
 // and on one line of 100 MB of Java, the caret at its end:
@@ -26,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -65,10 +69,28 @@ struct LongLineEditor : LoadedEditor {
     }
 };
 
-void PaintWindow(benchmark::State& state)
+std::string utf8File;
+
+// Lines of Java in which most characters are not ASCII, far wider than the window.
+std::string makeUtf8File()
 {
-    LoadedEditor loaded(bigFile);
+    const std::string path = (std::filesystem::temp_directory_path() / "bench_widget_utf8.java").string();
+    std::ofstream out(path, std::ios::binary);
+    const std::string unit = "s = \"caf\u00E9 \u00FCber na\u00EFve \u03A9\u03BC\u03AD\u03B3\u03B1 \u041F\u0440\u0438\u0432\u0435\u0442 "
+                             "\u4E2D\u6587\u5B57\u7B26 \u65E5\u672C\u8A9E e\u0301 \u20AC\u2122\u2014\"; ";
+    for (int line = 0; line < 4000; ++line) {
+        for (int i = 0; i < 6; ++i)
+            out << unit;
+        out << '\n';
+    }
+    return path;
+}
+
+void PaintWindow(benchmark::State& state, const std::string* path, Encoding encoding)
+{
+    LoadedEditor loaded(*path);
     TCustomEditor& editor = loaded.editor;
+    editor.Model().SetEncoding(encoding);
     QImage image(editor.viewport()->size(), QImage::Format_RGB32);
     const int count = editor.Model().Lines().Count();
     int place = 0;
@@ -199,7 +221,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read the Java corpus: run scripts/make-corpus corpus first\n");
         return 1;
     }
-    benchmark::RegisterBenchmark("PaintWindow", PaintWindow)->Unit(benchmark::kMillisecond);
+    utf8File = makeUtf8File();
+    benchmark::RegisterBenchmark("PaintWindow", PaintWindow, &bigFile, Encoding::Windows1252)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PaintWindowUtf8", PaintWindow, &utf8File, Encoding::Utf8)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("KeyToRepaint", KeyToRepaint)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EditorBottomPaint", EditorBottomPaint)->Unit(benchmark::kMillisecond);
     oneLineFile = makeOneLineFile();
@@ -212,5 +236,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove(bigFile);
+    std::filesystem::remove(utf8File);
     std::filesystem::remove(oneLineFile);
 }
