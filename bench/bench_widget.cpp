@@ -1,8 +1,8 @@
 // The editor widget on the 100 MB Java file, offscreen:
 //   PaintWindow       paint a window of 60 lines by 160 columns, at 16 places in the file,
 //                     read as Windows-1252
-//   PaintWindowUtf8   the same on a UTF-8 file of Java whose lines are mostly
-//                     non-ASCII: accents, Greek, Cyrillic, CJK, a combining mark
+//   PaintWindowUtf8   the same on UTF-8 lines of that Java with a third of the
+//                     letters accented and some words in CJK
 //   KeyToRepaint      a typed character on line 1, up to the end of its repaint
 //   EditorBottomPaint Ctrl+End from the top and the repaint of the last screen
 // and on one line of 100 MB of Java, the caret at its end:
@@ -31,6 +31,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -71,17 +73,23 @@ struct LongLineEditor : LoadedEditor {
 
 std::string utf8File;
 
-// Lines of Java in which most characters are not ASCII, far wider than the window.
-std::string makeUtf8File()
+// The first lines of the Java file with every vowel accented and "the" and
+// "of" in CJK: as dense as the Java file, a third of its letters not ASCII.
+std::string makeUtf8File(const std::string& source)
 {
     const std::string path = (std::filesystem::temp_directory_path() / "bench_widget_utf8.java").string();
+    const std::pair<std::string_view, std::string_view> swaps[] = {
+        { "the", "\u4E2D\u6587" }, { "of", "\u65E5" }, { "a", "\u00E4" }, { "e", "\u00E9" }, { "i", "\u00EF" }, { "o", "\u00F6" }, { "u", "\u00FC" },
+    };
+    std::ifstream in(source, std::ios::binary);
     std::ofstream out(path, std::ios::binary);
-    const std::string unit = "s = \"caf\u00E9 \u00FCber na\u00EFve \u03A9\u03BC\u03AD\u03B3\u03B1 \u041F\u0440\u0438\u0432\u0435\u0442 "
-                             "\u4E2D\u6587\u5B57\u7B26 \u65E5\u672C\u8A9E e\u0301 \u20AC\u2122\u2014\"; ";
-    for (int line = 0; line < 4000; ++line) {
-        for (int i = 0; i < 6; ++i)
-            out << unit;
-        out << '\n';
+    std::string line;
+    for (int count = 0; count < 20000 && std::getline(in, line); ++count) {
+        for (const auto& [from, to] : swaps) {
+            for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size()))
+                line.replace(at, from.size(), to);
+        }
+        out << line << '\n';
     }
     return path;
 }
@@ -221,7 +229,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read the Java corpus: run scripts/make-corpus corpus first\n");
         return 1;
     }
-    utf8File = makeUtf8File();
+    utf8File = makeUtf8File(bigFile);
     benchmark::RegisterBenchmark("PaintWindow", PaintWindow, &bigFile, Encoding::Windows1252)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PaintWindowUtf8", PaintWindow, &utf8File, Encoding::Utf8)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("KeyToRepaint", KeyToRepaint)->Unit(benchmark::kMillisecond);

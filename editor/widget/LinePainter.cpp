@@ -68,28 +68,40 @@ void drawCluster(QPainter& painter, const CellMetrics& metrics, QPoint at, std::
     }
 }
 
-// Each character at its cell: runs of one-cell characters that the font has
-// are drawn at once, spaced by the font; any other, with its marks, on its own.
-void drawChars(QPainter& painter, const CellMetrics& metrics, QPoint origin, Column firstColumn, std::span<const ShownChar> shown)
+// Each character at its cell: runs of characters that fit their cells in the
+// font of their kind are drawn at once, spaced by it; any other, with its
+// marks, on its own.
+void drawChars(QPainter& painter, const CellMetrics& metrics, QPoint origin, Column firstColumn, TFontStyles style, std::span<const ShownChar> shown)
 {
     const auto xOf = [&](Column column) { return origin.x() + cellCount(firstColumn, column) * metrics.Width(); };
     const int baseline = origin.y() + metrics.Ascent();
+    const auto useFont = [&](const QFont& font) {
+        if (painter.font() != font)
+            painter.setFont(font);
+    };
     QString run;
+    CellFit runFit = CellFit::Cell;
     int runX = 0;
     const auto flush = [&] {
-        if (!run.isEmpty())
-            painter.drawText(QPoint(runX, baseline), run);
+        if (run.isEmpty())
+            return;
+        useFont(runFit == CellFit::WideCell ? metrics.WideFont(style) : metrics.Font(style));
+        painter.drawText(QPoint(runX, baseline), run);
         run.clear();
     };
     for (auto it = shown.begin(); it != shown.end();) {
         const auto next = std::find_if(it + 1, shown.end(), [](const ShownChar& c) { return c.cells > 0; });
-        if (next == it + 1 && it->cells == 1 && metrics.Covers(it->code)) {
+        const CellFit fit = next == it + 1 ? metrics.FitOf(it->code, it->cells) : CellFit::Alone;
+        if (fit != runFit)
+            flush();
+        if (fit == CellFit::Alone) {
+            useFont(metrics.Font(style));
+            drawCluster(painter, metrics, QPoint(xOf(it->column), baseline), { it, next });
+        } else {
             if (run.isEmpty())
                 runX = xOf(it->column);
+            runFit = fit;
             append(run, it->code);
-        } else {
-            flush();
-            drawCluster(painter, metrics, QPoint(xOf(it->column), baseline), { it, next });
         }
         it = next;
     }
@@ -98,13 +110,11 @@ void drawChars(QPainter& painter, const CellMetrics& metrics, QPoint origin, Col
 
 // The cells are filled with the line's background already.
 void paintRun(QPainter& painter, const CellMetrics& metrics, QPoint origin, Column firstColumn, const LineTokens& line,
-    const Run& run, const QFont& font, const QColor& foreground, const QColor& background, const QColor& lineBackground)
+    const Run& run, TFontStyles style, const QColor& foreground, const QColor& background, const QColor& lineBackground)
 {
     const QRect rect(origin.x() + cellCount(firstColumn, run.from) * metrics.Width(), origin.y(), cellCount(run.from, run.to) * metrics.Width(), metrics.Height());
     if (background != lineBackground)
         painter.fillRect(rect, background);
-    if (painter.font() != font)
-        painter.setFont(font);
     if (painter.pen().color() != foreground)
         painter.setPen(foreground);
     const std::span<const ShownChar> shown = charsIn(line.Chars(), run.from, run.to);
@@ -114,7 +124,7 @@ void paintRun(QPainter& painter, const CellMetrics& metrics, QPoint origin, Colu
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
-    drawChars(painter, metrics, origin, firstColumn, shown);
+    drawChars(painter, metrics, origin, firstColumn, style, shown);
     if (clipped)
         painter.restore();
 }
@@ -131,7 +141,7 @@ void paintLine(QPainter& painter, const CellMetrics& cells, QPoint origin, const
         if (from >= to)
             continue;
         const THighlightAttributes* attribute = token.attribute;
-        const QFont& font = cells.Font(attribute && style.attributeStyles ? attribute->Style() : TFontStyles {});
+        const TFontStyles fontStyle = attribute && style.attributeStyles ? attribute->Style() : TFontStyles {};
         const bool own = !attribute || !style.attributeColors;
         const QColor foreground = own ? style.text : toQColor(attribute->Foreground());
         const QColor background = own ? style.background : toQColor(attribute->Background());
@@ -142,9 +152,9 @@ void paintLine(QPainter& painter, const CellMetrics& cells, QPoint origin, const
             if (run.from >= run.to)
                 continue;
             if (run.selected)
-                paintRun(painter, cells, origin, firstColumn, line, run, font, style.selectedText, style.selectedBackground, style.background);
+                paintRun(painter, cells, origin, firstColumn, line, run, fontStyle, style.selectedText, style.selectedBackground, style.background);
             else
-                paintRun(painter, cells, origin, firstColumn, line, run, font, foreground, background, style.background);
+                paintRun(painter, cells, origin, firstColumn, line, run, fontStyle, foreground, background, style.background);
         }
     }
     const Column pastEnd = std::max({ selected.from, line.LineColumns(), firstColumn });
