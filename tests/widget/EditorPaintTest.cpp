@@ -157,6 +157,7 @@ TEST_F(EditorPaint, Utf8CharactersTakeTheirCellsAndWhatFollowsStaysOnItsCells)
     const Case cases[] = {
         { "\xE6\x97\xA5x", "  x", { 2 }, { 0 } },                    // a wide character takes two cells
         { "\xE6\x97\xA5\tx", "  \tx", { 4 }, { 0 } },               // a tab after it runs to the stop in cells
+        { "\xE6\x97\xA5\xE6\x9C\xACx", "  \xE6\x9C\xACx", { 2, 3, 4 }, { 0 } }, // the second of two is on its cells
         { "e\xCC\x81x", "ex", { 1 }, { 0 } },                         // a combining mark joins the cell of its base
         { "\xFF\x80x", "\xEF\xBF\xBD\xEF\xBF\xBDx", { 0, 1, 2 }, {} }, // each invalid byte shows U+FFFD in a cell
         { "\xEF\xBF\xBDx", " x", { 1 }, { 0 } },                     // which is visible
