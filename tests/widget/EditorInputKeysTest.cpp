@@ -20,6 +20,7 @@ class EditorInputKeys : public ShownEditor { };
 
 TEST_F(EditorInputKeys, ClipboardKeysUseTheSystemClipboardInWindows1252)
 {
+    editor.Model().SetEncoding(Encoding::Windows1252);
     struct Case {
         QKeyCombination key;
         const char* before;
@@ -50,6 +51,7 @@ TEST_F(EditorInputKeys, ClipboardKeysUseTheSystemClipboardInWindows1252)
 // stand-ins: the user hears it and is told which character stopped it.
 TEST_F(EditorInputKeys, PasteRefusesATextWithACharacterThatHasNo8BitFormAndNamesIt)
 {
+    editor.Model().SetEncoding(Encoding::Windows1252);
     struct Case {
         QString clipboard;
         const char* after;

@@ -46,6 +46,7 @@ TEST_F(EditorInputTyping, CtrlWithAnUnboundLetterTypesNothing)
 
 TEST_F(EditorInputTyping, CharactersAreTypedAsTheirWindows1252Byte)
 {
+    editor.Model().SetEncoding(Encoding::Windows1252);
     struct Case {
         QString typed;
         const char* after; // the same as before when the character has no 8-bit form
@@ -67,6 +68,7 @@ TEST_F(EditorInputTyping, CharactersAreTypedAsTheirWindows1252Byte)
 
 TEST_F(EditorInputTyping, InputMethodTextIsTypedInWindows1252)
 {
+    editor.Model().SetEncoding(Encoding::Windows1252);
     loadMarked(editor.Model(), "a|b");
     QInputMethodEvent event;
     event.setCommitString(QString::fromUtf8("\xE2\x82\xAC\xCE\xA9\xC3\xA9")); // euro, omega, e acute
