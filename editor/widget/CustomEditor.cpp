@@ -192,7 +192,7 @@ void TCustomEditor::offerSelection()
         [editor = QPointer(this), offered, revision = offeredRevision_, tabWidth = model_.TabWidth()]() -> std::optional<std::string> {
             if (!editor || editor->model_.TextRevision() != revision)
                 return std::nullopt;
-            return toUtf8(selectedText(editor->model_.Lines(), offered, tabWidth), editor->model_.Codec());
+            return toUtf8(selectedText(editor->model_.Lines(), offered, tabWidth, editor->model_.Codec()), editor->model_.Codec());
         },
         offered.mode == SelectionMode::Column);
 }

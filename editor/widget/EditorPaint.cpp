@@ -117,7 +117,7 @@ ColumnSpan TCustomEditor::selectedColumns(int line) const
     }
     case SelectionMode::Column: {
         const auto [first, last] = lineRange(selection);
-        const auto [left, right] = blockColumns(lines, selection, model_.TabWidth());
+        const auto [left, right] = blockColumns(lines, selection, model_.TabWidth(), model_.Codec());
         return line < first || line > last ? ColumnSpan {} : ColumnSpan { left, right };
     }
     }

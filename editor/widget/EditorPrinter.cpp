@@ -112,7 +112,7 @@ std::vector<Piece> piecesToPrint(const EditorModel& model, const TPrintOptions& 
             return pieces;
         }
         case SelectionMode::Column: {
-            const auto [left, right] = blockColumns(lines, selection, tabWidth);
+            const auto [left, right] = blockColumns(lines, selection, tabWidth, model.Codec());
             const auto [first, last] = lineRange(selection);
             for (int line = first; line <= last; ++line)
                 pieces.push_back({ line, left, right });

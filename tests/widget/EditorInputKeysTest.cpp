@@ -20,6 +20,7 @@ class EditorInputKeys : public ShownEditor { };
 
 TEST_F(EditorInputKeys, ClipboardKeysUseTheSystemClipboardInWindows1252)
 {
+    editor.Model().SetEncoding(Encoding::Windows1252);
     struct Case {
         QKeyCombination key;
         const char* before;
@@ -40,7 +41,6 @@ TEST_F(EditorInputKeys, ClipboardKeysUseTheSystemClipboardInWindows1252)
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         QGuiApplication::clipboard()->setText(c.clipboardBefore);
         loadMarked(editor.Model(), c.before);
-        editor.Model().SetEncoding(Encoding::Windows1252);
         press(editor, c.key);
         EXPECT_EQ(marked(editor.Model()), c.after);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboardAfter);
@@ -52,6 +52,7 @@ TEST_F(EditorInputKeys, ClipboardKeysUseTheSystemClipboardInWindows1252)
 // stopped it (a box does where the window shows no notices).
 TEST_F(EditorInputKeys, PasteRefusesATextWithACharacterThatHasNo8BitFormAndNamesIt)
 {
+    editor.Model().SetEncoding(Encoding::Windows1252);
     struct Case {
         QString clipboard;
         const char* after;
@@ -74,7 +75,6 @@ TEST_F(EditorInputKeys, PasteRefusesATextWithACharacterThatHasNo8BitFormAndNames
             ScriptedDialogs dialogs;
             QGuiApplication::clipboard()->setText(c.clipboard);
             loadMarked(editor.Model(), "^ab|c");
-            editor.Model().SetEncoding(Encoding::Windows1252);
             editor.Model().SetDirtyFlag(false);
             press(editor, kCtrl | Qt::Key_V);
             EXPECT_EQ(marked(editor.Model()), c.after);
