@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -33,6 +34,8 @@ public:
     int Ascent() const { return ascent_; }
     const QFont& Font(TFontStyles style) const { return fonts_[style.Bits()]; }
     const QFont& WideFont(TFontStyles style) const { return wideFonts_[style.Bits()]; }
+    // Where a wide glyph starts in its two cells, so that it stands in their middle.
+    int WideInset() const { return std::max(static_cast<int>((2 * width_ - wideAdvance_) / 2), 0); }
     CellFit FitOf(char32_t code, int cells) const;
 
 private:

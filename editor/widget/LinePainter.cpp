@@ -85,8 +85,9 @@ void drawChars(QPainter& painter, const CellMetrics& metrics, QPoint origin, Col
     const auto flush = [&] {
         if (run.isEmpty())
             return;
-        useFont(runFit == CellFit::WideCell ? metrics.WideFont(style) : metrics.Font(style));
-        painter.drawText(QPoint(runX, baseline), run);
+        const bool wide = runFit == CellFit::WideCell;
+        useFont(wide ? metrics.WideFont(style) : metrics.Font(style));
+        painter.drawText(QPoint(runX + (wide ? metrics.WideInset() : 0), baseline), run);
         run.clear();
     };
     for (auto it = shown.begin(); it != shown.end();) {
