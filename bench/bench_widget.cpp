@@ -1,5 +1,8 @@
 // The editor widget on the 100 MB Java file, offscreen:
-//   PaintWindow       paint a window of 60 lines by 160 columns, at 16 places in the file
+//   PaintWindow       paint a window of 60 lines by 160 columns, at 16 places in the file,
+//                     read as Windows-1252
+//   PaintWindowUtf8   the same on UTF-8 lines of that Java with a third of the
+//                     letters accented and some words in CJK
 //   KeyToRepaint      a typed character on line 1, up to the end of its repaint
 //   EditorBottomPaint Ctrl+End from the top and the repaint of the last screen
 // and on one line of 100 MB of Java, the caret at its end:
@@ -26,7 +29,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -65,10 +71,34 @@ struct LongLineEditor : LoadedEditor {
     }
 };
 
-void PaintWindow(benchmark::State& state)
+std::string utf8File;
+
+// The first lines of the Java file with every vowel accented and "the" and
+// "of" in CJK: as dense as the Java file, a third of its letters not ASCII.
+std::string makeUtf8File(const std::string& source)
 {
-    LoadedEditor loaded(bigFile);
+    const std::string path = (std::filesystem::temp_directory_path() / "bench_widget_utf8.java").string();
+    const std::pair<std::string_view, std::string_view> swaps[] = {
+        { "the", "\u4E2D\u6587" }, { "of", "\u65E5" }, { "a", "\u00E4" }, { "e", "\u00E9" }, { "i", "\u00EF" }, { "o", "\u00F6" }, { "u", "\u00FC" },
+    };
+    std::ifstream in(source, std::ios::binary);
+    std::ofstream out(path, std::ios::binary);
+    std::string line;
+    for (int count = 0; count < 20000 && std::getline(in, line); ++count) {
+        for (const auto& [from, to] : swaps) {
+            for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size()))
+                line.replace(at, from.size(), to);
+        }
+        out << line << '\n';
+    }
+    return path;
+}
+
+void PaintWindow(benchmark::State& state, const std::string* path, Encoding encoding)
+{
+    LoadedEditor loaded(*path);
     TCustomEditor& editor = loaded.editor;
+    editor.Model().SetEncoding(encoding);
     QImage image(editor.viewport()->size(), QImage::Format_RGB32);
     const int count = editor.Model().Lines().Count();
     int place = 0;
@@ -200,7 +230,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read the Java corpus: run scripts/make-corpus corpus first\n");
         return 1;
     }
-    benchmark::RegisterBenchmark("PaintWindow", PaintWindow)->Unit(benchmark::kMillisecond);
+    utf8File = makeUtf8File(bigFile);
+    benchmark::RegisterBenchmark("PaintWindow", PaintWindow, &bigFile, Encoding::Windows1252)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PaintWindowUtf8", PaintWindow, &utf8File, Encoding::Utf8)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("KeyToRepaint", KeyToRepaint)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EditorBottomPaint", EditorBottomPaint)->Unit(benchmark::kMillisecond);
     oneLineFile = makeOneLineFile();
@@ -213,5 +245,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove(bigFile);
+    std::filesystem::remove(utf8File);
     std::filesystem::remove(oneLineFile);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The clipboard as the editor model sees it: bytes, lines separated by "\n"
+// The clipboard as the editor model sees it: UTF-8 text, lines separated by "\n"
 // (a CR LF or a lone CR from elsewhere is read as a line break too), and whether
 // the text is a column block, so that a rectangle pastes back as a rectangle.
 // The widget maps this to the system clipboard; MemoryClipboard serves without one.
@@ -11,11 +11,8 @@
 
 // What a clipboard holds, read once.
 struct ClipboardText {
-    std::string bytes;
+    std::string text; // UTF-8
     bool columnBlock = false;
-    // A character of the clipboard's text that has no byte in the document:
-    // such a text cannot be pasted, and `bytes` is empty.
-    std::optional<char32_t> unwritable;
 };
 
 class Clipboard {
@@ -32,7 +29,7 @@ public:
 
 class MemoryClipboard final : public Clipboard {
 public:
-    ClipboardText Read() override { return { Text(), columnBlock_, std::nullopt }; }
+    ClipboardText Read() override { return { Text(), columnBlock_ }; }
     void SetText(std::string_view text, bool columnBlock) override
     {
         text_ = text;

@@ -270,7 +270,7 @@ void EditorModel::SelectWordAt(TextPos pos)
 {
     perform([&] {
         pos = clampToLine(lines_, clamp(pos));
-        const auto [first, last] = wordAround(lines_.Line(pos.line), pos.byte, wordChars());
+        const auto [first, last] = wordAround(lines_.Line(pos.line), pos.byte, wordChars(), Codec());
         selection_.mode = SelectionMode::Normal;
         moveCaretTo({ pos.line, last }, false);
         selection_.anchor = { pos.line, first };
@@ -293,9 +293,9 @@ void EditorModel::SetInsertMode(bool value)
     });
 }
 
-bool EditorModel::SelectionPresent() const { return selectionPresent(lines_, selection_, tabWidth_); }
+bool EditorModel::SelectionPresent() const { return selectionPresent(lines_, selection_, tabWidth_, Codec()); }
 
-std::string EditorModel::SelectedText() const { return selectedText(lines_, selection_, tabWidth_); }
+std::string EditorModel::SelectedText() const { return selectedText(lines_, selection_, tabWidth_, Codec()); }
 
 void EditorModel::UndoOne()
 {

@@ -131,9 +131,9 @@ public:
 
     // Display columns (TextPos.h), 0-based; long lines are measured from marks
     // kept until the next operation.
-    Column ColumnAt(TextPos pos) const { return columns_.ColumnOf(lines_, pos, tabWidth_); }
-    Column LineEndColumn(int line) const { return columns_.LineEnd(lines_, line, tabWidth_); }
-    int ByteAtColumn(int line, Column column) const { return columns_.ByteAt(lines_, line, column, tabWidth_); }
+    Column ColumnAt(TextPos pos) const { return columns_.ColumnOf(lines_, pos, tabWidth_, Codec()); }
+    Column LineEndColumn(int line) const { return columns_.LineEnd(lines_, line, tabWidth_, Codec()); }
+    int ByteAtColumn(int line, Column column) const { return columns_.ByteAt(lines_, line, column, tabWidth_, Codec()); }
 
     TCustomHighlighter* HighLighter() const { return lines_.Highlighter(); }
     void SetHighLighter(TCustomHighlighter* highlighter);
@@ -279,7 +279,7 @@ private:
     LineBuffer lines_;
     Selection selection_;
     LineBreak lineBreak_ = platformLineBreak();
-    Encoding encoding_ = Encoding::Windows1252;
+    Encoding encoding_ = Encoding::Utf8;
     bool byteOrderMark_ = false;
     // The column Up and Down aim for; none: the caret's own, worked out only
     // when needed, as on a long line it costs a walk from the line's start.

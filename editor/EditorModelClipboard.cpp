@@ -2,6 +2,7 @@
 
 #include "EditorModel.h"
 
+#include "TextConversion.h"
 #include "TextEdit.h"
 
 void EditorModel::CopySelected()
@@ -25,7 +26,7 @@ void EditorModel::copySelection()
 {
     history_.CloseTyping();
     if (SelectionPresent())
-        clipboard_->SetText(SelectedText(), selection_.mode == SelectionMode::Column);
+        clipboard_->SetText(toUtf8(SelectedText(), Codec()), selection_.mode == SelectionMode::Column);
 }
 
 void EditorModel::PasteText()
@@ -40,11 +41,12 @@ void EditorModel::PasteFrom(Clipboard& source)
         if (readOnly_)
             return;
         const ClipboardText content = source.Read();
-        if (content.unwritable) {
-            refused = content.unwritable;
+        const EncodedText encoded = fromUtf8(content.text, Codec());
+        if (encoded.unwritable) {
+            refused = encoded.unwritable;
             return;
         }
-        const std::string text = normalizeBreaks(content.bytes);
+        const std::string text = normalizeBreaks(encoded.bytes);
         beginStep();
         deleteSelection();
         if (content.columnBlock)

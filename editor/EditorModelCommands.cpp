@@ -15,6 +15,15 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 int lineSize(const LineBuffer& lines, int line) { return static_cast<int>(lines.Line(line).size()); }
 
+// Where the text that typing `typed` over byte `at` overwrites ends: one whole
+// character, with its marks, for each character typed.
+int overwritten(std::string_view line, int at, std::string_view typed, const TextCodec& codec)
+{
+    for (int i = 0; i < static_cast<int>(typed.size()) && at < static_cast<int>(line.size()); i = nextCaretStop(typed, i, codec))
+        at = nextCaretStop(line, at, codec);
+    return at;
+}
+
 } // namespace
 
 TCharSet EditorModel::wordChars() const
@@ -42,8 +51,8 @@ void EditorModel::ExecuteCommand(TEditorCommand command, char32_t typed)
 void EditorModel::moveVertically(int lines, bool selecting)
 {
     const int line = std::clamp(selection_.caret.line + lines, 0, lines_.Count() - 1);
-    const Column column = desiredColumn_ ? *desiredColumn_ : columnOf(lines_.Line(selection_.caret.line), selection_.caret.byte, tabWidth_);
-    moveCaretTo(clamp({ line, byteAtColumn(lines_.Line(line), column, tabWidth_) }), selecting);
+    const Column column = desiredColumn_ ? *desiredColumn_ : ColumnAt(selection_.caret);
+    moveCaretTo(clamp({ line, ByteAtColumn(line, column) }), selecting);
     desiredColumn_ = column;
 }
 
@@ -55,11 +64,11 @@ void EditorModel::moveHorizontally(int delta, bool selecting)
     if (delta < 0 && pos.byte == 0 && pos.line > 0)
         pos = { pos.line - 1, lineSize(lines_, pos.line - 1) };
     else if (delta < 0)
-        pos.byte = std::max(pos.byte - 1, 0);
+        pos.byte = previousCaretStop(lines_.Line(pos.line), pos.byte, Codec());
     else if (pos.byte >= size && !pastEnd && pos.line + 1 < lines_.Count())
         pos = { pos.line + 1, 0 };
     else
-        pos = clamp({ pos.line, pos.byte < kMaxLineBytes ? pos.byte + 1 : pos.byte });
+        pos = clamp({ pos.line, pos.byte < kMaxLineBytes ? nextCaretStop(lines_.Line(pos.line), pos.byte, Codec()) : pos.byte });
     moveCaretTo(pos, selecting);
 }
 
@@ -73,10 +82,10 @@ bool EditorModel::runMove(TEditorCommand command)
     case ecLeft: case ecSelLeft: moveHorizontally(-1, command == ecSelLeft); return true;
     case ecRight: case ecSelRight: moveHorizontally(1, command == ecSelRight); return true;
     case ecWordLeft: case ecSelWordLeft:
-        moveCaretTo(wordLeft(lines_, caret, wordChars()), command == ecSelWordLeft);
+        moveCaretTo(wordLeft(lines_, caret, wordChars(), Codec()), command == ecSelWordLeft);
         return true;
     case ecWordRight: case ecSelWordRight:
-        moveCaretTo(clamp(wordRight(lines_, caret, wordChars())), command == ecSelWordRight);
+        moveCaretTo(clamp(wordRight(lines_, caret, wordChars(), Codec())), command == ecSelWordRight);
         return true;
     case ecLineStart: case ecSelLineStart:
         moveCaretTo({ caret.line, 0 }, command == ecSelLineStart);
@@ -147,8 +156,8 @@ bool EditorModel::runEdit(TEditorCommand command)
     switch (command) {
     case ecDeleteChar: beginStep(); deleteCharAfter(); return true;
     case ecDeleteLastChar: beginStep(); deleteCharBefore(); return true;
-    case ecDeleteLastWord: beginStep(); deleteTo(wordLeft(lines_, selection_.caret, wordChars())); return true;
-    case ecDeleteWord: beginStep(); deleteTo(wordRight(lines_, selection_.caret, wordChars())); return true;
+    case ecDeleteLastWord: beginStep(); deleteTo(wordLeft(lines_, selection_.caret, wordChars(), Codec())); return true;
+    case ecDeleteWord: beginStep(); deleteTo(wordRight(lines_, selection_.caret, wordChars(), Codec())); return true;
     case ecDeleteLine: beginStep(); deleteLine(); return true;
     case ecDeleteEOL: beginStep(); deleteTo({ selection_.caret.line, lineSize(lines_, selection_.caret.line) }); return true;
     case ecLineBreak: beginStep(); lineBreak(true); return true;
@@ -165,7 +174,7 @@ void EditorModel::deleteCharAfter()
         return deleteSelection();
     const TextPos caret = selection_.caret;
     if (caret.byte < lineSize(lines_, caret.line))
-        return deleteTo({ caret.line, caret.byte + 1 });
+        return deleteTo({ caret.line, nextCaretStop(lines_.Line(caret.line), caret.byte, Codec()) }); // with its marks
     if (caret.line + 1 < lines_.Count()) {
         change(padTo(caret), { caret.line + 1, 0 }, ""); // the next line joins at the caret
         moveCaretTo(caret, false);
@@ -179,8 +188,8 @@ void EditorModel::deleteCharBefore()
     const TextPos caret = selection_.caret;
     if (caret.byte > lineSize(lines_, caret.line))
         return moveCaretTo({ caret.line, caret.byte - 1 }, false);
-    if (caret.byte > 0)
-        return deleteTo({ caret.line, caret.byte - 1 });
+    if (caret.byte > 0) // the last code point only: a mark typed by mistake goes alone
+        return deleteTo({ caret.line, static_cast<int>(Codec().PreviousStart(lines_.Line(caret.line), static_cast<std::size_t>(caret.byte))) });
     if (caret.line > 0)
         deleteTo({ caret.line - 1, lineSize(lines_, caret.line - 1) });
 }
@@ -234,18 +243,21 @@ std::string EditorModel::tabText() const
     if (!(options_ & eoTabsToSpaces))
         return "\t";
     const TextPos caret = selection_.caret;
-    const Column column = columnOf(lines_.Line(caret.line), caret.byte, tabWidth_);
+    const Column column = ColumnAt(caret);
     Column target = (column / tabWidth_ + 1) * tabWidth_;
     if ((options_ & eoSmartTabs) && caret.line > 0) {
         // The next start of a word in the line above, in display columns.
         const std::string_view above = lines_.Line(caret.line - 1);
         Column at = 0;
-        for (int byte = 1; byte < static_cast<int>(above.size()); ++byte) {
-            at = nextColumn(above[static_cast<std::size_t>(byte - 1)], at, tabWidth_);
-            if (at > column && !isBlank(above[static_cast<std::size_t>(byte)]) && isBlank(above[static_cast<std::size_t>(byte - 1)])) {
+        for (std::size_t byte = 0; byte < above.size();) {
+            const CharacterStep step = stepOver(above, byte, at, tabWidth_, Codec());
+            const std::size_t next = byte + step.length;
+            at = step.after;
+            if (at > column && next < above.size() && isBlank(above[byte]) && !isBlank(above[next])) {
                 target = at;
                 break;
             }
+            byte = next;
         }
     }
     return std::string(static_cast<std::size_t>(target - column), ' ');
@@ -273,7 +285,7 @@ void EditorModel::typeOne(std::string_view bytes)
     }
     const TextPos at = padTo(selection_.caret);
     const int size = lineSize(lines_, at.line);
-    const TextPos to = !insertMode_ && at.byte < size ? TextPos { at.line, static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(at.byte) + text.size(), static_cast<std::size_t>(size))) } : at;
+    const TextPos to = !insertMode_ && at.byte < size ? TextPos { at.line, overwritten(lines_.Line(at.line), at.byte, text, Codec()) } : at;
     moveCaretTo(change(at, to, text), false);
 }
 

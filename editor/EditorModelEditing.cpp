@@ -145,12 +145,11 @@ void EditorModel::deleteSelection()
         break;
     }
     case SelectionMode::Column: {
-        const Block block = columnBlock(lines_, selection_, tabWidth_);
+        const Block block = columnBlock(lines_, selection_, tabWidth_, Codec());
         for (const BlockPiece& piece : block.pieces)
             if (piece.from < piece.to)
                 change({ piece.line, piece.from }, { piece.line, piece.to }, "");
-        const std::string_view line = lines_.Line(selection_.caret.line);
-        caret = clamp({ selection_.caret.line, byteAtColumn(line, block.left, tabWidth_) });
+        caret = clamp({ selection_.caret.line, ByteAtColumn(selection_.caret.line, block.left) });
         break;
     }
     case SelectionMode::Line: {
@@ -177,7 +176,7 @@ void EditorModel::insertText(std::string_view text)
 void EditorModel::insertColumnBlock(std::string_view text)
 {
     const TextPos start = selection_.caret;
-    const Column column = columnOf(lines_.Line(start.line), start.byte, tabWidth_);
+    const Column column = ColumnAt(start);
     TextPos end = start;
     int line = start.line;
     for (std::size_t from = 0; from <= text.size(); ++line) {
@@ -187,7 +186,7 @@ void EditorModel::insertColumnBlock(std::string_view text)
             const TextPos last { line - 1, static_cast<int>(lines_.Line(line - 1).size()) };
             change(last, last, "\n");
         }
-        TextPos at { line, byteAtColumn(lines_.Line(line), column, tabWidth_) };
+        TextPos at { line, ByteAtColumn(line, column) };
         if (piece.empty())
             at = clampToLine(lines_, at);
         else

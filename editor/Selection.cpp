@@ -21,29 +21,31 @@ std::pair<int, int> lineRange(const Selection& selection)
     return std::minmax(selection.anchor.line, selection.caret.line);
 }
 
-std::pair<Column, Column> blockColumns(const LineBuffer& lines, const Selection& selection, int tabWidth)
+std::pair<Column, Column> blockColumns(const LineBuffer& lines, const Selection& selection, int tabWidth, const TextCodec& codec)
 {
-    const Column anchorColumn = columnOf(lines.Line(selection.anchor.line), selection.anchor.byte, tabWidth);
-    const Column caretColumn = columnOf(lines.Line(selection.caret.line), selection.caret.byte, tabWidth);
+    const Column anchorColumn = columnOf(lines.Line(selection.anchor.line), selection.anchor.byte, tabWidth, codec);
+    const Column caretColumn = columnOf(lines.Line(selection.caret.line), selection.caret.byte, tabWidth, codec);
     return std::minmax(anchorColumn, caretColumn);
 }
 
-Block columnBlock(const LineBuffer& lines, const Selection& selection, int tabWidth)
+Block columnBlock(const LineBuffer& lines, const Selection& selection, int tabWidth, const TextCodec& codec)
 {
-    const auto [left, right] = blockColumns(lines, selection, tabWidth);
+    const auto [left, right] = blockColumns(lines, selection, tabWidth, codec);
     Block block { left, right, {} };
     const auto [first, last] = lineRange(selection);
     for (int line = first; line <= last; ++line) {
         const std::string_view text = lines.Line(line);
         const int size = static_cast<int>(text.size());
-        const int from = std::min(byteAtColumn(text, block.left, tabWidth), size);
-        const int to = std::min(byteAtColumn(text, block.right, tabWidth), size);
+        const int from = std::min(byteAtColumn(text, block.left, tabWidth, codec), size);
+        int to = std::min(byteAtColumn(text, block.right, tabWidth, codec), size);
+        if (to < size && columnOf(text, to, tabWidth, codec) < block.right && text[static_cast<std::size_t>(to)] != '\t')
+            to = nextCaretStop(text, to, codec); // a wide character across the right edge
         block.pieces.push_back({ line, from, to });
     }
     return block;
 }
 
-bool selectionPresent(const LineBuffer& lines, const Selection& selection, int tabWidth)
+bool selectionPresent(const LineBuffer& lines, const Selection& selection, int tabWidth, const TextCodec& codec)
 {
     switch (selection.mode) {
     case SelectionMode::Normal: {
@@ -51,7 +53,7 @@ bool selectionPresent(const LineBuffer& lines, const Selection& selection, int t
         return from != to;
     }
     case SelectionMode::Column: {
-        const auto [left, right] = blockColumns(lines, selection, tabWidth);
+        const auto [left, right] = blockColumns(lines, selection, tabWidth, codec);
         return left != right;
     }
     case SelectionMode::Line:
@@ -60,9 +62,9 @@ bool selectionPresent(const LineBuffer& lines, const Selection& selection, int t
     return false;
 }
 
-std::string selectedText(const LineBuffer& lines, const Selection& selection, int tabWidth)
+std::string selectedText(const LineBuffer& lines, const Selection& selection, int tabWidth, const TextCodec& codec)
 {
-    if (!selectionPresent(lines, selection, tabWidth))
+    if (!selectionPresent(lines, selection, tabWidth, codec))
         return {};
     std::string text;
     switch (selection.mode) {
@@ -71,7 +73,7 @@ std::string selectedText(const LineBuffer& lines, const Selection& selection, in
         return textBetween(lines, from, to);
     }
     case SelectionMode::Column:
-        for (const BlockPiece& piece : columnBlock(lines, selection, tabWidth).pieces) {
+        for (const BlockPiece& piece : columnBlock(lines, selection, tabWidth, codec).pieces) {
             if (piece.line != std::min(selection.anchor.line, selection.caret.line))
                 text += '\n';
             text += lines.Line(piece.line).substr(piece.from, piece.to - piece.from);

@@ -19,6 +19,9 @@ QFontMetricsF metricsOf(const QFont& font, QPaintDevice* device)
     return device ? QFontMetricsF(font, device) : QFontMetricsF(font);
 }
 
+// A CJK ideograph: the advance of wide characters in the fallback fonts.
+constexpr QChar kWideSample(0x4E00);
+
 // Advances are fractional: a cell is the advance rounded up, and each face is
 // spaced by what its own advance lacks, so that no run drifts off its cells.
 int cellWidthOf(const QFontMetricsF& metrics)
@@ -29,9 +32,11 @@ int cellWidthOf(const QFontMetricsF& metrics)
 } // namespace
 
 CellMetrics::CellMetrics(const QFont& font, bool forBold, QPaintDevice* device)
-    : forBold_(forBold)
+    : metrics_(metricsOf(font, device))
+    , wideAdvance_(metrics_.horizontalAdvance(kWideSample))
+    , forBold_(forBold)
 {
-    const QFontMetricsF plain = metricsOf(font, device);
+    const QFontMetricsF& plain = metrics_;
     const QFontMetricsF bold = metricsOf(styled(font, { fsBold }), device);
     width_ = std::max(cellWidthOf(plain), 1);
     height_ = std::max(static_cast<int>(std::ceil(plain.height())), 1);
@@ -51,8 +56,25 @@ CellMetrics::CellMetrics(const QFont& font, bool forBold, QPaintDevice* device)
     for (std::uint8_t bits = 0; bits < fonts_.size(); ++bits) {
         QFont face = styled(font, TFontStyles::FromBits(bits));
         const qreal advance = metricsOf(face, device).horizontalAdvance(QLatin1Char('M'));
-        face.setLetterSpacing(QFont::AbsoluteSpacing, (width_ - advance) * perUnit);
         face.setKerning(false);
+        QFont wide = face;
+        face.setLetterSpacing(QFont::AbsoluteSpacing, (width_ - advance) * perUnit);
         fonts_[bits] = face;
+        wide.setLetterSpacing(QFont::AbsoluteSpacing, (2 * width_ - metricsOf(wide, device).horizontalAdvance(kWideSample)) * perUnit);
+        wideFonts_[bits] = wide;
     }
+}
+
+CellFit CellMetrics::FitOf(char32_t code, int cells) const
+{
+    if (code < 0x80)
+        return CellFit::Cell;
+    const auto [fit, added] = fits_.try_emplace(code, CellFit::Alone);
+    if (added) {
+        if (cells == 1 && metrics_.inFontUcs4(code))
+            fit->second = CellFit::Cell;
+        else if (cells == 2 && !QChar::requiresSurrogates(code) && metrics_.horizontalAdvance(QChar(static_cast<char16_t>(code))) == wideAdvance_)
+            fit->second = CellFit::WideCell;
+    }
+    return fit->second;
 }

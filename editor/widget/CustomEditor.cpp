@@ -6,6 +6,7 @@
 #include "EditorPrinter.h"
 #include "Fonts.h"
 #include "QtClipboard.h"
+#include "TextConversion.h"
 #include "Windows1252.h"
 
 #include <QApplication>
@@ -191,7 +192,7 @@ void TCustomEditor::offerSelection()
         [editor = QPointer(this), offered, revision = offeredRevision_, tabWidth = model_.TabWidth()]() -> std::optional<std::string> {
             if (!editor || editor->model_.TextRevision() != revision)
                 return std::nullopt;
-            return selectedText(editor->model_.Lines(), offered, tabWidth);
+            return toUtf8(selectedText(editor->model_.Lines(), offered, tabWidth, editor->model_.Codec()), editor->model_.Codec());
         },
         offered.mode == SelectionMode::Column);
 }
@@ -275,7 +276,7 @@ void TCustomEditor::typeText(const QString& text)
             if (model_.Codec().Encode(character))
                 model_.ExecuteCommand(TEditorCommand::ecChar, character);
             else
-                QApplication::beep();
+                dialogService().Beep();
         }
     });
 }
@@ -283,7 +284,11 @@ void TCustomEditor::typeText(const QString& text)
 void TCustomEditor::refusePaste(char32_t character)
 {
     dialogService().Beep();
-    dialogService().ShowError(kCannotPaste.arg(characterName(character)));
+    const QString message = kCannotPaste.arg(characterName(character));
+    if (OnNotice)
+        OnNotice(message);
+    else
+        dialogService().ShowError(message);
 }
 
 void TCustomEditor::focusInEvent(QFocusEvent* event)

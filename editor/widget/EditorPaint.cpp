@@ -46,7 +46,7 @@ void TCustomEditor::paintEvent(QPaintEvent* event)
 
     painter.setClipRect(QRect(gutterWidth(), 0, viewport()->width() - gutterWidth(), viewport()->height()) & exposed);
     for (int line = firstLine; line <= lastLine; ++line) {
-        const LineTokens& tokens = screenTokens_.Line(lines, line, model_.TabWidth(), { firstColumn, firstColumn + columns });
+        const LineTokens& tokens = screenTokens_.Line(lines, line, model_.TabWidth(), model_.Codec(), { firstColumn, firstColumn + columns });
         const QPoint origin(gutterWidth() + static_cast<int>(firstColumn - left) * cells_->Width(), (line - top) * height);
         paintLine(painter, *cells_, origin, tokens, firstColumn, columns, style, selectedColumns(line));
     }
@@ -117,7 +117,7 @@ ColumnSpan TCustomEditor::selectedColumns(int line) const
     }
     case SelectionMode::Column: {
         const auto [first, last] = lineRange(selection);
-        const auto [left, right] = blockColumns(lines, selection, model_.TabWidth());
+        const auto [left, right] = blockColumns(lines, selection, model_.TabWidth(), model_.Codec());
         return line < first || line > last ? ColumnSpan {} : ColumnSpan { left, right };
     }
     }

@@ -105,15 +105,14 @@ std::vector<Piece> piecesToPrint(const EditorModel& model, const TPrintOptions& 
                 // A selection that ends at a line's start takes nothing of that line.
                 if (line == to.line && line > from.line && to.byte == 0)
                     break;
-                const std::string_view text = lines.Line(line);
-                const Column start = line == from.line ? columnOf(text, from.byte, tabWidth) : 0;
-                const Column end = line == to.line ? columnOf(text, to.byte, tabWidth) : kToLineEnd;
+                const Column start = line == from.line ? model.ColumnAt(from) : 0;
+                const Column end = line == to.line ? model.ColumnAt(to) : kToLineEnd;
                 pieces.push_back({ line, start, end });
             }
             return pieces;
         }
         case SelectionMode::Column: {
-            const auto [left, right] = blockColumns(lines, selection, tabWidth);
+            const auto [left, right] = blockColumns(lines, selection, tabWidth, model.Codec());
             const auto [first, last] = lineRange(selection);
             for (int line = first; line <= last; ++line)
                 pieces.push_back({ line, left, right });
@@ -153,7 +152,7 @@ Pages layOut(const EditorModel& model, const std::vector<Piece>& pieces, int col
         used = 0;
     };
     for (const Piece& piece : pieces) {
-        const Column length = columnOf(model.Lines().Line(piece.line), static_cast<int>(model.Lines().Line(piece.line).size()), model.TabWidth());
+        const Column length = model.LineEndColumn(piece.line);
         const Column to = std::min(piece.to, length);
         const Column width = std::max<Column>(to - piece.from, 0);
         const Column count = std::max<Column>(1, (width + columnsPerRow - 1) / columnsPerRow);
@@ -291,7 +290,7 @@ void printLines(const EditorModel& model, const QFont& font, const TPrintOptions
             for (std::size_t i = pages.starts[static_cast<std::size_t>(page)]; i < pages.End(page); ++i) {
                 const Row& row = pages.rows[i];
                 if (row.line != scanned) {
-                    tokens.Scan(model.Lines(), row.line, model.TabWidth());
+                    tokens.Scan(model.Lines(), row.line, model.TabWidth(), model.Codec());
                     scanned = row.line;
                 }
                 paintLine(painter, cells, QPoint(area.left(), y), tokens, row.column, row.columns, style);

@@ -1,12 +1,12 @@
 #include "QtClipboard.h"
 
-#include "Windows1252.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
 namespace {
+
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 const QString kColumnBlockType = QStringLiteral("application/x-tintpad-column-block");
 const QString kTextType = QStringLiteral("text/plain");
@@ -30,7 +30,7 @@ protected:
         if (type != kTextType)
             return {};
         const std::optional<std::string> text = text_();
-        return text ? QVariant(bytesToQString(*text)) : QVariant();
+        return text ? QVariant(fromUtf8(*text)) : QVariant();
     }
 
 private:
@@ -44,14 +44,13 @@ ClipboardText QtClipboard::Read()
 {
     const QClipboard& system = *QGuiApplication::clipboard();
     const QMimeData* data = system.mimeData(mode_);
-    ExactBytes encoded = encodeExactly(system.text(mode_));
-    return { std::move(encoded.bytes), data && data->hasFormat(kColumnBlockType), encoded.unwritable };
+    return { system.text(mode_).toUtf8().toStdString(), data && data->hasFormat(kColumnBlockType) };
 }
 
 void QtClipboard::SetText(std::string_view text, bool columnBlock)
 {
     auto* data = new QMimeData;
-    data->setText(bytesToQString(text));
+    data->setText(fromUtf8(text));
     if (columnBlock)
         data->setData(kColumnBlockType, QByteArray());
     QGuiApplication::clipboard()->setMimeData(data, mode_);

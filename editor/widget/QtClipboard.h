@@ -1,6 +1,6 @@
 #pragma once
-// The system clipboard, or X11's selection, for the editor model: text through
-// the 8-bit mapping, and a mark of our own that the text is a column block, so
+// The system clipboard, or X11's selection, for the editor model: text as UTF-8,
+// and a mark of our own that the text is a column block, so
 // that a rectangle copied here pastes back as a rectangle.
 
 #include "Clipboard.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <limits>
 
-const LineTokens& ScreenTokens::Line(const LineBuffer& lines, int index, int tabWidth, ColumnRange seen)
+const LineTokens& ScreenTokens::Line(const LineBuffer& lines, int index, int tabWidth, const TextCodec& codec, ColumnRange seen)
 {
     const std::string_view text = lines.Line(index);
     if (text.size() <= kLongLine) {
-        shortLine_.Scan(lines, index, tabWidth, seen);
+        shortLine_.Scan(lines, index, tabWidth, codec, seen);
         return shortLine_;
     }
-    const Source source { index, reinterpret_cast<std::uintptr_t>(text.data()), text.size(), lines.StartState(index), tabWidth, lines.Highlighter() };
+    const Source source { index, reinterpret_cast<std::uintptr_t>(text.data()), text.size(), lines.StartState(index), tabWidth, codec.Kind(), lines.Highlighter() };
     auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.source.index == index; });
     if (kept == kept_.end())
         kept = kept_.insert(kept_.end(), Kept { source, {} });
@@ -19,7 +19,7 @@ const LineTokens& ScreenTokens::Line(const LineBuffer& lines, int index, int tab
     kept->source = source;
     const Column from = std::max(seen.from, kBand) - kBand;
     const Column to = seen.to > std::numeric_limits<Column>::max() - kBand ? std::numeric_limits<Column>::max() : seen.to + kBand;
-    kept->tokens.Scan(lines, index, tabWidth, { from, to });
+    kept->tokens.Scan(lines, index, tabWidth, codec, { from, to });
     return kept->tokens;
 }
 

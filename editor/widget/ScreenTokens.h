@@ -16,7 +16,7 @@ public:
     static constexpr Column kBand = 64 * 1024;          // columns kept beside the view
 
     // The tokens of line `index` for at least the columns `seen`.
-    const LineTokens& Line(const LineBuffer& lines, int index, int tabWidth, ColumnRange seen);
+    const LineTokens& Line(const LineBuffer& lines, int index, int tabWidth, const TextCodec& codec, ColumnRange seen);
     // Forgets the lines off screen.
     void KeepOnly(int firstLine, int lastLine);
     // After any change of the text or of the highlighter and its attributes.
@@ -31,6 +31,7 @@ private:
         std::size_t size;
         std::uintptr_t startState;
         int tabWidth;
+        Encoding encoding;
         const TCustomHighlighter* highlighter;
         friend bool operator==(const Source&, const Source&) = default;
     };

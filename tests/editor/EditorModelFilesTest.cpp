@@ -180,6 +180,48 @@ TEST(EditorModelFiles, AnyFileSavedWithoutAnEditKeepsItsBytes)
     }
 }
 
+// Every kind of file the encoding is told from: opened and saved without an
+// edit it keeps its bytes; typing at its end writes the typed characters in
+// the encoding it was read in (before the last line's break), after a
+// byte-order mark kept in front.
+struct EncodedFileCase {
+    const char* name;
+    std::string bytes;
+    Encoding encoding;
+    std::string afterTyping; // "é€日" typed at the end; 日 has no Windows-1252 byte
+};
+
+TEST(EditorModelFiles, EveryEncodingKeepsItsBytesAndTypesInItsOwn)
+{
+    const std::string typedUtf8 = "\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5";
+    const EncodedFileCase cases[] = {
+        { "Empty", "", Encoding::Utf8, typedUtf8 },
+        { "Ascii", "ab\r\ncd\r\n", Encoding::Utf8, "ab\r\ncd" + typedUtf8 + "\r\n" },
+        { "Utf8", "caf\xC3\xA9 \xE4\xB8\xAD\n", Encoding::Utf8, "caf\xC3\xA9 \xE4\xB8\xAD" + typedUtf8 + "\n" },
+        { "Utf8WithMark", "\xEF\xBB\xBFx\n", Encoding::Utf8, "\xEF\xBB\xBFx" + typedUtf8 + "\n" },
+        { "OnlyTheMark", "\xEF\xBB\xBF", Encoding::Utf8, "\xEF\xBB\xBF" + typedUtf8 },
+        { "MarkBeforeInvalidBytes", "\xEF\xBB\xBF\xFF\n", Encoding::Utf8, "\xEF\xBB\xBF\xFF" + typedUtf8 + "\n" },
+        { "Windows1252", "caf\xE9\n", Encoding::Windows1252, "caf\xE9\xE9\x80\n" },
+        { "StrayContinuation", "a\x80\n", Encoding::Windows1252, "a\x80\xE9\x80\n" },
+        { "CutSequence", "a\xE2\x82", Encoding::Windows1252, "a\xE2\x82\xE9\x80" },
+        { "Overlong", "\xC0\xAF\n", Encoding::Windows1252, "\xC0\xAF\xE9\x80\n" },
+        { "Surrogate", "\xED\xA0\x80\n", Encoding::Windows1252, "\xED\xA0\x80\xE9\x80\n" },
+    };
+    TempFolder folder;
+    for (const EncodedFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel model;
+        load(model, folder, c.bytes);
+        EXPECT_EQ(model.EncodingNow(), c.encoding);
+        EXPECT_EQ(savedBytes(model, folder), c.bytes);
+        model.ExecuteCommand(ecEditorBottom);
+        model.ExecuteCommand(ecLineEnd);
+        for (const char32_t typed : U"\u00E9\u20AC\u65E5"sv)
+            model.TypeChar(typed);
+        EXPECT_EQ(savedBytes(model, folder), c.afterTyping);
+    }
+}
+
 // Set TINTPAD_CORPUS_DIR to the folder scripts/make-corpus made (and optionally
 // TINTPAD_CORPUS_BYTES to check only the start of each file).
 TEST(EditorModelFiles, EveryCorpusFileSavedWithoutAnEditKeepsItsBytes)

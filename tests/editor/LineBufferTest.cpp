@@ -201,8 +201,12 @@ TEST(LineTokens, ExpandsTabsAndPaintsWhatFollowsANulPlain)
     b.SetHighlighter(&h);
     b.SetLine(0, { "a\t{\0z\tq"s, LineBreak::None });
     LineTokens t;
-    t.Scan(b, 0, 4);
-    EXPECT_EQ(t.Text(), "a   {\0z q"s);
+    const TextCodec& codec = codecOf(Encoding::Windows1252);
+    t.Scan(b, 0, 4, codec);
+    std::u32string shown;
+    for (const ShownChar& c : t.Chars())
+        shown += c.code;
+    EXPECT_EQ(shown, U"a   {\0z q"s);
     ASSERT_EQ(t.Tokens().size(), 4u);
     const int columns[] = { 0, 1, 4, 5 };
     const int lengths[] = { 1, 3, 1, 4 };
@@ -214,10 +218,10 @@ TEST(LineTokens, ExpandsTabsAndPaintsWhatFollowsANulPlain)
     EXPECT_NE(t.Tokens()[2].attribute, nullptr);
 
     b.SetHighlighter(nullptr);
-    t.Scan(b, 0, 8);
+    t.Scan(b, 0, 8, codec);
     ASSERT_EQ(t.Tokens().size(), 1u);
     EXPECT_EQ(t.Tokens()[0].attribute, nullptr);
-    EXPECT_EQ(t.Tokens()[0].length, static_cast<int>(t.Text().size()));
+    EXPECT_EQ(t.Tokens()[0].length, static_cast<int>(t.Chars().size()));
 }
 
 // A buffer of `count` empty lines whose array has no room to spare, as a load leaves it.

@@ -20,6 +20,7 @@ class EditorInputKeys : public ShownEditor { };
 
 TEST_F(EditorInputKeys, ClipboardKeysUseTheSystemClipboardInWindows1252)
 {
+    editor.Model().SetEncoding(Encoding::Windows1252);
     struct Case {
         QKeyCombination key;
         const char* before;
@@ -47,34 +48,47 @@ TEST_F(EditorInputKeys, ClipboardKeysUseTheSystemClipboardInWindows1252)
 }
 
 // A text the document cannot hold whole is not pasted at all, rather than with
-// stand-ins: the user hears it and is told which character stopped it.
+// stand-ins: the user hears it and the status bar names the character that
+// stopped it (a box does where the window shows no notices).
 TEST_F(EditorInputKeys, PasteRefusesATextWithACharacterThatHasNo8BitFormAndNamesIt)
 {
+    editor.Model().SetEncoding(Encoding::Windows1252);
     struct Case {
         QString clipboard;
         const char* after;
-        std::vector<ShownDialog> shown;
+        QString notice; // none when the text is pasted
     };
     const QString refused = QStringLiteral("Cannot paste: the character \"%1\" (U+%2) has no form in this document's encoding.");
     const QString omega = QString::fromUtf8("\xCE\xA9");
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
     const Case cases[] = {
-        { QString::fromUtf8("na\xC3\xAFve \xE2\x80\x94 \xCE\xA9"), "^ab|c", { { Shown::Beep }, { Shown::Error, refused.arg(omega, "03A9") } } },
-        { "x" + emoji + omega, "^ab|c", { { Shown::Beep }, { Shown::Error, refused.arg(emoji, "1F600") } } },
+        { QString::fromUtf8("na\xC3\xAFve \xE2\x80\x94 \xCE\xA9"), "^ab|c", refused.arg(omega, "03A9") },
+        { "x" + emoji + omega, "^ab|c", refused.arg(emoji, "1F600") },
         { QString::fromUtf8("na\xC3\xAFve \xE2\x80\x94 \xE2\x82\xAC"), "na\xEFve \x97 \x80|c", {} }, // all in Windows-1252
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.clipboard.toStdString());
-        ScriptedDialogs dialogs;
-        QGuiApplication::clipboard()->setText(c.clipboard);
-        loadMarked(editor.Model(), "^ab|c");
-        editor.Model().SetDirtyFlag(false);
-        press(editor, kCtrl | Qt::Key_V);
-        EXPECT_EQ(marked(editor.Model()), c.after);
-        EXPECT_EQ(dialogs.shown(), c.shown);
-        const bool pasted = c.shown.empty();
-        EXPECT_EQ(editor.Model().DirtyFlag(), pasted);
-        EXPECT_EQ(editor.Model().UndoAvailable(), pasted);
+    for (const bool withNotices : { true, false }) {
+        std::vector<QString> notices;
+        editor.OnNotice = withNotices ? std::function([&](const QString& notice) { notices.push_back(notice); }) : nullptr;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.clipboard.toStdString());
+            notices.clear();
+            ScriptedDialogs dialogs;
+            QGuiApplication::clipboard()->setText(c.clipboard);
+            loadMarked(editor.Model(), "^ab|c");
+            editor.Model().SetDirtyFlag(false);
+            press(editor, kCtrl | Qt::Key_V);
+            EXPECT_EQ(marked(editor.Model()), c.after);
+            const bool pasted = c.notice.isEmpty();
+            std::vector<ShownDialog> shown;
+            if (!pasted)
+                shown.push_back({ Shown::Beep });
+            if (!pasted && !withNotices)
+                shown.push_back({ Shown::Error, c.notice });
+            EXPECT_EQ(dialogs.shown(), shown);
+            EXPECT_EQ(notices, pasted || !withNotices ? std::vector<QString> {} : std::vector<QString> { c.notice });
+            EXPECT_EQ(editor.Model().DirtyFlag(), pasted);
+            EXPECT_EQ(editor.Model().UndoAvailable(), pasted);
+        }
     }
 }
 

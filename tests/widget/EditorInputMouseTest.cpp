@@ -37,6 +37,39 @@ TEST_F(EditorInputMouse, ClickPlacesTheCaretAtTheNearestCellEdge)
     }
 }
 
+// Clicks and the caret go by cells: a wide character's two cells, a mark in
+// its base's cell, an invalid byte in one of its own.
+TEST_F(EditorInputMouse, ClickInAUtf8LineFindsTheCharacterOfTheCellAndTheCaretShowsThere)
+{
+    struct Case {
+        int column;
+        double across;
+        int byte; // of the caret, which stands at the cell edge `column` rounds to
+        int caretColumn;
+    };
+    // "日本" wide, "e" and a combining acute, an invalid byte, "x".
+    const std::string text = "\xE6\x97\xA5\xE6\x9C\xAC" "e\xCC\x81" "\xFF" "x";
+    const Case cases[] = {
+        { 0, 0.75, 0, 0 },  // the left half of a wide character's first cell
+        { 1, 0.25, 0, 0 },  // its second cell: still before it
+        { 1, 0.75, 3, 2 },  // past its middle: after it
+        { 4, 0.75, 9, 5 },  // after the base and its mark
+        { 5, 0.75, 10, 6 }, // after the invalid byte
+        { 6, 0.25, 10, 6 },
+        { 9, 0.25, 11, 7 }, // past the end
+    };
+    editor.Model().SetEncoding(Encoding::Utf8);
+    editor.Model().SetText(text);
+    const int width = editor.Cells().Width();
+    const QPoint lineStart = editor.CellOrigin({ 0, 0 }) + QPoint(0, editor.Cells().Height() / 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << c.column << " at " << c.across);
+        QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, lineStart + QPoint(static_cast<int>((c.column + c.across) * width), 0));
+        EXPECT_EQ(editor.Model().Caret(), (TextPos { 0, c.byte }));
+        EXPECT_EQ(editor.CellOrigin(editor.Model().Caret()).x(), editor.CellOrigin({ 0, 0 }).x() + c.caretColumn * width);
+    }
+}
+
 TEST_F(EditorInputMouse, ClickBelowTheTextGoesToItsLastLine)
 {
     editor.Model().SetText("abc\nde");

@@ -79,7 +79,7 @@ class SelectionOffer : public ShownEditor { };
 TEST_F(SelectionOffer, MakesItsTextWhenReadAndNothingOnceTheTextChanged)
 {
     struct LazyOnly final : Clipboard {
-        ClipboardText Read() override { return { lazy().value_or(""), false, std::nullopt }; }
+        ClipboardText Read() override { return { lazy().value_or(""), false }; }
         void SetText(std::string_view, bool) override { ++copies; }
         void Offer(LazyText text, bool) override { lazy = std::move(text); }
         LazyText lazy = [] { return std::optional<std::string>(); };

@@ -1,12 +1,17 @@
 // Typing on the shown editor widget: characters as keys and from input methods,
-// each typed as its Windows-1252 byte, and nothing typed while read-only.
+// each typed as its bytes in the document's encoding, and nothing typed while
+// read-only.
 
+#include "ScriptedDialogs.h"
 #include "ShownEditor.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -44,34 +49,58 @@ TEST_F(EditorInputTyping, CtrlWithAnUnboundLetterTypesNothing)
     EXPECT_EQ(marked(editor.Model()), "a|b");
 }
 
-TEST_F(EditorInputTyping, CharactersAreTypedAsTheirWindows1252Byte)
+// A character the document's encoding has no bytes for beeps and writes nothing.
+TEST_F(EditorInputTyping, CharactersAreTypedAsTheirBytesInTheDocumentsEncoding)
 {
     struct Case {
+        Encoding encoding;
         QString typed;
         const char* after; // the same as before when the character has no 8-bit form
     };
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
     const Case cases[] = {
-        { QString(QChar(0x20AC)), "a\x80|b" },             // euro sign
-        { QString(QChar(0x2122)), "a\x99|b" },             // trade mark sign
-        { QString(QChar(0x00E9)), "a\xE9|b" },             // Latin-1 itself
-        { QString(QChar(0x03A9)), "a|b" },                 // Greek capital omega
-        { QString::fromUtf8("\xF0\x9F\x98\x80"), "a|b" }, // an emoji, two UTF-16 units
+        { Encoding::Windows1252, QString(QChar(0x20AC)), "a\x80|b" }, // euro sign
+        { Encoding::Windows1252, QString(QChar(0x2122)), "a\x99|b" }, // trade mark sign
+        { Encoding::Windows1252, QString(QChar(0x00E9)), "a\xE9|b" }, // Latin-1 itself
+        { Encoding::Windows1252, QString(QChar(0x03A9)), "a|b" },     // Greek capital omega
+        { Encoding::Windows1252, emoji, "a|b" },
+        { Encoding::Utf8, QString(QChar(0x00E9)), "a\xC3\xA9|b" },
+        { Encoding::Utf8, QString(QChar(0x20AC)), "a\xE2\x82\xAC|b" },
+        { Encoding::Utf8, QString(QChar(0x65E5)), "a\xE6\x97\xA5|b" }, // a CJK ideograph
+        { Encoding::Utf8, emoji, "a\xF0\x9F\x98\x80|b" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
+        ScriptedDialogs dialogs;
         loadMarked(editor.Model(), "a|b");
+        editor.Model().SetEncoding(c.encoding);
         typeAsKey(c.typed);
         EXPECT_EQ(marked(editor.Model()), c.after);
+        const bool written = std::string_view(c.after) != "a|b";
+        EXPECT_EQ(dialogs.shown(), written ? std::vector<ShownDialog> {} : std::vector<ShownDialog> { { Shown::Beep } });
     }
 }
 
-TEST_F(EditorInputTyping, InputMethodTextIsTypedInWindows1252)
+TEST_F(EditorInputTyping, InputMethodTextIsTypedInTheDocumentsEncoding)
 {
-    loadMarked(editor.Model(), "a|b");
-    QInputMethodEvent event;
-    event.setCommitString(QString::fromUtf8("\xE2\x82\xAC\xCE\xA9\xC3\xA9")); // euro, omega, e acute
-    QApplication::sendEvent(&editor, &event);
-    EXPECT_EQ(marked(editor.Model()), "a\x80\xE9|b");
+    const struct {
+        Encoding encoding;
+        const char* after;
+        std::size_t beeps;
+    } cases[] = {
+        { Encoding::Windows1252, "a\x80\xE9|b", 1 },
+        { Encoding::Utf8, "a\xE2\x82\xAC\xCE\xA9\xC3\xA9|b", 0 },
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs dialogs;
+        loadMarked(editor.Model(), "a|b");
+        editor.Model().SetEncoding(c.encoding);
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromUtf8("\xE2\x82\xAC\xCE\xA9\xC3\xA9")); // euro, omega, e acute
+        QApplication::sendEvent(&editor, &event);
+        EXPECT_EQ(marked(editor.Model()), c.after);
+        EXPECT_EQ(dialogs.shown().size(), c.beeps);
+    }
 }
 
 TEST_F(EditorInputTyping, ReadOnlyRefusesTypingAndEditingKeys)

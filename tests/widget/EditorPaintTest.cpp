@@ -1,6 +1,6 @@
 // The editor paints each token's cells in its attribute's colours and style,
-// with tabs expanded, the selection in the palette's colours and bookmark
-// pictures in the gutter.
+// with tabs expanded, each character in its own cells, the selection in the
+// palette's colours and bookmark pictures in the gutter.
 
 #include "CustomEditor.h"
 #include "JavaSyn.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -52,10 +53,52 @@ protected:
         return colors;
     }
 
+    QImage cellImage(const QImage& image, int line, int column)
+    {
+        const CellMetrics& cells = editor.Cells();
+        return image.copy(QRect(editor.CellOrigin({ line, 0 }) + QPoint(column * cells.Width(), 0), QSize(cells.Width(), cells.Height())));
+    }
+
     static QRgb rgb(TColor color) { return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF) & 0xFFFFFF; }
 
     TJavaSyn java;
     TCustomEditor editor;
+};
+
+// One token per byte; the bytes that `marked` picks carry the one attribute.
+class OneTokenPerByte final : public TCustomHighlighter {
+public:
+    explicit OneTokenPerByte(std::function<bool(unsigned char)> marked)
+        : marked_(std::move(marked))
+    {
+        mark_ = RegisterAttribute(std::make_unique<THighlightAttributes>("Mark"));
+        mark_->SetBackground(kYellow);
+        InstallChangeHandler();
+    }
+
+    std::string LanguageName() const override { return "Bytes"; }
+    bool AtLineEnd() const override { return line_[at_] == '\0'; }
+    std::uintptr_t GetRangeState() const override { return 0; }
+    std::string TokenText() const override { return std::string(1, line_[at_]); }
+    THighlightAttributes* TokenAttributes() const override { return marked_(static_cast<unsigned char>(line_[at_])) ? mark_ : nullptr; }
+    int TokenKind() const override { return 0; }
+    int TokenStart() const override { return at_; }
+    int TokenLength() const override { return 1; }
+    std::string_view TokenKindName(int) const override { return "Byte"; }
+    void BeginLine(const char* text, int) override
+    {
+        line_ = text;
+        at_ = 0;
+    }
+    void NextToken() override { ++at_; }
+    void SetRangeState(std::uintptr_t) override {}
+    void ResetRangeState() override {}
+
+private:
+    std::function<bool(unsigned char)> marked_;
+    THighlightAttributes* mark_;
+    const char* line_ = "";
+    int at_ = 0;
 };
 
 TEST_F(EditorPaint, KeywordCellsCarryItsColoursAndTheNextCellDoesNot)
@@ -97,6 +140,66 @@ TEST_F(EditorPaint, TextAfterNulIsPlain)
         EXPECT_FALSE(colors.contains(rgb(kYellow))) << column;
         // Ink of the palette's text colour (black here), antialiased on white.
         EXPECT_TRUE(std::any_of(colors.begin(), colors.end(), [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) < 300 && qRed(c) == qBlue(c); })) << column;
+    }
+}
+
+// Each case's line is painted two lines above a reference line of plain
+// characters (a blank line between, as glyphs may reach out of their row):
+// the cells listed as the same must match the reference pixel for pixel.
+TEST_F(EditorPaint, Utf8CharactersTakeTheirCellsAndWhatFollowsStaysOnItsCells)
+{
+    struct Case {
+        const char* text;
+        const char* reference;
+        std::vector<int> same;
+        std::vector<int> differ;
+    };
+    const Case cases[] = {
+        { "\xE6\x97\xA5x", "  x", { 2 }, { 0 } },                    // a wide character takes two cells
+        { "\xE6\x97\xA5\tx", "  \tx", { 4 }, { 0 } },               // a tab after it runs to the stop in cells
+        { "\xE6\x97\xA5\xE6\x9C\xACx", "  \xE6\x9C\xACx", { 2, 3, 4 }, { 0 } }, // the second of two is on its cells
+        { "e\xCC\x81x", "ex", { 1 }, { 0 } },                         // a combining mark joins the cell of its base
+        { "\xFF\x80x", "\xEF\xBF\xBD\xEF\xBF\xBDx", { 0, 1, 2 }, {} }, // each invalid byte shows U+FFFD in a cell
+        { "\xEF\xBF\xBDx", " x", { 1 }, { 0 } },                     // which is visible
+    };
+    editor.Model().SetHighLighter(nullptr);
+    editor.Model().SetTabWidth(4);
+    editor.Model().SetEncoding(Encoding::Utf8);
+    for (const Case& c : cases) {
+        editor.Model().SetText(std::string(c.text) + "\n\n" + c.reference);
+        const QImage image = render();
+        for (const int column : c.same)
+            EXPECT_EQ(cellImage(image, 0, column), cellImage(image, 2, column)) << (&c - cases) << " " << column;
+        for (const int column : c.differ)
+            EXPECT_NE(cellImage(image, 0, column), cellImage(image, 2, column)) << (&c - cases) << " " << column;
+    }
+}
+
+TEST_F(EditorPaint, ACharacterCutByATokenBoundaryTakesTheAttributeOfItsFirstByte)
+{
+    struct Case {
+        const char* text;
+        bool leadMarked; // else the continuation bytes are
+        std::vector<int> yellowCells;
+        std::vector<int> plainCells;
+    };
+    const Case cases[] = {
+        { "\xC3\xA9x", true, { 0 }, { 1 } },
+        { "\xC3\xA9x", false, {}, { 0, 1 } },
+        { "\xE6\x97\xA5x", true, { 0, 1 }, { 2 } },
+        { "\xE6\x97\xA5x", false, {}, { 0, 1, 2 } },
+    };
+    editor.Model().SetEncoding(Encoding::Utf8);
+    for (const Case& c : cases) {
+        OneTokenPerByte bytes([&](unsigned char b) { return (b >= 0xC0) == c.leadMarked && b >= 0x80; });
+        editor.Model().SetHighLighter(&bytes);
+        editor.Model().SetText(c.text);
+        const QImage image = render();
+        for (const int column : c.yellowCells)
+            EXPECT_TRUE(cellColors(image, 0, column).contains(rgb(kYellow))) << (&c - cases) << " " << column;
+        for (const int column : c.plainCells)
+            EXPECT_FALSE(cellColors(image, 0, column).contains(rgb(kYellow))) << (&c - cases) << " " << column;
+        editor.Model().SetHighLighter(nullptr);
     }
 }
 

@@ -242,11 +242,11 @@ TEST(LongLineColumns, AgreeWithAWalkFromTheStart)
         for (std::size_t byte = 0; byte < text.size() + 3; byte += text.size() / 97 + 1) {
             const int b = static_cast<int>(byte);
             const int column = columnOf(text, b, tabWidth);
-            EXPECT_EQ(columns.ColumnOf(model.Lines(), { 0, b }, tabWidth), column) << tabWidth << " " << byte;
+            EXPECT_EQ(columns.ColumnOf(model.Lines(), { 0, b }, tabWidth, model.Codec()), column) << tabWidth << " " << byte;
             for (const int c : { column - 1, column, column + 1 })
-                EXPECT_EQ(columns.ByteAt(model.Lines(), 0, c, tabWidth), byteAtColumn(text, c, tabWidth)) << tabWidth << " " << c;
+                EXPECT_EQ(columns.ByteAt(model.Lines(), 0, c, tabWidth, model.Codec()), byteAtColumn(text, c, tabWidth)) << tabWidth << " " << c;
         }
-        EXPECT_EQ(columns.LineEnd(model.Lines(), 0, tabWidth), columnOf(text, static_cast<int>(text.size()), tabWidth));
+        EXPECT_EQ(columns.LineEnd(model.Lines(), 0, tabWidth, model.Codec()), columnOf(text, static_cast<int>(text.size()), tabWidth));
     }
 }
 

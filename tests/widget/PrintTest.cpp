@@ -461,6 +461,30 @@ TEST_F(PrintTest, LongLinesWrapAtTheRightMargin)
     EXPECT_EQ(pdfText(overlong).count('y'), columns * perPage + 5);
 }
 
+// The document's bytes print as the characters its encoding reads them as;
+// a byte that is no UTF-8 character prints as U+FFFD. (Blanks are left out:
+// pdftotext sees one beside a wide glyph narrower than its two cells.)
+TEST_F(PrintTest, PrintsTheCharactersOfTheDocumentsEncoding)
+{
+    const struct {
+        Encoding encoding;
+        const char* bytes;
+        const char* printed; // UTF-8
+    } cases[] = {
+        { Encoding::Utf8, "caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC""ber \xE4\xB8\xAD\xE6\x96\x87", "caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC""ber \xE4\xB8\xAD\xE6\x96\x87" },
+        { Encoding::Utf8, "a\xFFz", "a\xEF\xBF\xBDz" },
+        { Encoding::Windows1252, "caf\xE9 \x97 \xFC""ber", "caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC""ber" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printed);
+        model.SetEncoding(c.encoding);
+        model.SetText(c.bytes);
+        const QStringList rows = pdfRows(Print("encoded"), 1);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(QString(rows.front()).remove(' '), QString::fromUtf8(c.printed).remove(' '));
+    }
+}
+
 TEST_F(PrintTest, CopiesAndTitleOnAPdfWriter)
 {
     model.SetText("text");
