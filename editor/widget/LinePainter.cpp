@@ -59,11 +59,15 @@ void drawCluster(QPainter& painter, const CellMetrics& metrics, QPoint at, std::
         painter.drawText(at, text);
         return;
     }
-    painter.drawText(at, QString::fromUcs4(&codes[0], 1));
+    const auto one = [](uint code) {
+        const char32_t character = code;
+        return QString::fromUcs4(&character, 1);
+    };
+    painter.drawText(at, one(codes[0]));
     const int end = at.x() + std::max(cluster.front().cells, 1) * metrics.Width();
     const QFontMetricsF font(painter.font(), painter.device());
     for (qsizetype i = 1; i < codes.size(); ++i) {
-        const QString mark = QString::fromUcs4(&codes[i], 1);
+        const QString mark = one(codes[i]);
         painter.drawText(QPointF(end - font.horizontalAdvance(mark), at.y()), mark);
     }
 }
