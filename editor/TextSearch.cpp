@@ -361,7 +361,7 @@ private:
             i = std::max(end, i + 1);
         }
         if (bestLength > 0)
-            anchor_.emplace(best, ByteMatcher(std::string(folded_.begin() + best, folded_.begin() + best + bestLength), kFoldAscii, nullptr));
+            anchor_.emplace(Anchor { best, ByteMatcher(std::string(folded_.begin() + best, folded_.begin() + best + bestLength), kFoldAscii, nullptr) });
     }
 
     // Each place the anchor occurs gives the one start a match around it can have.
