@@ -590,13 +590,11 @@ TEST(EditorModelRandom, EditsSelectionsClipboardUndoAgreeWithPlainText)
     }
 }
 
-// Whether `byte` is a place the caret may stand in `line`.
+// Whether `byte` is a place the caret may stand in `line`: the stop before the
+// next one.
 bool isCaretStop(std::string_view line, int byte, const TextCodec& codec)
 {
-    int stop = 0;
-    while (stop < byte && stop < static_cast<int>(line.size()))
-        stop = nextCaretStop(line, stop, codec);
-    return stop == byte || byte > static_cast<int>(line.size());
+    return previousCaretStop(line, nextCaretStop(line, byte, codec), codec) == byte;
 }
 
 class Utf8Run {
