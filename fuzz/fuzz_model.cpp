@@ -93,20 +93,24 @@ void adopt(EditorModel& model, std::string bytes)
 }
 
 // Whether the file a save writes reads back as the lines the model holds. An
-// empty last line without a break is no line in the file: a final break starts none.
+// empty last line without a break is no line in the file: a final break starts
+// none. A line 1 that starts with U+FEFF reads back as a byte-order mark before it.
 bool readsBack(const LineBuffer& lines)
 {
-    EditorModel again;
-    adopt(again, fileBytes(lines));
-    const LineBuffer& read = again.Lines();
+    const LoadedText read = splitText(fileBytes(lines));
     const int last = lines.Count() - 1;
     const bool emptyEnd = last > 0 && lines.Line(last).empty() && lines.BreakAfter(last) == LineBreak::None;
     const int count = emptyEnd ? last : lines.Count();
-    if (read.Count() != count)
+    if (static_cast<int>(read.lines.size()) != count)
         return false;
-    for (int i = 0; i < count; ++i)
-        if (read.Line(i) != lines.Line(i) || read.BreakAfter(i) != lines.BreakAfter(i))
+    for (int i = 0; i < count; ++i) {
+        const LineSpan& span = read.lines[static_cast<std::size_t>(i)];
+        std::string line(span.text, span.length);
+        if (i == 0 && read.byteOrderMark)
+            line.insert(0, kUtf8ByteOrderMark);
+        if (line != lines.Line(i) || span.lineBreak != lines.BreakAfter(i))
             return false;
+    }
     return true;
 }
 
