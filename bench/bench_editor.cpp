@@ -2,6 +2,7 @@
 // twice over):
 //   LoadAndStates     load from file and compute the range state of every line
 //   TypeCharLine1     type a character on line 1 that changes no range state
+//   TypeWideCharLine1 the same with a wide character of three UTF-8 bytes
 //   TypeCommentLine1  type "/*" on line 1, after which every state changes
 //   UndoReplaceAll    undo one step of 10,000 replacements
 //   DeleteAllThenUndo select all, delete, undo: the memory each step adds
@@ -50,11 +51,11 @@ struct LoadedModel {
     }
 };
 
-void TypeCharLine1(benchmark::State& state)
+void TypeCharLine1(benchmark::State& state, char32_t typed)
 {
     LoadedModel loaded;
     for (auto _ : state) {
-        loaded.model.TypeChar('x');
+        loaded.model.TypeChar(typed);
         state.PauseTiming(); // keep line 1 as it was
         loaded.model.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
         state.ResumeTiming();
@@ -157,7 +158,8 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::RegisterBenchmark("LoadAndStates", LoadAndStates)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("TypeCharLine1", TypeCharLine1)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TypeCharLine1", TypeCharLine1, U'x')->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TypeWideCharLine1", TypeCharLine1, U'\u65E5')->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RescanEveryLine", RescanEveryLine)->Unit(benchmark::kMillisecond)->Iterations(4);
     benchmark::RegisterBenchmark("TypeCommentLine1", TypeCommentLine1)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("UndoReplaceAll", UndoReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -33,6 +33,9 @@ void EditorModel::perform(ActionRef action, const char* outOfMemory)
     try {
         action();
         if (depth_ == 1) {
+            // An edit may have cut a character around the caret or put a mark after it.
+            selection_.caret = onCaretStop(selection_.caret);
+            selection_.anchor = onCaretStop(selection_.anchor);
             followCaret(); // before the step is recorded: it may run out of memory too
             if (!holdStep_)
                 endStep();
@@ -138,22 +141,32 @@ void EditorModel::startOver()
     view_.leftColumn = 0;
 }
 
+// A valid sequence cannot start inside another one, so the character that
+// holds a byte starts at most three bytes before it; a character that joins
+// the one before it goes with that one.
+TextPos EditorModel::onCaretStop(TextPos pos) const
+{
+    const std::string_view line = lines_.Line(pos.line);
+    const auto byte = static_cast<std::size_t>(pos.byte);
+    if (Codec().OneCellPerByte() || byte >= line.size() || static_cast<unsigned char>(line[byte]) < 0x80)
+        return pos;
+    for (std::size_t back = 1; back <= 3 && back <= byte; ++back) {
+        const std::size_t start = byte - back;
+        if ((static_cast<unsigned char>(line[start]) & 0xC0) == 0x80)
+            continue;
+        if (static_cast<std::size_t>(Codec().Decode(line, start).length) > back)
+            return { pos.line, previousCaretStop(line, static_cast<int>(start) + 1, Codec()) };
+        break;
+    }
+    return { pos.line, previousCaretStop(line, nextCaretStop(line, pos.byte, Codec()), Codec()) };
+}
+
 void EditorModel::SetEncoding(Encoding encoding)
 {
     perform([&] {
         encoding_ = encoding;
-        // The stops are known from the line's start only.
-        const auto onStop = [&](TextPos pos) {
-            const std::string_view line = lines_.Line(pos.line);
-            if (pos.byte >= static_cast<int>(line.size()))
-                return pos;
-            int stop = 0;
-            for (int next = 0; next <= pos.byte; next = nextCaretStop(line, stop, Codec()))
-                stop = next;
-            return TextPos { pos.line, stop };
-        };
-        selection_.anchor = onStop(selection_.anchor);
-        selection_.caret = onStop(selection_.caret);
+        selection_.anchor = onCaretStop(selection_.anchor);
+        selection_.caret = onCaretStop(selection_.caret);
         desiredColumn_.reset();
         columns_.Clear(); // the columns of the old reading
     });
@@ -255,14 +268,14 @@ Column EditorModel::CaretColumn() const { return ColumnAt(selection_.caret) + 1;
 
 void EditorModel::SetCaret(TextPos pos)
 {
-    perform([&] { moveCaretTo(clamp(pos), false); });
+    perform([&] { moveCaretTo(onCaretStop(clamp(pos)), false); });
 }
 
 void EditorModel::Select(TextPos anchor, TextPos caret)
 {
     perform([&] {
-        moveCaretTo(clamp(caret), false);
-        selection_.anchor = clamp(anchor);
+        moveCaretTo(onCaretStop(clamp(caret)), false);
+        selection_.anchor = onCaretStop(clamp(anchor));
     });
 }
 

@@ -248,6 +248,7 @@ private:
     void beginStep(bool typing = false);
     void endStep();
     TextPos clamp(TextPos pos) const;
+    TextPos onCaretStop(TextPos pos) const; // the stop at or before a place inside a character
     TextPos padTo(TextPos pos);
     void deleteSelection();
     void insertText(std::string_view text);

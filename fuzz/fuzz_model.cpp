@@ -1,11 +1,12 @@
-// Arbitrary bytes as a starting text and a run of editor commands on it. After
-// every command each line's stored range state must equal a fresh scan from the
-// first line; at the end, the edited text must read back from its bytes as the
+// Arbitrary bytes as a starting text and a run of editor commands on it, in
+// UTF-8 or Windows-1252. After every command each line's stored range state
+// must equal a fresh scan from the first line, and the caret and the anchor
+// must stand on caret stops, never inside a character; at the end, the edited text must read back from its bytes as the
 // same lines, undoing every step must give back the starting bytes, line breaks
 // included, and redoing them the edited bytes.
 //
-// Input: options, tab width, the starting text's length N, N bytes of text, the
-// language, then commands, each a byte choosing the command and the bytes it
+// Input: options (the high bit: Windows-1252), tab width, the starting text's
+// length N, N bytes of text, the language, then commands, each a byte choosing the command and the bytes it
 // takes (0 once the input ends).
 
 #include "EditorModel.h"
@@ -92,20 +93,24 @@ void adopt(EditorModel& model, std::string_view bytes)
 }
 
 // Whether the file a save writes reads back as the lines the model holds. An
-// empty last line without a break is no line in the file: a final break starts none.
+// empty last line without a break is no line in the file: a final break starts
+// none. A line 1 that starts with U+FEFF reads back as a byte-order mark before it.
 bool readsBack(const LineBuffer& lines)
 {
-    EditorModel again;
-    adopt(again, fileBytes(lines));
-    const LineBuffer& read = again.Lines();
+    const LoadedText read = splitText(fileBytes(lines));
     const int last = lines.Count() - 1;
     const bool emptyEnd = last > 0 && lines.Line(last).empty() && lines.BreakAfter(last) == LineBreak::None;
     const int count = emptyEnd ? last : lines.Count();
-    if (read.Count() != count)
+    if (static_cast<int>(read.lines.size()) != count)
         return false;
-    for (int i = 0; i < count; ++i)
-        if (read.Line(i) != lines.Line(i) || read.BreakAfter(i) != lines.BreakAfter(i))
+    for (int i = 0; i < count; ++i) {
+        const LineSpan& span = read.lines[static_cast<std::size_t>(i)];
+        std::string line(span.text, span.length);
+        if (i == 0 && read.byteOrderMark)
+            line.insert(0, kUtf8ByteOrderMark);
+        if (line != lines.Line(i) || span.lineBreak != lines.BreakAfter(i))
             return false;
+    }
     return true;
 }
 
@@ -136,7 +141,9 @@ public:
     {
         model_.SetClipboard(&clipboard_);
         model_.SetMaxUndo(1 << 20); // more than the commands of any input
-        model_.SetOptions(input_.next() & (eoAutoIndent | eoScrollPastEol | eoTabsToSpaces | eoSmartTabs));
+        const std::uint8_t options = input_.next();
+        model_.SetOptions(options & (eoAutoIndent | eoScrollPastEol | eoTabsToSpaces | eoSmartTabs));
+        model_.SetEncoding(options & 0x80 ? Encoding::Windows1252 : Encoding::Utf8);
         model_.SetTabWidth(1 + input_.next() % 8);
         model_.SetLinesInWindow(5);
         adopt(model_, input_.take(input_.next()));
@@ -174,7 +181,7 @@ private:
         case 0:
         case 1:
         case 2:
-            model_.TypeChar(windows1252Character(static_cast<unsigned char>(input_.next())));
+            model_.TypeChar(typedCharacter());
             break;
         case 3:
         case 4:
@@ -208,6 +215,18 @@ private:
             replaceRanges(1 + input_.next() % 3);
             break;
         }
+    }
+
+    // A byte's Windows-1252 character; with its high bit set, in UTF-8, a code
+    // point of up to 21 bits from it and two more (some have no UTF-8 form).
+    char32_t typedCharacter()
+    {
+        const std::uint8_t first = input_.next();
+        if (model_.EncodingNow() == Encoding::Windows1252 || first < 0x80)
+            return windows1252Character(first);
+        const char32_t high = first & 0x7F;
+        const char32_t middle = input_.next();
+        return high << 14 | middle << 7 | (input_.next() & 0x7F);
     }
 
     TextPos place()
@@ -259,6 +278,11 @@ private:
         const LineBuffer& lines = model_.Lines();
         check(lines.Count() > 0, "no lines", after, step);
         check(model_.Caret().line >= 0 && model_.Caret().line < lines.Count(), "the caret is not on a line", after, step);
+        for (const TextPos pos : { model_.Caret(), model_.Anchor() }) {
+            const std::string_view line = lines.Line(pos.line);
+            const TextCodec& codec = model_.Codec();
+            check(previousCaretStop(line, nextCaretStop(line, pos.byte, codec), codec) == pos.byte, "the caret or the anchor is inside a character", after, step);
+        }
         TCustomHighlighter& fresh = *language_->fresh;
         fresh.ResetRangeState();
         std::uintptr_t state = fresh.GetRangeState();

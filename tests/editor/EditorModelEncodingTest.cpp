@@ -104,6 +104,31 @@ TEST(EditorModelCharacters, ANewDocumentIsUtf8AndAWindows1252OneRefusesWhatItCan
     EXPECT_EQ(marked(model), "\xE9|");
 }
 
+// A long line's columns come from marks every few kilobytes; in UTF-8 a mark
+// falls inside a character as often as not, and must give the same columns and
+// bytes as a walk from the line's start.
+TEST(EditorModelCharacters, LongLineColumnsAgreeWithAWalkFromTheStart)
+{
+    const char* const pieces[] = { "\t\xE6\x97\xA5", "e\xCC\x81", "\xF0\x9F\x98\x80", "\x80z", "abc" };
+    std::string text;
+    for (std::size_t i = 0; text.size() < 3 * LineColumns::kLongLine; ++i)
+        text += pieces[i * 7 % std::size(pieces)];
+    EditorModel model;
+    model.SetText(text);
+    const TextCodec& codec = model.Codec();
+    for (const int tabWidth : { 1, 8 }) {
+        model.SetTabWidth(tabWidth);
+        for (std::size_t byte = 0; byte < text.size() + 3; byte += text.size() / 89 + 1) {
+            const int b = static_cast<int>(byte);
+            const Column column = columnOf(text, b, tabWidth, codec);
+            ASSERT_EQ(model.ColumnAt({ 0, b }), column) << tabWidth << " " << byte;
+            for (const Column c : { column - 1, column, column + 1 })
+                ASSERT_EQ(model.ByteAtColumn(0, c), byteAtColumn(text, c, tabWidth, codec)) << tabWidth << " " << c;
+        }
+        EXPECT_EQ(model.LineEndColumn(0), columnOf(text, static_cast<int>(text.size()), tabWidth, codec));
+    }
+}
+
 struct CopyCase {
     const char* name;
     Encoding encoding;

@@ -1,10 +1,12 @@
 // Random sequences of edits, selections in every mode, clipboard work, ranges
 // replaced from outside, undo and redo, each checked against a plain vector of
 // strings and their line breaks after every step; undoing everything gives back
-// the file's bytes.
+// the file's bytes. In UTF-8, random moves and edits over wide, combining and
+// invalid characters never leave the caret or the anchor inside a character.
 
 #include "AtomicFile.h"
 #include "EditorModel.h"
+#include "TextConversion.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -585,6 +587,106 @@ TEST(EditorModelRandom, EditsSelectionsClipboardUndoAgreeWithPlainText)
                 return;
         }
         run.undoEverything();
+    }
+}
+
+// Whether `byte` is a place the caret may stand in `line`: the stop before the
+// next one.
+bool isCaretStop(std::string_view line, int byte, const TextCodec& codec)
+{
+    return previousCaretStop(line, nextCaretStop(line, byte, codec), codec) == byte;
+}
+
+class Utf8Run {
+public:
+    explicit Utf8Run(unsigned seed)
+        : random_(seed)
+    {
+        model_.SetOptions(pick(2) ? eoScrollPastEol : 0);
+        model_.SetMaxUndo(1 << 20);
+        model_.SetText(kStart);
+        model_.SetClipboard(&clipboard_);
+    }
+
+    void step()
+    {
+        // é, a wide character, a combining accent, an emoji, the euro sign,
+        // a stray continuation byte and a cut sequence.
+        static const char* const kPieces[] = { "a", " ", "\t", "\xC3\xA9", "\xE6\x97\xA5", "\xCC\x81", "\xF0\x9F\x98\x80",
+            "\xE2\x82\xAC", "\x80", "\xE2\x82", "\n", "x\xCC\x81\xCC\x81" };
+        static const char32_t kTyped[] = { U'b', U'\t', U'\u00E9', U'\u65E5', U'\u0301', U'\U0001F600' };
+        static const TEditorCommand kCommands[] = { TEditorCommand::ecLeft, TEditorCommand::ecRight, TEditorCommand::ecSelLeft,
+            TEditorCommand::ecSelRight, TEditorCommand::ecUp, TEditorCommand::ecDown, TEditorCommand::ecSelDown,
+            TEditorCommand::ecWordLeft, TEditorCommand::ecWordRight, TEditorCommand::ecLineEnd, TEditorCommand::ecDeleteChar,
+            TEditorCommand::ecDeleteLastChar, TEditorCommand::ecDeleteWord, TEditorCommand::ecDeleteLastWord,
+            TEditorCommand::ecToggleMode, TEditorCommand::ecLineBreak, TEditorCommand::ecCut, TEditorCommand::ecCopy,
+            TEditorCommand::ecPaste, TEditorCommand::ecUndo, TEditorCommand::ecRedo, TEditorCommand::ecBlockIndent,
+            TEditorCommand::ecColumnSelect, TEditorCommand::ecNormalSelect, TEditorCommand::ecLineSelect };
+        const int op = pick(8);
+        if (op == 0) {
+            model_.TypeChar(kTyped[pick(std::size(kTyped))]);
+        } else if (op == 1) {
+            model_.ReplaceRange(randomPos(), randomPos(), kPieces[pick(std::size(kPieces))]);
+        } else if (op == 2) {
+            model_.Select(randomPos(), randomPos()); // anywhere, inside characters too
+        } else if (op == 3) {
+            const int line = pick(static_cast<std::size_t>(model_.Lines().Count()));
+            model_.SetCaret({ line, model_.ByteAtColumn(line, pick(40)) });
+        } else {
+            model_.ExecuteCommand(kCommands[pick(std::size(kCommands))]);
+        }
+    }
+
+    void check(int index)
+    {
+        const std::string at = "after step " + std::to_string(index) + ": " + testing::PrintToString(model_.Text());
+        for (const TextPos pos : { model_.Caret(), model_.Anchor() })
+            ASSERT_TRUE(isCaretStop(model_.Lines().Line(pos.line), pos.byte, model_.Codec())) << at << " at " << pos.line << ":" << pos.byte;
+        ASSERT_EQ(clipboard_.Text(), toUtf8(fromUtf8(clipboard_.Text(), model_.Codec()).bytes, model_.Codec())) << at; // valid UTF-8
+    }
+
+    // Undoing everything gives back the start; redoing it the latest text.
+    void undoAndRedoEverything()
+    {
+        while (model_.RedoAvailable())
+            model_.RedoOne();
+        const std::string end = model_.Text();
+        while (model_.UndoAvailable())
+            model_.UndoOne();
+        ASSERT_EQ(model_.Text(), kStart);
+        while (model_.RedoAvailable())
+            model_.RedoOne();
+        ASSERT_EQ(model_.Text(), end);
+    }
+
+private:
+    static constexpr const char* kStart = "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\n\te\xCC\x81\x80z\n";
+    int pick(std::size_t n) { return static_cast<int>(random_() % n); }
+    TextPos randomPos()
+    {
+        const int line = pick(static_cast<std::size_t>(model_.Lines().Count()));
+        return { line, pick(model_.Lines().Line(line).size() + 3) };
+    }
+
+    std::mt19937 random_;
+    MemoryClipboard clipboard_;
+    EditorModel model_;
+};
+
+TEST(EditorModelRandom, Utf8CaretAndAnchorNeverFallInsideACharacter)
+{
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Utf8Run run(seed);
+        for (int i = 0; i < 1500; ++i) {
+            run.step();
+            run.check(i);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        run.undoAndRedoEverything();
+        if (::testing::Test::HasFatalFailure())
+            return;
     }
 }
 
