@@ -602,7 +602,7 @@ public:
     explicit Utf8Run(unsigned seed)
         : random_(seed)
     {
-        model_.SetOptions(pick(2) ? eoScrollPastEol : 0);
+        model_.SetOptions(pick(2) ? static_cast<unsigned>(eoScrollPastEol) : 0U);
         model_.SetMaxUndo(1 << 20);
         model_.SetText(kStart);
         model_.SetClipboard(&clipboard_);
