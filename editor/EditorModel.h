@@ -16,8 +16,8 @@
 //
 // Events: OnChange after every recorded edit, every undo or redo step and
 // ClearWhole; OnStatusChange when the caret moves, the view scrolls or the
-// insert mode toggles. Each fires at most once per operation, after it. OnUpdate
-// fires after every operation, whatever it changed.
+// insert mode toggles or the encoding changes. Each fires at most once per
+// operation, after it. OnUpdate fires after every operation, whatever it changed.
 //
 // The view (View.h) is the model's too: the commands that go by the window's
 // height use it, and after every operation that puts the caret it follows it.
@@ -236,9 +236,10 @@ private:
         TextPos caret;
         View view;
         bool insertMode;
+        Encoding encoding;
         friend bool operator==(const Status&, const Status&) = default;
     };
-    Status status() const { return { selection_.caret, view_, insertMode_ }; }
+    Status status() const { return { selection_.caret, view_, insertMode_, encoding_ }; }
 
     // Editing primitives (EditorModelEditing.cpp).
     TextPos change(TextPos from, TextPos to, std::string_view text);

@@ -4,6 +4,8 @@
 
 #include "MainWindowFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -121,6 +123,21 @@ TEST_F(EncodingCommandsTest, TheEditorsNoticeShowsInItsDocumentsStatusBar)
     second.edit_hl->OnNotice(notice);
     EXPECT_EQ(second.StatusBar->currentMessage(), notice);
     EXPECT_EQ(first.StatusBar->currentMessage(), "");
+}
+
+// A paste the document's encoding cannot write changes nothing, beeps, and
+// names the character in the status bar rather than in a box.
+TEST_F(EncodingCommandsTest, ARefusedPasteIsToldInTheStatusBar)
+{
+    TEditForm& document = open("latin.html", "caf\xE9");
+    QGuiApplication::clipboard()->setText(QStringLiteral("\u03A9"));
+    form->Paste1Click();
+    EXPECT_EQ(textOf(document), "caf\xE9");
+    EXPECT_TRUE(document.StatusBar->currentMessage().contains(QStringLiteral("\u03A9")))
+        << document.StatusBar->currentMessage().toStdString();
+    const std::vector<ShownDialog> shown = newlyShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, Shown::Beep);
 }
 
 } // namespace

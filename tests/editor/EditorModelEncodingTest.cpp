@@ -107,6 +107,21 @@ TEST(EditorModelCharacters, ANewDocumentIsUtf8AndAWindows1252OneRefusesWhatItCan
 // A long line's columns come from marks every few kilobytes; in UTF-8 a mark
 // falls inside a character as often as not, and must give the same columns and
 // bytes as a walk from the line's start.
+// The status bar shows the encoding: switching it is a status change, also
+// when the caret stays where it is; setting the same one is none.
+TEST(EditorModelCharacters, SwitchingTheEncodingIsAStatusChange)
+{
+    EditorModel model;
+    model.SetText("caf\xC3\xA9");
+    int changes = 0;
+    model.OnStatusChange = [&] { ++changes; };
+    model.SetEncoding(Encoding::Windows1252);
+    EXPECT_EQ(changes, 1);
+    model.SetEncoding(Encoding::Windows1252);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(model.DirtyFlag());
+}
+
 TEST(EditorModelCharacters, LongLineColumnsAgreeWithAWalkFromTheStart)
 {
     const char* const pieces[] = { "\t\xE6\x97\xA5", "e\xCC\x81", "\xF0\x9F\x98\x80", "\x80z", "abc" };
