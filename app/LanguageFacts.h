@@ -7,9 +7,9 @@
 
 struct LanguageFacts {
     Language language;
-    const char* statusText;  // the document window's language panel and radio item
-    int saveFilterIndex;     // in the save dialog's filter
-    const char* defaultExt;  // added by the save dialog
+    const char* statusText; // the document window's language panel and radio item
+    int saveFilterIndex;    // in the save dialog's filter
+    const char* defaultExt; // added by the save dialog
 };
 
 inline constexpr std::array<LanguageFacts, 3> kLanguages = { {

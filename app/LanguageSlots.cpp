@@ -21,4 +21,5 @@ static_assert([] {
         if (kLanguageSlots[i].language != kLanguages[i].language)
             return false;
     return true;
-}(), "the slots follow the order of the languages");
+}(),
+    "the slots follow the order of the languages");

@@ -38,7 +38,7 @@ using Handler = void (TMainForm::*)();
 
 struct MenuItem {
     QAction* TMainForm::*item; // null for a separator
-    const char* caption; // "&" marks the letter that runs it while its menu is open
+    const char* caption;       // "&" marks the letter that runs it while its menu is open
     QKeyCombination shortcut;
     std::optional<IconId> icon;
     Handler run;
@@ -47,7 +47,7 @@ struct MenuItem {
 struct Menu {
     QMenu* TMainForm::*menu;
     const char* caption; // "&" marks the letter that opens it with Alt
-    Handler opened; // null when opening it runs nothing
+    Handler opened;      // null when opening it runs nothing
     std::vector<MenuItem> items;
 };
 
@@ -57,6 +57,7 @@ constexpr MenuItem kSeparator = { nullptr, nullptr, {}, std::nullopt, nullptr };
 const std::vector<Menu>& menus()
 {
     using enum IconId;
+    // clang-format off
     static const std::vector<Menu> table = {
         { &TMainForm::File1, "&File", &TMainForm::File1Click, {
             { &TMainForm::New1, "&New", Qt::CTRL | Qt::Key_N, New, &TMainForm::New1Click },
@@ -100,6 +101,7 @@ const std::vector<Menu>& menus()
             { &TMainForm::About1, "&About", {}, About, &TMainForm::About1Click },
         } },
     };
+    // clang-format on
     return table;
 }
 

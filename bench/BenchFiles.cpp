@@ -9,8 +9,10 @@
 
 std::string corpusDir(int argc, char** argv)
 {
+    if (argc > 1)
+        return argv[1];
     const char* fromEnvironment = std::getenv("TINTPAD_CORPUS_DIR");
-    return argc > 1 ? argv[1] : fromEnvironment ? fromEnvironment : "corpus";
+    return fromEnvironment ? fromEnvironment : "corpus";
 }
 
 std::string makeBigFile(const std::string& dir)

@@ -29,7 +29,9 @@ struct Document {
     std::size_t fileSize = 0;
 };
 
-constexpr std::string_view kUtf8Line = "    // caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC" "ber na\xC3\xAF" "ve \xCE\xA9 "
+constexpr std::string_view kUtf8Line = "    // caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC"
+                                       "ber na\xC3\xAF"
+                                       "ve \xCE\xA9 "
                                        "\xE4\xB8\xAD\xE6\x96\x87 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE2\x82\xAC 5\n";
 
 std::string withUtf8Lines(std::string_view text)
@@ -112,6 +114,7 @@ int main(int argc, char** argv)
         std::string_view pattern;
         int options;
     };
+    // clang-format off
     static const Run runs[] = {
         { "FindAbsent/MatchCase", "Zebrafish", soMatchCase },
         { "FindAbsent/IgnoreCase", "Zebrafish", 0 },
@@ -126,6 +129,7 @@ int main(int argc, char** argv)
         { "FindAbsent/AccentedIgnoreCase", "Z\xC3\xA9" "brafish", 0 },
         { "FindAbsent/AccentedBackwardsIgnoreCase", "Z\xC3\xA9" "brafish", soBackwards },
     };
+    // clang-format on
     struct Corpus {
         const char* prefix;
         const Document& document;

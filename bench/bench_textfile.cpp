@@ -55,7 +55,9 @@ BenchFile makeRepeatedFile(const std::string& name, std::string_view line, std::
 // The corpus's Java twice over with a UTF-8 line after every eighth line.
 BenchFile makeUtf8File(const std::string& dir)
 {
-    constexpr std::string_view kUtf8Line = "    // caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC" "ber na\xC3\xAF" "ve \xCE\xA9 "
+    constexpr std::string_view kUtf8Line = "    // caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC"
+                                           "ber na\xC3\xAF"
+                                           "ve \xCE\xA9 "
                                            "\xE4\xB8\xAD\xE6\x96\x87 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE2\x82\xAC 5\n";
     const std::string source = dir + "/java.java";
     const std::string path = (std::filesystem::temp_directory_path() / "tintpad-bench-utf8.java").string();

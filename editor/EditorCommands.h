@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+// clang-format off
 enum class TEditorCommand : std::uint8_t {
     ecNone,
     ecChar, // the typed character comes with the command
@@ -28,3 +29,4 @@ enum class TEditorCommand : std::uint8_t {
     ecSetMarker5, ecSetMarker6, ecSetMarker7, ecSetMarker8, ecSetMarker9,
     ecNormalSelect, ecColumnSelect, ecLineSelect,
 };
+// clang-format on

@@ -58,8 +58,9 @@ void EditorModel::perform(ActionRef action, const char* outOfMemory)
 EditorModel::Snapshot EditorModel::snapshot()
 {
     const UndoStep* run = history_.OpenTyping();
+    const UndoStep* open = step_ ? &*step_ : run;
     return { selection_, desiredColumn_, view_, insertMode_, dirty_, changed_, holdStep_, history_.TypingOpen(), bookmarks_,
-        step_.has_value(), step_ ? step_->changes.size() : run ? run->changes.size() : 0, history_.UndoDepth() };
+        step_.has_value(), open ? open->changes.size() : 0, history_.UndoDepth() };
 }
 
 // Passes on the error of an operation that failed: one that ran out of memory
@@ -376,7 +377,8 @@ TextPos EditorModel::ReplaceRange(TextPos from, TextPos to, std::string_view tex
         selection_.caret = movedPlace(selection_.caret, from, to, end);
         desiredColumn_.reset();
         view_.topLine = std::min(view_.topLine, lines_.Count() - 1);
-    }, kNoMemoryToReplace);
+    },
+        kNoMemoryToReplace);
     return end;
 }
 

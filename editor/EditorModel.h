@@ -109,7 +109,7 @@ public:
     std::function<void()> OnChange;
     std::function<void()> OnStatusChange;
     std::function<void()> OnHighlighterChanged; // re-measure and repaint
-    std::function<void()> OnUpdate; // after every operation, before OnChange and OnStatusChange
+    std::function<void()> OnUpdate;             // after every operation, before OnChange and OnStatusChange
 
     // Settings.
     bool ReadOnly() const { return readOnly_; }

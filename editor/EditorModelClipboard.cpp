@@ -19,7 +19,8 @@ void EditorModel::CutSelected()
         copySelection();
         beginStep();
         deleteSelection();
-    }, kNoMemoryToCut);
+    },
+        kNoMemoryToCut);
 }
 
 void EditorModel::copySelection()
@@ -53,7 +54,8 @@ void EditorModel::PasteFrom(Clipboard& source)
             insertColumnBlock(text);
         else
             insertText(text);
-    }, kNoMemoryToPaste);
+    },
+        kNoMemoryToPaste);
     if (refused && OnPasteRefused)
         OnPasteRefused(*refused);
 }
@@ -88,6 +90,7 @@ bool EditorModel::DropSelection(TextPos target, bool copy)
         else
             moveCaretTo(selection_.caret, true);
         done = true;
-    }, kNoMemoryToMove);
+    },
+        kNoMemoryToMove);
     return done;
 }

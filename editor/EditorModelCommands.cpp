@@ -76,6 +76,7 @@ bool EditorModel::runMove(TEditorCommand command)
 {
     const TextPos caret = selection_.caret;
     const int last = lines_.Count() - 1;
+    // clang-format off
     switch (command) {
     case ecUp: case ecSelUp: moveVertically(-1, command == ecSelUp); return true;
     case ecDown: case ecSelDown: moveVertically(1, command == ecSelDown); return true;
@@ -99,6 +100,7 @@ bool EditorModel::runMove(TEditorCommand command)
         return true;
     default: return runViewMove(command);
     }
+    // clang-format on
 }
 
 // The moves that go by the window's height or scroll it.
@@ -108,6 +110,7 @@ bool EditorModel::runViewMove(TEditorCommand command)
     const int last = lines_.Count() - 1;
     int& top = view_.topLine;
     const int window = view_.linesInWindow;
+    // clang-format off
     switch (command) {
     case ecPageUp: case ecSelPageUp:
         top = std::max(top - window, 0);
@@ -132,6 +135,7 @@ bool EditorModel::runViewMove(TEditorCommand command)
             moveVertically(line - caret.line, false);
         return true;
     }
+    // clang-format on
     default: return false;
     }
 }
@@ -153,6 +157,7 @@ bool EditorModel::runEdit(TEditorCommand command)
     }
     if (readOnly_)
         return command >= ecDeleteChar && command <= ecBlockUnindent;
+    // clang-format off
     switch (command) {
     case ecDeleteChar: beginStep(); deleteCharAfter(); return true;
     case ecDeleteLastChar: beginStep(); deleteCharBefore(); return true;
@@ -166,6 +171,7 @@ bool EditorModel::runEdit(TEditorCommand command)
     case ecBlockUnindent: beginStep(); blockIndent(false); return true;
     default: return false;
     }
+    // clang-format on
 }
 
 void EditorModel::deleteCharAfter()
@@ -270,7 +276,8 @@ void EditorModel::TypeChar(char32_t c)
             return;
         if (const std::optional<std::string> bytes = Codec().Encode(c))
             typeOne(*bytes);
-    }, kNoMemoryToType);
+    },
+        kNoMemoryToType);
 }
 
 void EditorModel::typeOne(std::string_view bytes)

@@ -21,8 +21,10 @@ void EditorModel::LoadFromFile(const std::string& path)
 
 void EditorModel::SaveToFile(const std::string& path) const
 {
-    saveTextFile(path, static_cast<std::size_t>(lines_.Count()), [this](std::size_t i) {
-        const int line = static_cast<int>(i);
-        return TextLine { lines_.Line(line), lines_.BreakAfter(line) };
-    }, byteOrderMark_ ? kUtf8ByteOrderMark : std::string_view());
+    saveTextFile(
+        path, static_cast<std::size_t>(lines_.Count()), [this](std::size_t i) {
+            const int line = static_cast<int>(i);
+            return TextLine { lines_.Line(line), lines_.BreakAfter(line) };
+        },
+        byteOrderMark_ ? kUtf8ByteOrderMark : std::string_view());
 }

@@ -100,7 +100,8 @@ int EditorModel::SearchText(std::string_view findUtf8, std::string_view replaceU
         } else {
             select(*match);
         }
-    }, replacing ? kNoMemoryToReplace : kNoMemoryToSearch);
+    },
+        replacing ? kNoMemoryToReplace : kNoMemoryToSearch);
     return found;
 }
 
@@ -113,9 +114,9 @@ int EditorModel::replaceAll(TextPos from, std::string_view findText, const std::
     if (matches.empty())
         return 0;
     beginStep();
-    int lineDelta = 0; // where a later line of the old text is now, relative to its old index
+    int lineDelta = 0;                           // where a later line of the old text is now, relative to its old index
     TextRange previous { { -1, 0 }, { -1, 0 } }; // the last match, in the old text
-    TextPos previousEnd; // the end of its replacement, now
+    TextPos previousEnd;                         // the end of its replacement, now
     const auto now = [&](TextPos old) {
         if (old.line == previous.end.line)
             return TextPos { previousEnd.line, previousEnd.byte + old.byte - previous.end.byte };

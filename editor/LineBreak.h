@@ -5,7 +5,12 @@
 #include <string_view>
 
 // None is the end of a last line that its file did not end with a break.
-enum class LineBreak : std::uint8_t { CrLf, Lf, Cr, None };
+enum class LineBreak : std::uint8_t {
+    CrLf,
+    Lf,
+    Cr,
+    None
+};
 
 // Lf on Linux and macOS, CrLf on Windows: what a new document's lines end with.
 constexpr LineBreak platformLineBreak()

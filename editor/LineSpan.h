@@ -13,7 +13,7 @@ struct LineSpan {
     std::uint32_t length = 0;
     LineBreak lineBreak = LineBreak::Lf;
     std::uint8_t state = 0; // the range state at the line's start, kept by the line buffer
-    bool owned = false; // text is a block of its own (the line buffer's), else a part of a loaded buffer
+    bool owned = false;     // text is a block of its own (the line buffer's), else a part of a loaded buffer
 };
 
 static_assert(sizeof(LineSpan) == 16);

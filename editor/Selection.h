@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
-enum class SelectionMode : unsigned char { Normal, Column, Line };
+enum class SelectionMode : unsigned char {
+    Normal,
+    Column,
+    Line
+};
 
 struct Selection {
     TextPos anchor;

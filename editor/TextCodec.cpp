@@ -26,10 +26,12 @@ struct Lead {
 constexpr std::array<Lead, 256> kLeads = [] {
     std::array<Lead, 256> leads {};
     for (int b = 0xC2; b <= 0xF4; ++b)
-        leads[static_cast<std::size_t>(b)] = { static_cast<unsigned char>(b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4), 0x80, 0xBF };
-    leads[0xE0].low = 0xA0; // else overlong
+        leads[static_cast<std::size_t>(b)] = { static_cast<unsigned char>(b < 0xE0 ? 2 : b < 0xF0 ? 3
+                                                                                                  : 4),
+            0x80, 0xBF };
+    leads[0xE0].low = 0xA0;  // else overlong
     leads[0xED].high = 0x9F; // else a surrogate
-    leads[0xF0].low = 0x90; // else overlong
+    leads[0xF0].low = 0x90;  // else overlong
     leads[0xF4].high = 0x8F; // else above U+10FFFF
     return leads;
 }();
@@ -91,7 +93,8 @@ public:
             return std::nullopt;
         if (code < 0x80)
             return std::string(1, static_cast<char>(code));
-        const int length = code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+        const int length = code < 0x800 ? 2 : code < 0x10000 ? 3
+                                                             : 4;
         std::string bytes(static_cast<std::size_t>(length), '\0');
         for (int i = length - 1; i > 0; --i, code >>= 6)
             bytes[static_cast<std::size_t>(i)] = static_cast<char>(0x80 | (code & 0x3F));
@@ -103,12 +106,14 @@ public:
 };
 
 // Code points of bytes 0x80 to 0x9F; the rest map to themselves.
+// clang-format off
 constexpr std::array<char16_t, 32> kHighControls = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+// clang-format on
 
 class Windows1252Codec final : public TextCodec {
 public:
@@ -203,8 +208,8 @@ inline bool validWord(const unsigned char* bytes, unsigned char after, LeadMasks
     const std::uint64_t word = littleEndianWord(bytes);
     const LeadMasks before = leads;
     leads.one = word & (word << 1) & kHighBits; // 11xxxxxx
-    leads.two = leads.one & (word << 2); // 111xxxxx
-    leads.three = leads.two & (word << 3); // 1111xxxx
+    leads.two = leads.one & (word << 2);        // 111xxxxx
+    leads.three = leads.two & (word << 3);      // 1111xxxx
     const std::uint64_t continuations = word & ~(word << 1) & kHighBits;
     const std::uint64_t wanted = (leads.one << 8 | before.one >> 56) | (leads.two << 16 | before.two >> 48)
         | (leads.three << 24 | before.three >> 40);

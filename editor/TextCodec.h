@@ -16,7 +16,10 @@
 #include <string>
 #include <string_view>
 
-enum class Encoding : unsigned char { Utf8, Windows1252 };
+enum class Encoding : unsigned char {
+    Utf8,
+    Windows1252
+};
 
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 

@@ -1,6 +1,5 @@
 #include "TextEdit.h"
 
-
 namespace {
 
 bool endsLine(std::string_view text, std::size_t i)

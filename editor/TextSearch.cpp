@@ -328,7 +328,12 @@ public:
     }
 
 private:
-    enum class Way { Bytes, Anchored, ByCharacter, None };
+    enum class Way {
+        Bytes,
+        Anchored,
+        ByCharacter,
+        None
+    };
 
     Way wayFor(std::string_view line) const
     {
@@ -451,10 +456,9 @@ private:
     WordRule words_;
     const WordRule* wordRule_; // null without whole word
     bool byCharacter_;
-    std::u32string folded_; // by character only
+    std::u32string folded_;            // by character only
     std::optional<ByteMatcher> bytes_; // byte for byte only
-    std::optional<Anchor> anchor_; // by character, when the pattern has ASCII
-
+    std::optional<Anchor> anchor_;     // by character, when the pattern has ASCII
 };
 
 // `from` moved into the text: past the last line is the end of the text, past a

@@ -124,6 +124,7 @@ std::size_t textSize(const LineBuffer& lines)
 
 using enum TEditorCommand;
 
+// clang-format off
 constexpr TEditorCommand kCommands[] = {
     ecLineBreak, ecInsertLine, ecDeleteChar, ecDeleteLastChar, ecDeleteWord, ecDeleteLastWord,
     ecDeleteLine, ecDeleteEOL, ecBlockIndent, ecBlockUnindent, ecToggleMode, ecSelectAll,
@@ -133,6 +134,7 @@ constexpr TEditorCommand kCommands[] = {
     ecEditorTop, ecSelEditorTop, ecEditorBottom, ecSelEditorBottom,
     ecNormalSelect, ecColumnSelect, ecLineSelect,
 };
+// clang-format on
 
 class Run {
 public:

@@ -8,7 +8,7 @@
 namespace {
 
 struct CodeRun {
-    int indent;  // in runs of the unit width
+    int indent; // in runs of the unit width
     int length;
     QColor color;
 };

@@ -2,8 +2,8 @@
 
 #include "Color.h"
 #include "Colors.h"
-#include "Fonts.h"
 #include "FlatButtons.h"
+#include "Fonts.h"
 #include "Icons.h"
 #include "LinkLabel.h"
 #include "ProductPicture.h"

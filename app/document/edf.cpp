@@ -10,8 +10,8 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMdiArea>
+#include <QMenu>
 #include <QStatusBar>
 #include <QVBoxLayout>
 

@@ -21,7 +21,11 @@ class QPaintDevice;
 // How a character can be drawn: in one string with its neighbours spaced to
 // one cell each (the font has it), in one with wide neighbours spaced to two
 // cells each, or alone at its cell.
-enum class CellFit : std::uint8_t { Cell, WideCell, Alone };
+enum class CellFit : std::uint8_t {
+    Cell,
+    WideCell,
+    Alone
+};
 
 class CellMetrics {
 public:

@@ -126,7 +126,12 @@ private:
     bool caretShown_ = true;
 
     // Mouse: a press inside the selection may start dragging it.
-    enum class Drag { None, Selecting, Pending, Moving };
+    enum class Drag {
+        None,
+        Selecting,
+        Pending,
+        Moving
+    };
     Drag drag_ = Drag::None;
     QPoint pressPoint_;
     std::optional<TextPos> dropPos_;

@@ -15,8 +15,8 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <limits>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace {

@@ -19,6 +19,7 @@ struct Binding {
     TEditorCommand command;
 };
 
+// clang-format off
 constexpr Binding kBindings[] = {
     { kNone, Qt::Key_Up, ecUp }, { kShift, Qt::Key_Up, ecSelUp }, { kCtrl, Qt::Key_Up, ecScrollUp },
     { kNone, Qt::Key_Down, ecDown }, { kShift, Qt::Key_Down, ecSelDown }, { kCtrl, Qt::Key_Down, ecScrollDown },
@@ -46,6 +47,7 @@ constexpr Binding kBindings[] = {
     { kCtrl, Qt::Key_Z, ecUndo }, { kCtrlShift, Qt::Key_Z, ecRedo },
     { kCtrlShift, Qt::Key_N, ecNormalSelect }, { kCtrlShift, Qt::Key_C, ecColumnSelect }, { kCtrlShift, Qt::Key_L, ecLineSelect },
 };
+// clang-format on
 
 TEditorCommand nth(TEditorCommand first, int n)
 {

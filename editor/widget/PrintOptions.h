@@ -5,7 +5,11 @@
 
 #include <vector>
 
-enum class TMarginUnits { muPixels, muThousandthsOfInches, muMillimeters };
+enum class TMarginUnits {
+    muPixels,
+    muThousandthsOfInches,
+    muMillimeters
+};
 
 struct TPrintMargins {
     int Left = 0;
@@ -14,7 +18,11 @@ struct TPrintMargins {
     int Bottom = 0;
 };
 
-enum class TPrintAlignment { Left, Center, Right };
+enum class TPrintAlignment {
+    Left,
+    Center,
+    Right
+};
 
 // A header or footer line. The macros $title$, $page$, $pages$, $date$ and
 // $time$ are replaced when its page is printed.

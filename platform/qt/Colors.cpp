@@ -13,6 +13,7 @@ struct SystemColor {
 };
 
 // By Windows system colour number, 0 (scroll bar) to 30 (menu bar).
+// clang-format off
 constexpr std::array<SystemColor, 31> kSystemColors = { {
     { QPalette::Active, QPalette::Button },          // scroll bar
     { QPalette::Active, QPalette::Window },          // desktop
@@ -46,6 +47,7 @@ constexpr std::array<SystemColor, 31> kSystemColors = { {
     { QPalette::Active, QPalette::Highlight },       // menu highlight
     { QPalette::Active, QPalette::Window },          // menu bar
 } };
+// clang-format on
 
 } // namespace
 

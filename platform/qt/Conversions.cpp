@@ -37,7 +37,8 @@ std::optional<int> parseInteger(QStringView text)
     }
     if (text.isEmpty())
         return std::nullopt;
-    const std::uint64_t limit = base == 16 ? 0xFFFF'FFFFu : negative ? 0x8000'0000u : 0x7FFF'FFFFu;
+    const std::uint64_t limit = base == 16 ? 0xFFFF'FFFFu : negative ? 0x8000'0000u
+                                                                     : 0x7FFF'FFFFu;
     std::uint64_t magnitude = 0;
     for (const QChar c : text) {
         const int digit = digitValue(c, base);

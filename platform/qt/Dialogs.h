@@ -15,7 +15,11 @@ struct TOpenDialog;
 struct TSaveDialog;
 struct TPrintDialog;
 
-enum class ConfirmAnswer { Yes, No, Cancel };
+enum class ConfirmAnswer {
+    Yes,
+    No,
+    Cancel
+};
 
 // What the user chose in a file dialog: full paths, and the 1-based filter.
 struct FileChoice {

@@ -26,7 +26,7 @@ std::vector<FileFilter> parse(const QString& filter)
     const QStringList parts = filter.split(u'|');
     std::vector<FileFilter> filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters.push_back({parts[i].trimmed(), patternsOf(parts[i + 1])});
+        filters.push_back({ parts[i].trimmed(), patternsOf(parts[i + 1]) });
     return filters;
 }
 

@@ -5,12 +5,27 @@
 #include <QIcon>
 
 enum class IconId {
-    New, Open, Save, SaveAs,
-    Cut, Copy, Paste, Undo, Redo, UndoDisabled, RedoDisabled,
-    Print, Find,
-    Tile, Cascade, Close, MinimizeAll,
-    SetColorStyle, ChangeStyle,
-    Help, About,
+    New,
+    Open,
+    Save,
+    SaveAs,
+    Cut,
+    Copy,
+    Paste,
+    Undo,
+    Redo,
+    UndoDisabled,
+    RedoDisabled,
+    Print,
+    Find,
+    Tile,
+    Cascade,
+    Close,
+    MinimizeAll,
+    SetColorStyle,
+    ChangeStyle,
+    Help,
+    About,
     Ok,
 };
 

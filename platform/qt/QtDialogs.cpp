@@ -22,11 +22,13 @@ struct BoxLook {
 };
 
 // In the order of BoxKind.
+// clang-format off
 const std::array<BoxLook, 3> kBoxLooks{{
     {QMessageBox::Information, kProgramCaption, QMessageBox::Ok, QMessageBox::Ok},
     {QMessageBox::Question, kConfirmCaption, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel},
     {QMessageBox::Critical, kProgramCaption, QMessageBox::Ok, QMessageBox::Ok},
 }};
+// clang-format on
 
 int showBox(BoxKind kind, const QString& text)
 {
@@ -107,7 +109,7 @@ void setUpSaveDialog(QFileDialog& qtDialog, const TSaveDialog& dialog)
 FileChoice chosenFiles(const QFileDialog& qtDialog, const TFileDialog& dialog)
 {
     const int index = filterIndexOf(dialog.Filter, qtDialog.selectedNameFilter());
-    return {qtDialog.selectedFiles(), index > 0 ? index : dialog.FilterIndex};
+    return { qtDialog.selectedFiles(), index > 0 ? index : dialog.FilterIndex };
 }
 
 void QtDialogService::ShowMessage(const QString& text)

@@ -22,7 +22,11 @@ public:
     std::optional<int> ExecutePrint(QWidget* parent, const TPrintDialog& dialog, QPrinter& printer) override;
 };
 
-enum class BoxKind { Message, Confirm, Error };
+enum class BoxKind {
+    Message,
+    Confirm,
+    Error
+};
 
 // The window a box is shown over and centred on: the active modal dialog, else
 // the active window, else the dialog owner.

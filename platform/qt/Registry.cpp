@@ -21,7 +21,7 @@ std::optional<KeyPath> parseKeyPath(const QString& keyPath)
     const QStringList parts = keyPath.split(u'\\', Qt::SkipEmptyParts);
     if (parts.size() < 3 || parts[0].compare(u"software", Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    return KeyPath{parts[1], parts[2], parts.mid(3).join(u'/')};
+    return KeyPath { parts[1], parts[2], parts.mid(3).join(u'/') };
 }
 
 std::unique_ptr<QSettings> settingsOf(const KeyPath& key)

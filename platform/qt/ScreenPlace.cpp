@@ -84,6 +84,6 @@ QSize sizeWithin(const QWidget& window, const QRect& area)
 QRect movedInto(const QRect& frame, const QRect& area)
 {
     const QPoint topLeft(clamped(frame.left(), frame.width(), area.left(), area.width()),
-                         clamped(frame.top(), frame.height(), area.top(), area.height()));
+        clamped(frame.top(), frame.height(), area.top(), area.height()));
     return { topLeft, frame.size() };
 }

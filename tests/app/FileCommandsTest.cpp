@@ -9,8 +9,8 @@
 
 #include <QMimeData>
 #include <QProcess>
-#include <QUrl>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
@@ -45,6 +45,7 @@ void expectLanguage(const TMainForm& form, const TEditForm& document, Language l
 TEST_F(FileCommandsTest, OpenChoosesTheLanguageByFilterOrExtension)
 {
     using enum Language;
+    // clang-format off
     const struct {
         const char* file;
         int filter;
@@ -65,6 +66,7 @@ TEST_F(FileCommandsTest, OpenChoosesTheLanguageByFilterOrExtension)
         { "Mod.pm", 4, Perl },
         { "archive.java.bak", 4, Html },
     };
+    // clang-format on
     const int defaultBackground = TCustomEditor().Color();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.file << " with filter " << c.filter);
@@ -214,7 +216,7 @@ TEST_F(FileCommandsTest, AWindowWhoseFileWasNeverReadSavesThroughTheDialog)
     // The file as it was: its kind, size and first bytes.
     const auto stateOf = [&](const QString& path) {
         const std::string name = QFile::encodeName(path).toStdString();
-        struct stat st {};
+        struct stat st { };
         ::stat(name.c_str(), &st);
         std::string first;
         if (S_ISREG(st.st_mode)) {
@@ -224,6 +226,7 @@ TEST_F(FileCommandsTest, AWindowWhoseFileWasNeverReadSavesThroughTheDialog)
         }
         return std::to_string(st.st_mode & S_IFMT) + " " + std::to_string(st.st_size) + " " + first;
     };
+    // clang-format off
     const struct {
         const char* cause;
         const char* message; // %1 the path
@@ -248,6 +251,7 @@ TEST_F(FileCommandsTest, AWindowWhoseFileWasNeverReadSavesThroughTheDialog)
              return path;
          }, directly },
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cause);
         if (!c.real)

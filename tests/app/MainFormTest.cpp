@@ -61,6 +61,7 @@ TEST_F(MainFormTest, MenuItemsFollowTheNumberOfDocuments)
         form->WindowMenuClick();
 
         const bool any = count > 0;
+        // clang-format off
         const struct {
             const char* name;
             QAction* item;
@@ -78,6 +79,7 @@ TEST_F(MainFormTest, MenuItemsFollowTheNumberOfDocuments)
             { "Close All", form->CloseAll1, any }, { "Minimize All", form->MinimizeAll1, any },
             { "Next", form->Next1, count > 1 },
         };
+        // clang-format on
         for (const auto& item : items)
             EXPECT_EQ(item.item->isEnabled(), item.enabled) << item.name;
     }
@@ -540,8 +542,7 @@ TEST_F(MainFormTest, CloseAllClosesWhatMayCloseAndKeepsWhatRefuses)
     std::vector<QString> asked;
     for (const ShownDialog& shown : dialogs.shown())
         asked.push_back(shown.text);
-    EXPECT_EQ(asked, (std::vector<QString> { "Document \"first\" has be changed! Save?", "Document \"second\" has be changed! Save?",
-                                             "Document \"third\" has be changed! Save?" }));
+    EXPECT_EQ(asked, (std::vector<QString> { "Document \"first\" has be changed! Save?", "Document \"second\" has be changed! Save?", "Document \"third\" has be changed! Save?" }));
     ASSERT_EQ(form->Documents().size(), 1u);
     EXPECT_EQ(form->Documents()[0]->Caption(), "second");
 }

@@ -60,6 +60,7 @@ TEST_F(PlacementTest, TheFirstRunUsesTheDesignedPlaceAndClosingWritesAllFive)
 
 TEST_F(PlacementTest, AStoredPlacementIsAppliedAsFarAsItGoes)
 {
+    // clang-format off
     const struct {
         const char* name;
         Values values;
@@ -72,6 +73,7 @@ TEST_F(PlacementTest, AStoredPlacementIsAppliedAsFarAsItGoes)
         { "not a number", { { "WindowState", "Normal" }, { "Left", "60" }, { "Top", "abc" }, { "Width", "300" }, { "Height", "200" } },
           { 60, 107, 544, 375 }, "'abc' is not a valid integer value" },
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(settingsFile());
@@ -108,7 +110,7 @@ TEST_F(PlacementTest, AStoredPlacementOffTheScreenIsMovedBackWithinReach)
         SCOPED_TRACE(c.name);
         QFile::remove(settingsFile());
         store({ { "WindowState", "Normal" }, { "Left", QString::number(c.stored.x()) }, { "Top", QString::number(c.stored.y()) },
-                { "Width", "600" }, { "Height", "420" } });
+            { "Width", "600" }, { "Height", "420" } });
         createForm();
         EXPECT_EQ(form->size(), QSize(600, 420));
         if (c.kept) {
@@ -157,8 +159,7 @@ TEST_F(PlacementTest, AStoredPlacementLargerThanTheScreenIsFittedOntoIt)
         const QRect applied = placement();
         EXPECT_EQ(stored()["Width"], c.width) << "kept until the window closes";
         EXPECT_TRUE(form->close());
-        EXPECT_EQ(stored(), (Values { { "WindowState", "Normal" }, { "Left", QString::number(applied.x()) }, { "Top", QString::number(applied.y()) },
-                                      { "Width", QString::number(applied.width()) }, { "Height", QString::number(applied.height()) } }));
+        EXPECT_EQ(stored(), (Values { { "WindowState", "Normal" }, { "Left", QString::number(applied.x()) }, { "Top", QString::number(applied.y()) }, { "Width", QString::number(applied.width()) }, { "Height", QString::number(applied.height()) } }));
         form.reset();
     }
 }

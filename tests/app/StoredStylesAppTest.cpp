@@ -121,7 +121,8 @@ protected:
 
     // Runs "Set color style" as its menu item does; `whileShown` runs with the
     // dialog up, then the dialog is closed. False when it never came up.
-    bool setColorStyle(bool save, const std::function<void()>& whileShown = [] {})
+    bool setColorStyle(
+        bool save, const std::function<void()>& whileShown = [] {})
     {
         bool shown = false;
         QTimer timer; // dies with this call, so it never fires in a later test
@@ -215,8 +216,7 @@ protected:
         return *form->ActiveDocument();
     }
 
-    static constexpr std::array<std::pair<Language, TColor>, 3> kBackgrounds = { {
-        { Language::Html, 1111 }, { Language::Java, 2222 }, { Language::Perl, 3333 } } };
+    static constexpr std::array<std::pair<Language, TColor>, 3> kBackgrounds = { { { Language::Html, 1111 }, { Language::Java, 2222 }, { Language::Perl, 3333 } } };
 };
 
 // A document takes the background of the language it opens as; one that opens

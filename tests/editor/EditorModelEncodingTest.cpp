@@ -49,6 +49,7 @@ constexpr unsigned kPast = eoScrollPastEol;
 constexpr unsigned kSpaces = eoTabsToSpaces;
 constexpr unsigned kSmart = eoTabsToSpaces | eoSmartTabs;
 
+// clang-format off
 const CharacterCase kCharacters[] = {
     { "RightOverTwoBytes", "|\xC3\xA9x", { ecRight }, U"", "\xC3\xA9|x", 2 },
     { "RightOverAWideCharacter", "|\xE6\x97\xA5x", { ecRight }, U"", "\xE6\x97\xA5|x", 3 },
@@ -81,17 +82,21 @@ const CharacterCase kCharacters[] = {
     { "ColumnCutTakesAWideCharacterAcrossTheLeftEdge", "a^b\n\xE6\x97\xA5\xE6\x9C\xAC\nab|", { ecCut }, U"", "a\n\xE6\x9C\xAC\na|", 2, 0, SelectionMode::Column },
     { "ColumnCutTakesAWideCharacterAcrossTheRightEdge", "^a\n\xE6\x97\xA5\xE6\x9C\xAC\na|b", { ecCut }, U"", "\n\xE6\x9C\xAC\n|b", 1, 0, SelectionMode::Column },
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(EditorModelCharacters, ByCharacters, ::testing::ValuesIn(kCharacters), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditorModelCharacters, DoubleClickSelectsAWordOfLettersAndItsMarks)
 {
     EditorModel model;
-    loadMarked(model, "x \xC3\xBC" "be\xCC\x81r! y");
+    loadMarked(model, "x \xC3\xBC"
+                      "be\xCC\x81r! y");
     model.SelectWordAt({ 0, 4 });
-    EXPECT_EQ(marked(model), "x ^\xC3\xBC" "be\xCC\x81r|! y");
+    EXPECT_EQ(marked(model), "x ^\xC3\xBC"
+                             "be\xCC\x81r|! y");
     model.SelectWordAt({ 0, 6 }); // inside the mark's bytes: still the same word
-    EXPECT_EQ(marked(model), "x ^\xC3\xBC" "be\xCC\x81r|! y");
+    EXPECT_EQ(marked(model), "x ^\xC3\xBC"
+                             "be\xCC\x81r|! y");
 }
 
 TEST(EditorModelCharacters, ANewDocumentIsUtf8AndAWindows1252OneRefusesWhatItCannotWrite)
@@ -167,10 +172,7 @@ TEST_P(CopyAsUtf8, DecodesTheSelectedBytes)
     EXPECT_EQ(clipboard.Text(), c.copied);
 }
 
-INSTANTIATE_TEST_SUITE_P(EditorModelClipboard, CopyAsUtf8, ::testing::Values(
-    CopyCase { "Utf8AsItIs", Encoding::Utf8, "^caf\xC3\xA9 \xE6\x97\xA5|", "caf\xC3\xA9 \xE6\x97\xA5" },
-    CopyCase { "InvalidBytesAsReplacement", Encoding::Utf8, "^a\x80\xE2\x82|", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" },
-    CopyCase { "Windows1252Recoded", Encoding::Windows1252, "^caf\xE9\x80\n\x81|", "caf\xC3\xA9\xE2\x82\xAC\n\xC2\x81" }),
+INSTANTIATE_TEST_SUITE_P(EditorModelClipboard, CopyAsUtf8, ::testing::Values(CopyCase { "Utf8AsItIs", Encoding::Utf8, "^caf\xC3\xA9 \xE6\x97\xA5|", "caf\xC3\xA9 \xE6\x97\xA5" }, CopyCase { "InvalidBytesAsReplacement", Encoding::Utf8, "^a\x80\xE2\x82|", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" }, CopyCase { "Windows1252Recoded", Encoding::Windows1252, "^caf\xE9\x80\n\x81|", "caf\xC3\xA9\xE2\x82\xAC\n\xC2\x81" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PasteCase {
@@ -200,11 +202,7 @@ TEST_P(PasteFromUtf8, EncodesOrRefusesTheWholeText)
     EXPECT_EQ(model.UndoAvailable(), !c.refused);
 }
 
-INSTANTIATE_TEST_SUITE_P(EditorModelClipboard, PasteFromUtf8, ::testing::Values(
-    PasteCase { "Utf8AsItIs", Encoding::Utf8, "\xCE\xA9\xE6\x97\xA5", "x\xCE\xA9\xE6\x97\xA5|", std::nullopt },
-    PasteCase { "Windows1252Bytes", Encoding::Windows1252, "\xC3\xA9\xE2\x82\xAC", "x\xE9\x80|", std::nullopt },
-    PasteCase { "Windows1252RefusesOmega", Encoding::Windows1252, "a\xC3\xA9\xCE\xA9", "x|", U'\u03A9' },
-    PasteCase { "Windows1252RefusesAnInvalidByte", Encoding::Windows1252, "a\xFF", "x|", kReplacementCharacter }),
+INSTANTIATE_TEST_SUITE_P(EditorModelClipboard, PasteFromUtf8, ::testing::Values(PasteCase { "Utf8AsItIs", Encoding::Utf8, "\xCE\xA9\xE6\x97\xA5", "x\xCE\xA9\xE6\x97\xA5|", std::nullopt }, PasteCase { "Windows1252Bytes", Encoding::Windows1252, "\xC3\xA9\xE2\x82\xAC", "x\xE9\x80|", std::nullopt }, PasteCase { "Windows1252RefusesOmega", Encoding::Windows1252, "a\xC3\xA9\xCE\xA9", "x|", U'\u03A9' }, PasteCase { "Windows1252RefusesAnInvalidByte", Encoding::Windows1252, "a\xFF", "x|", kReplacementCharacter }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -65,6 +65,7 @@ TEST(EditorModelFiles, NewLinesTakeTheFirstBreakAndTheLastKeepsItsOwn)
 TEST(EditorModelFiles, EditsGiveEachLineItsBreakAndUndoGivesThemBack)
 {
     const std::string original = "one\r\ntwo\nthree";
+    // clang-format off
     const struct {
         const char* name;
         void (*edit)(EditorModel&);
@@ -99,6 +100,7 @@ TEST(EditorModelFiles, EditsGiveEachLineItsBreakAndUndoGivesThemBack)
          }, "one\r\ntwo\nothree\r\nt" },
         { "replacing everything", [](EditorModel& m) { m.SelectWhole(); m.TypeChar('z'); }, "z" },
     };
+    // clang-format on
     TempFolder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +122,7 @@ TEST(EditorModelFiles, EditsGiveEachLineItsBreakAndUndoGivesThemBack)
 // lines on screen, and undo still gives every break back.
 TEST(EditorModelFiles, AnEmptyLineAfterALoneCrReadsBackAsItStands)
 {
+    // clang-format off
     const struct {
         const char* name;
         std::string original;
@@ -138,6 +141,7 @@ TEST(EditorModelFiles, AnEmptyLineAfterALoneCrReadsBackAsItStands)
                 m.TypeChar('z');
             }, "z" },
     };
+    // clang-format on
     TempFolder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,6 +376,7 @@ TEST(EditorModelFilesLowMemory, ALoadThatRunsOutOfMemoryLeavesTheOldText)
     writeRepeated(path, "\n", kLines);
     const std::string failed = "Not enough memory to open " + path + " (4.0 MB); 2 lines, caret 1:1, last line \"me\"; then 2 lines, caret 1:3, last line \"mex\"";
     const std::string loaded = "loaded; 4000000 lines, caret 0:0, last line \"\"; then 4000000 lines, caret 3999999:1, last line \"x\"";
+    // clang-format off
     const struct {
         std::size_t headroom;
         const std::string& outcome;
@@ -380,6 +385,7 @@ TEST(EditorModelFilesLowMemory, ALoadThatRunsOutOfMemoryLeavesTheOldText)
         { 32 * kMB, failed }, // splitting into lines
         { 100 * kMB, loaded }, // room for one array of lines, not for two
     };
+    // clang-format on
     for (const auto& c : cases) {
         const std::string found = withKeptModel(folder, [&](EditorModel& model) {
             limitAddressSpace(c.headroom);

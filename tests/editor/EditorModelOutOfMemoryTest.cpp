@@ -53,7 +53,10 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return 
 // The replacement new allocates with malloc, so free is right; GCC cannot see that.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { deallocate(p); }
+void operator delete(void* p) noexcept
+{
+    deallocate(p);
+}
 void operator delete(void* p, std::size_t) noexcept { deallocate(p); }
 void operator delete[](void* p) noexcept { deallocate(p); }
 void operator delete[](void* p, std::size_t) noexcept { deallocate(p); }
@@ -122,6 +125,7 @@ MemoryClipboard& multiLineClipboard()
     return clipboard;
 }
 
+// clang-format off
 const Operation kOperations[] = {
     { "typing into an open run", [](EditorModel& m) {
             m.SetCaret({ 0, 3 });
@@ -146,6 +150,7 @@ const Operation kOperations[] = {
         }, [](EditorModel& m) { m.TypeChar('y'); },
         kNoMemoryToType },
 };
+// clang-format on
 
 class EditorModelOutOfMemory : public ::testing::TestWithParam<Operation> {
 protected:

@@ -6,8 +6,8 @@
 
 #include "AtomicFile.h"
 #include "EditorModel.h"
-#include "TextConversion.h"
 #include "TempFolder.h"
+#include "TextConversion.h"
 
 #include <gtest/gtest.h>
 

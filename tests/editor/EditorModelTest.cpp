@@ -154,11 +154,13 @@ TEST(EditorModelUndo, ReplacedRangeCarriesCaretAndAnchorAlong)
         const char* text;
         TextPos anchorAfter, caretAfter;
     };
+    // clang-format off
     const Case cases[] = {
         { { 2, 3 }, { 2, 5 }, { 0, 2 }, { 2, 1 }, "X", { 0, 5 }, { 0, 7 } }, // after the range, on its last line
         { { 3, 1 }, { 3, 2 }, { 1, 0 }, { 2, 0 }, "", { 2, 1 }, { 2, 2 } }, // on a later line
         { { 0, 1 }, { 1, 2 }, { 0, 2 }, { 2, 0 }, "a\nb", { 0, 1 }, { 0, 2 } }, // before it, and inside it
     };
+    // clang-format on
     for (const Case& c : cases) {
         EditorModel model;
         model.SetText("zero\none\ntwo 2\nthree");

@@ -1,5 +1,5 @@
-#include "ChildFaults.h"
 #include "LineBuffer.h"
+#include "ChildFaults.h"
 #include "LineScanner.h"
 #include "LineTokens.h"
 
@@ -12,7 +12,12 @@
 
 namespace {
 
-enum class BraceKind : std::uint8_t { LineEnd, Space, Brace, Word };
+enum class BraceKind : std::uint8_t {
+    LineEnd,
+    Space,
+    Brace,
+    Word
+};
 constexpr std::array<std::string_view, 4> kBraceKindNames = { "LineEnd", "Space", "Brace", "Word" };
 
 // State: how many braces are open. Records every call that concerns states.

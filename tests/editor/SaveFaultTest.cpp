@@ -33,7 +33,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Fault { FullDisk, FileSizeLimit, ReadOnlyMount, FolderInPlace, ReadOnlyFolder, ReadOnlyFile };
+enum class Fault {
+    FullDisk,
+    FileSizeLimit,
+    ReadOnlyMount,
+    FolderInPlace,
+    ReadOnlyFolder,
+    ReadOnlyFile
+};
 
 const char* nameOf(Fault fault)
 {
@@ -234,8 +241,8 @@ std::string caseName(const testing::TestParamInfo<SaveFaultCase>& info)
 {
     const auto [size, fault] = info.param;
     const std::string bytes = size >= std::size_t { 1024 } * 1024 ? std::to_string(size >> 20) + "MiB"
-        : size >= 1024                          ? std::to_string(size >> 10) + "KiB"
-                                                : std::to_string(size) + "B";
+        : size >= 1024                                            ? std::to_string(size >> 10) + "KiB"
+                                                                  : std::to_string(size) + "B";
     return std::string(nameOf(fault)) + "_" + bytes;
 }
 

@@ -32,10 +32,18 @@ constexpr uid_t kNobody = 65534;
 constexpr gid_t kTeam = 4242; // a group the saver may or may not be in
 const std::string kOldBytes = "the old text\r\n";
 
-enum class Saver { Root, Nobody, NobodyInTeam };
+enum class Saver {
+    Root,
+    Nobody,
+    NobodyInTeam
+};
 // PutBackRefused: a full disk, and the kernel refuses every pwrite, which only
 // writing the old bytes back uses.
-enum class Fault { None, FullDisk, PutBackRefused };
+enum class Fault {
+    None,
+    FullDisk,
+    PutBackRefused
+};
 
 struct Owner {
     uid_t uid;
@@ -82,7 +90,8 @@ std::string describe(const std::string& path, const std::string& newBytes)
     if (::stat(path.c_str(), &st) != 0)
         return "none";
     const std::string bytes = readWholeFile(path);
-    const std::string what = bytes == kOldBytes ? "the old bytes" : bytes == newBytes ? "the new bytes" : "other bytes";
+    const std::string what = bytes == kOldBytes ? "the old bytes" : bytes == newBytes ? "the new bytes"
+                                                                                      : "other bytes";
     return std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid) + " " + octal(st.st_mode) + ", "
         + std::to_string(st.st_nlink) + (st.st_nlink == 1 ? " link: " : " links: ") + what;
 }
@@ -190,6 +199,7 @@ const std::string kNoRoom = "Cannot create file PATH. No space left on device";
 const Owner kRoot { 0, 0 };
 const Owner kRootTeam { 0, kTeam };
 
+// clang-format off
 const KeepCase kCases[] = {
     { "ANewFileIsRenamedIntoPlace", kRoot, 0755, std::nullopt, 0, false, Saver::Root, Fault::None,
         "none", "saved as a new file\n0:0 0644, 1 link: the new bytes\nfolder: doc.txt" },
@@ -212,6 +222,7 @@ const KeepCase kCases[] = {
         kNoRoom + ". Its old content could not be put back; a copy of it is kept in COPY.\n0:0 0644, 2 links: other bytes\n"
         "folder: doc.txt filler link.txt\ncopy: 0600 in a 0700 folder, the old bytes" },
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveKeeps, testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
 
@@ -236,7 +247,8 @@ std::string attributesOf(const std::string& path)
     std::string text = octal([&] {
         struct stat st;
         return ::stat(path.c_str(), &st) == 0 ? st.st_mode : 0;
-    }()) + "\n" + run("getfacl --absolute-names --omit-header '" + path + "'")
+    }()) + "\n"
+        + run("getfacl --absolute-names --omit-header '" + path + "'")
         + run("getfattr --absolute-names --dump --match='^user[.]' '" + path + "'");
     replace(text, path, "PATH");
     return text;

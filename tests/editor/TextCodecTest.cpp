@@ -6,8 +6,8 @@
 #include <optional>
 #include <ostream>
 #include <random>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -59,6 +59,7 @@ struct DecodeCase {
 };
 
 // Every invalid byte is a character of its own: the forms that RFC 3629 rules out.
+// clang-format off
 const std::vector<DecodeCase> kUtf8Cases = {
     { "Ascii", "a\x7F", { { 0, 'a' }, { 1, 0x7F } } },
     { "TwoBytes", "\xC2\x80" "\xC3\xA9" "\xDF\xBF", { { 0, 0x80 }, { 2, 0xE9 }, { 4, 0x7FF } } },
@@ -80,6 +81,7 @@ const std::vector<DecodeCase> kUtf8Cases = {
     { "Above10FFFF", "\xF4\x90\x80\x80", { { 0, kBad }, { 1, kBad }, { 2, kBad }, { 3, kBad } } },
     { "F5ToFF", "\xF5\x80\x80\x80\xFF\xFE", { { 0, kBad }, { 1, kBad }, { 2, kBad }, { 3, kBad }, { 4, kBad }, { 5, kBad } } },
 };
+// clang-format on
 
 TEST(TextCodec, Utf8DecodesForwardsAndBackwardsToTheSameCharacters)
 {
@@ -135,11 +137,13 @@ TEST(TextCodec, Windows1252IsOneCharacterAByte)
 
 TEST(Unicode, CellWidths)
 {
+    // clang-format off
     const std::vector<std::pair<char32_t, int>> cases = {
         { U'a', 1 }, { 0x01, 1 }, { 0x7F, 1 }, { 0x9F, 1 }, { U'\u00E9', 1 }, { kBad, 1 },
         { U'\u4E2D', 2 }, { U'\uFF21', 2 }, { U'\U0001F600', 2 }, { U'\U00020000', 2 }, { U'\u3000', 2 },
         { U'\u0301', 0 }, { U'\u200B', 0 }, { U'\u20DD', 0 }, { U'\u3099', 0 }, { U'\uFEFF', 0 },
     };
+    // clang-format on
     for (const auto& [code, width] : cases)
         EXPECT_EQ(cellWidth(code), width) << std::hex << static_cast<unsigned long>(code);
 }
@@ -154,11 +158,13 @@ TEST(Unicode, LettersAndDigits)
 
 TEST(Unicode, SimpleCaseFolding)
 {
+    // clang-format off
     const std::vector<std::pair<char32_t, char32_t>> cases = {
         { U'A', U'a' }, { U'a', U'a' }, { U'@', U'@' }, { U'\u00C9', U'\u00E9' }, { U'\u00E9', U'\u00E9' },
         { U'\u00DF', U'\u00DF' }, { U'\u1E9E', U'\u00DF' }, { U'\u03A9', U'\u03C9' }, { U'\u212A', U'k' },
         { U'\u0100', U'\u0101' }, { U'\u0101', U'\u0101' }, { U'\u0130', U'\u0130' }, { U'\U00010400', U'\U00010428' },
     };
+    // clang-format on
     for (const auto& [code, folded] : cases)
         EXPECT_EQ(foldCase(code), folded) << std::hex << static_cast<unsigned long>(code);
 }
@@ -172,6 +178,7 @@ struct ColumnCase {
 
 TEST(TextCodec, ColumnsCountCells)
 {
+    // clang-format off
     const std::vector<ColumnCase> cases = {
         { "TabAfterWide", "\xE4\xB8\xAD\tx", 3, 2 },
         { "AfterTabAfterWide", "\xE4\xB8\xAD\tx", 4, 4 },
@@ -184,6 +191,7 @@ TEST(TextCodec, ColumnsCountCells)
         { "BeyondTheEnd", "\xE4\xB8\xAD", 5, 4 },
         { "ControlByte", "\x01" "a", 1, 1 },
     };
+    // clang-format on
     for (const ColumnCase& test : cases) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(columnOf(test.line, test.byte, 4, utf8), test.column);
@@ -220,6 +228,7 @@ struct CaretCase {
 
 TEST(TextCodec, CaretStopsAreTheSameBothWays)
 {
+    // clang-format off
     const std::vector<CaretCase> cases = {
         { "Ascii", "ab", utf8, { 0, 1, 2, 3 } },
         { "Wide", "\xE4\xB8\xAD\xE6\x96\x87", utf8, { 0, 3, 6, 7 } },
@@ -231,6 +240,7 @@ TEST(TextCodec, CaretStopsAreTheSameBothWays)
         { "FourBytes", "\xF0\x9F\x98\x80", utf8, { 0, 4, 5 } },
         { "Windows1252", "\xC3\xA9\xAD", windows1252, { 0, 1, 2, 3, 4 } },
     };
+    // clang-format on
     for (const CaretCase& test : cases) {
         SCOPED_TRACE(test.name);
         std::vector<int> next = { 0 };
@@ -273,6 +283,7 @@ TEST(TextCodec, CaretStopsAgreeBothWaysOnRandomBytes)
 TEST(TextCodec, DetectsTheEncoding)
 {
     const std::string ascii40(40, 'a');
+    // clang-format off
     const std::vector<std::tuple<const char*, std::string, Encoding>> cases = {
         { "Empty", "", Encoding::Utf8 },
         { "Ascii", "int main() {}\n", Encoding::Utf8 },
@@ -298,6 +309,7 @@ TEST(TextCodec, DetectsTheEncoding)
         { "F5", "\xF5\x80\x80\x80", Encoding::Windows1252 },
         { "FF", "\xFF", Encoding::Windows1252 },
     };
+    // clang-format on
     for (const auto& [name, bytes, encoding] : cases)
         EXPECT_EQ(detectEncoding(bytes), encoding) << name;
 }

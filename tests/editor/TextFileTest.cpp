@@ -1,6 +1,6 @@
+#include "TextFile.h"
 #include "AtomicFile.h"
 #include "TempFolder.h"
-#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ struct RoundTrip {
     const char* name;
     std::string file;
     std::vector<std::string> lines;
-    std::string breaks; // as breaksOf writes them
+    std::string breaks;  // as breaksOf writes them
     LineBreak lineBreak; // what new lines take
 };
 

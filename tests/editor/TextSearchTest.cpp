@@ -52,7 +52,11 @@ const TextCodec& k1252 = codecOf(Encoding::Windows1252);
 
 TextRange on(int line, int start, int end) { return { { line, start }, { line, end } }; }
 
-enum class Words { Plain, Java, Printable };
+enum class Words {
+    Plain,
+    Java,
+    Printable
+};
 
 struct Case {
     const char* name;
@@ -70,7 +74,8 @@ const TCharSet& wordsOf(Words words)
     static const TCharSet plain = plainWordChars();
     static const TCharSet java = javaIdentChars();
     static const TCharSet printable = everyPrintable();
-    return words == Words::Plain ? plain : words == Words::Java ? java : printable;
+    return words == Words::Plain ? plain : words == Words::Java ? java
+                                                                : printable;
 }
 
 constexpr int kBack = soBackwards;
@@ -78,6 +83,7 @@ constexpr int kCase = soMatchCase;
 constexpr int kWord = soWholeWord;
 const std::optional<TextRange> kNone;
 
+// clang-format off
 const std::vector<Case> kCases = {
     // Forwards: a match at or after the caret, never before it.
     { "LaterLine", { "abc", "xx foo yy foo" }, { 0, 0 }, "foo", 0, on(1, 3, 6) },
@@ -155,6 +161,7 @@ const std::vector<Case> kCases = {
     // Bits without effect here.
     { "IgnoredBits", { "foo", "x foo" }, { 1, 0 }, "foo", soEntireScope | soSelectedOnly | soPrompt | soReplace, on(1, 2, 5) },
 };
+// clang-format on
 
 class FindMatch : public testing::TestWithParam<Case> { };
 
@@ -181,30 +188,62 @@ std::vector<Case> inUtf8(std::vector<Case> cases)
 }
 
 const std::vector<Case> kUtf8Cases = inUtf8({
-    { "AccentedIgnoringCase", { "l'\xC3\x89" "COLE" }, { 0, 0 }, "\xC3\xA9" "cole", 0, on(0, 2, 8) },
-    { "AccentedMatchCase", { "l'\xC3\x89" "COLE" }, { 0, 0 }, "\xC3\xA9" "cole", kCase, kNone },
-    { "AccentedBackwards", { "\xC3\x89" "COLE \xC3\xA9" "cole" }, { 0, 13 }, "\xC3\x89" "cole", kBack, on(0, 7, 13) },
-    { "AccentedBackwardsBeforeTheCaret", { "\xC3\x89" "COLE \xC3\xA9" "cole" }, { 0, 12 }, "\xC3\x89" "cole", kBack, on(0, 0, 6) },
+    { "AccentedIgnoringCase", { "l'\xC3\x89"
+                                "COLE" },
+        { 0, 0 }, "\xC3\xA9"
+                  "cole",
+        0, on(0, 2, 8) },
+    { "AccentedMatchCase", { "l'\xC3\x89"
+                             "COLE" },
+        { 0, 0 }, "\xC3\xA9"
+                  "cole",
+        kCase, kNone },
+    { "AccentedBackwards", { "\xC3\x89"
+                             "COLE \xC3\xA9"
+                             "cole" },
+        { 0, 13 }, "\xC3\x89"
+                   "cole",
+        kBack, on(0, 7, 13) },
+    { "AccentedBackwardsBeforeTheCaret", { "\xC3\x89"
+                                           "COLE \xC3\xA9"
+                                           "cole" },
+        { 0, 12 }, "\xC3\x89"
+                   "cole",
+        kBack, on(0, 0, 6) },
     { "GreekWithFinalSigma", { "x \xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3" }, { 0, 0 }, "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", 0, on(0, 2, 10) },
     { "LongerFormInText", { "X\xE1\xBA\x9E" }, { 0, 0 }, "\xC3\x9F", 0, on(0, 1, 4) }, // capital sharp s, three bytes
     { "LongerFormBackwards", { "\xE1\xBA\x9E \xE1\xBA\x9E" }, { 0, 7 }, "\xC3\x9F", kBack, on(0, 4, 7) },
     { "ShorterFormInText", { "a\xC3\x9F" }, { 0, 0 }, "A\xE1\xBA\x9E", 0, on(0, 0, 3) },
-    { "SharpSIsNotSS", { "STRASSE" }, { 0, 0 }, "stra\xC3\x9F" "e", 0, kNone },
+    { "SharpSIsNotSS", { "STRASSE" }, { 0, 0 }, "stra\xC3\x9F"
+                                                "e",
+        0, kNone },
     { "InvalidByteIsNoAccent", { "\xE9t \xC3\xA9T" }, { 0, 0 }, "\xC3\xA9t", 0, on(0, 3, 6) },
     { "InvalidByteIsNoReplacementCharacter", { "\xFF \xEF\xBF\xBD" }, { 0, 0 }, "\xEF\xBF\xBD", 0, on(0, 2, 5) },
     { "KelvinSignKeepsItsCase", { "\xE2\x84\xAA k" }, { 0, 0 }, "K", 0, on(0, 4, 5) },
     { "CjkWithoutAsciiPart", { "abc", "x\xE4\xB8\xAD\xE6\x96\x87y" }, { 0, 0 }, "\xE4\xB8\xAD\xE6\x96\x87", 0, on(1, 1, 7) },
     { "CjkBackwards", { "\xE4\xB8\xAD", "ab" }, { 1, 2 }, "\xE4\xB8\xAD", kBack, on(0, 0, 3) },
-    { "AsciiPatternBesideAccents", { "\xC3\xA9" "Foo" }, { 0, 0 }, "foo", 0, on(0, 2, 5) },
-    { "NoMatchBeforeTheCaret", { "\xC3\xA9\xC3\xA9" "a" }, { 0, 2 }, "\xC3\xA9\xC3\xA9" "a", 0, kNone },
+    { "AsciiPatternBesideAccents", { "\xC3\xA9"
+                                     "Foo" },
+        { 0, 0 }, "foo", 0, on(0, 2, 5) },
+    { "NoMatchBeforeTheCaret", { "\xC3\xA9\xC3\xA9"
+                                 "a" },
+        { 0, 2 }, "\xC3\xA9\xC3\xA9"
+                  "a",
+        0, kNone },
     { "AnchorInMidPattern", { "\xC3\xA0 la \xC3\x80 LA" }, { 0, 1 }, "\xC3\xA0 la", 0, on(0, 6, 11) },
 
     // Whole words: letters and digits beyond ASCII are word characters.
     { "WordAccentedLetter", { "caf\xC3\xA9 caf" }, { 0, 0 }, "caf", kWord, on(0, 6, 9) },
-    { "WordAccentedLetterMatchCase", { "\xC3\xA9" "caf caf" }, { 0, 0 }, "caf", kWord | kCase, on(0, 6, 9) },
+    { "WordAccentedLetterMatchCase", { "\xC3\xA9"
+                                       "caf caf" },
+        { 0, 0 }, "caf", kWord | kCase, on(0, 6, 9) },
     { "WordBesideCjk", { "\xE6\x97\xA5\xE6\x9C\xAC \xE6\x9C\xAC" }, { 0, 0 }, "\xE6\x9C\xAC", kWord, on(0, 7, 10) },
-    { "WordBesideGuillemets", { "\xC2\xAB" "foo\xC2\xBB" }, { 0, 0 }, "foo", kWord, on(0, 2, 5) },
-    { "WordBesideInvalidByte", { "\xE9" "foo" }, { 0, 0 }, "foo", kWord, on(0, 1, 4) },
+    { "WordBesideGuillemets", { "\xC2\xAB"
+                                "foo\xC2\xBB" },
+        { 0, 0 }, "foo", kWord, on(0, 2, 5) },
+    { "WordBesideInvalidByte", { "\xE9"
+                                 "foo" },
+        { 0, 0 }, "foo", kWord, on(0, 1, 4) },
     { "WordAccentedPattern", { "\xC3\xA9t\xC3\xA9s \xC3\x89T\xC3\x89" }, { 0, 0 }, "\xC3\xA9t\xC3\xA9", kWord, on(0, 7, 12) },
 });
 
@@ -433,7 +472,7 @@ TEST(TextSearch, Utf8AgreesWithTryingEveryCharacter)
 {
     const std::vector<std::string> valid = { "a", "A", "_", " ", "\xC3\xA9", "\xC3\x89", "\xC3\x9F", "\xE1\xBA\x9E", "\xE4\xB8\xAD" };
     std::vector<std::string> pieces = valid;
-    pieces.push_back("\xE9"); // invalid alone
+    pieces.push_back("\xE9");     // invalid alone
     pieces.push_back("\xE1\xBA"); // a cut sequence
     const TCharSet words = plainWordChars();
     const auto fold = [](const DecodedChar& c) -> char32_t {

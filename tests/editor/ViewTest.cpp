@@ -1,8 +1,8 @@
 // The view follows the caret once after an operation, as if it had scrolled
 // the least to each place the operation put the caret, in turn.
 
-#include "EditorModel.h"
 #include "View.h"
+#include "EditorModel.h"
 
 #include <gtest/gtest.h>
 

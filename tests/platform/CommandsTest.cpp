@@ -1,7 +1,7 @@
 // Errors that escape a command end it and are shown in the standard error box.
 
-#include "AtomicFile.h"
 #include "Commands.h"
+#include "AtomicFile.h"
 #include "Conversions.h"
 #include "ScriptedDialogs.h"
 
@@ -24,6 +24,7 @@ TEST(Commands, ACommandThatEndsWellShowsNothing)
 
 TEST(Commands, AnEscapingErrorEndsTheCommandAndShowsItsMessage)
 {
+    // clang-format off
     const struct {
         const char* name;
         std::function<void()> fail;
@@ -35,6 +36,7 @@ TEST(Commands, AnEscapingErrorEndsTheCommandAndShowsItsMessage)
         {"any std::exception", [] { throw std::out_of_range("index 7 of 3 lines"); }, "index 7 of 3 lines"},
         {"memory ran out, nobody said where", [] { throw std::bad_alloc(); }, "Not enough memory to finish the command."},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ScriptedDialogs scripted;
         bool finished = false;
@@ -43,7 +45,7 @@ TEST(Commands, AnEscapingErrorEndsTheCommandAndShowsItsMessage)
             finished = true;
         });
         EXPECT_FALSE(finished) << c.name;
-        EXPECT_EQ(scripted.shown(), (std::vector<ShownDialog>{{.kind = Shown::Error, .text = c.message}})) << c.name;
+        EXPECT_EQ(scripted.shown(), (std::vector<ShownDialog> { { .kind = Shown::Error, .text = c.message } })) << c.name;
     }
 }
 

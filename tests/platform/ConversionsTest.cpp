@@ -14,6 +14,7 @@ struct Valid {
     int value;
 };
 
+// clang-format off
 const Valid kValid[] = {
     {"0", 0},
     {"42", 42},
@@ -34,6 +35,7 @@ const Valid kValid[] = {
     {"$80000005", static_cast<int>(0x80000005u)},
     {"00000000000000000000042", 42},
 };
+// clang-format on
 
 TEST(StrToInt, ReadsDecimalAndHexadecimal)
 {
@@ -41,6 +43,7 @@ TEST(StrToInt, ReadsDecimalAndHexadecimal)
         EXPECT_EQ(StrToInt(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
+// clang-format off
 const char* const kInvalid[] = {
     "", "   ", "abc", "12a", "1 2", "12 ", "+", "-", "--1", "+-1", "- 1", "1.5", "1e3",
     "$", "0x", "$-1", "$ 1", "$G", "0x1g", "x1f",
@@ -48,6 +51,7 @@ const char* const kInvalid[] = {
     "\xd9\xa3",         // ARABIC-INDIC DIGIT THREE
     "\xef\xbc\x91",     // FULLWIDTH DIGIT ONE
 };
+// clang-format on
 
 TEST(StrToInt, RefusesAnythingElse)
 {
@@ -74,7 +78,7 @@ TEST(StrToInt, QuotesTheTextAsGivenInTheVclMessage)
 
 TEST(IntToStr, ReadsBackThroughStrToInt)
 {
-    for (const int value : {0, 1, -1, 255, INT_MAX, INT_MIN})
+    for (const int value : { 0, 1, -1, 255, INT_MAX, INT_MIN })
         EXPECT_EQ(StrToInt(IntToStr(value)), value) << value;
     EXPECT_EQ(IntToStr(-42), QStringLiteral("-42"));
 }

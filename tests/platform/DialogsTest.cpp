@@ -8,8 +8,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,12 +35,12 @@ TEST(Dialogs, MessagesAreRecordedInOrderAndConfirmationsAnswered)
     service.Beep();
     EXPECT_EQ(service.Confirm(QStringLiteral("Replace this occurrence?")), ConfirmAnswer::Yes);
     service.ShowError(QStringLiteral("Cannot open file a.html"));
-    EXPECT_EQ(scripted.shown(), (std::vector<ShownDialog>{
-                                    {.kind = Shown::Message, .text = "Search string 'x' not found"},
-                                    {.kind = Shown::Confirm, .text = "Save changes to a.html?"},
-                                    {.kind = Shown::Beep},
-                                    {.kind = Shown::Confirm, .text = "Replace this occurrence?"},
-                                    {.kind = Shown::Error, .text = "Cannot open file a.html"},
+    EXPECT_EQ(scripted.shown(), (std::vector<ShownDialog> {
+                                    { .kind = Shown::Message, .text = "Search string 'x' not found" },
+                                    { .kind = Shown::Confirm, .text = "Save changes to a.html?" },
+                                    { .kind = Shown::Beep },
+                                    { .kind = Shown::Confirm, .text = "Replace this occurrence?" },
+                                    { .kind = Shown::Error, .text = "Cannot open file a.html" },
                                 }));
 }
 
@@ -51,7 +51,7 @@ TEST(Dialogs, OpenDialogTakesTheChoiceAndPresetsItNextTime)
     dialog.Filter = kFilter;
     dialog.DefaultExt = QStringLiteral("html");
     dialog.AllowMultiSelect = true;
-    const QStringList chosen{"/home/u/a.pl", "/home/u/b.pm"};
+    const QStringList chosen { "/home/u/a.pl", "/home/u/b.pm" };
     scripted.answerFiles(chosen, 3);
     scripted.cancelFiles();
 
@@ -64,11 +64,11 @@ TEST(Dialogs, OpenDialogTakesTheChoiceAndPresetsItNextTime)
     EXPECT_EQ(dialog.Files, chosen);
     EXPECT_EQ(dialog.FilterIndex, 3);
 
-    const ShownDialog first{.kind = Shown::Open, .filter = kFilter, .filterIndex = 1, .defaultExt = "html"};
+    const ShownDialog first { .kind = Shown::Open, .filter = kFilter, .filterIndex = 1, .defaultExt = "html" };
     ShownDialog second = first;
     second.filterIndex = 3;
     second.fileName = chosen.first();
-    EXPECT_EQ(scripted.shown(), (std::vector<ShownDialog>{first, second}));
+    EXPECT_EQ(scripted.shown(), (std::vector<ShownDialog> { first, second }));
 }
 
 TEST(Dialogs, SaveDialogRunsAsASaveDialog)
@@ -78,12 +78,12 @@ TEST(Dialogs, SaveDialogRunsAsASaveDialog)
     dialog.Filter = kFilter;
     dialog.FilterIndex = 2;
     dialog.FileName = QStringLiteral("/home/u/Untitled.java");
-    scripted.answerFiles({"/home/u/Main.java"}, 2);
+    scripted.answerFiles({ "/home/u/Main.java" }, 2);
 
     ASSERT_TRUE(dialog.Execute(nullptr));
     EXPECT_EQ(dialog.FileName, QStringLiteral("/home/u/Main.java"));
-    EXPECT_EQ(scripted.shown(), (std::vector<ShownDialog>{
-                                    {.kind = Shown::Save, .filter = kFilter, .filterIndex = 2, .fileName = "/home/u/Untitled.java"},
+    EXPECT_EQ(scripted.shown(), (std::vector<ShownDialog> {
+                                    { .kind = Shown::Save, .filter = kFilter, .filterIndex = 2, .fileName = "/home/u/Untitled.java" },
                                 }));
 }
 

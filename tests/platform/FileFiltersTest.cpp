@@ -12,6 +12,7 @@ struct FilterCase {
     QStringList nameFilters;
 };
 
+// clang-format off
 const FilterCase kFilterCases[] = {
     {"", {}},
     {"HTML|*.html;*.htm|Java|*.java", {"HTML (*.html *.htm)", "Java (*.java)"}},
@@ -20,6 +21,7 @@ const FilterCase kFilterCases[] = {
     {"Text files (*.txt)|*.txt", {"Text files (*.txt) (*.txt)"}},
     {"Text|*.txt|No patterns", {"Text (*.txt)"}},
 };
+// clang-format on
 
 TEST(FileFilters, BecomeQtNameFilters)
 {
@@ -30,6 +32,7 @@ TEST(FileFilters, BecomeQtNameFilters)
 TEST(FileFilters, ChosenFilterFindsItsIndexWithOrWithoutPatterns)
 {
     const QString filter = QStringLiteral("HTML|*.html;*.htm|Java|*.java|Text files (*.txt)|*.txt");
+    // clang-format off
     const struct {
         const char* chosen;
         int index;
@@ -41,6 +44,7 @@ TEST(FileFilters, ChosenFilterFindsItsIndexWithOrWithoutPatterns)
         {"Perl", 0},
         {"", 0},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(filterIndexOf(filter, QString::fromUtf8(c.chosen)), c.index) << c.chosen;
 }

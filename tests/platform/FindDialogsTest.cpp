@@ -273,8 +273,7 @@ TEST_F(ReplaceDialogTest, EachButtonFiresItsCallbackAndSaysWhichItWas)
 
 TEST_F(ReplaceDialogTest, TabGoesInReadingOrder)
 {
-    EXPECT_EQ(tabOrder(dialog), QStringList({ "Find what:", "Replace with:", "Match whole word only", "Match case",
-                                    "Find Next", "Replace", "Replace All", "Cancel" }));
+    EXPECT_EQ(tabOrder(dialog), QStringList({ "Find what:", "Replace with:", "Match whole word only", "Match case", "Find Next", "Replace", "Replace All", "Cancel" }));
 }
 
 TEST_F(ReplaceDialogTest, EveryControlHasAnAccessLetterOfItsOwn)

@@ -11,6 +11,7 @@
 
 namespace {
 
+// clang-format off
 constexpr IconId kAll[] = {
     IconId::New, IconId::Open, IconId::Save, IconId::SaveAs,
     IconId::Cut, IconId::Copy, IconId::Paste, IconId::Undo, IconId::Redo, IconId::UndoDisabled, IconId::RedoDisabled,
@@ -20,6 +21,7 @@ constexpr IconId kAll[] = {
     IconId::Help, IconId::About,
     IconId::Ok,
 };
+// clang-format on
 
 // Points the icon theme at a folder for the life of the object.
 class ThemeFolder {

@@ -1,8 +1,8 @@
 // The Qt dialog service's boxes and file dialogs, set up and looked at unshown:
 // no test waits on a modal dialog.
 
-#include "FileFilters.h"
 #include "QtDialogs.h"
+#include "FileFilters.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,11 +21,13 @@ struct BoxCase {
     QMessageBox::StandardButtons buttons;
 };
 
+// clang-format off
 const BoxCase kBoxCases[] = {
     {BoxKind::Message, "Tintpad", QMessageBox::Information, QMessageBox::Ok},
     {BoxKind::Confirm, "Confirm", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
     {BoxKind::Error, "Tintpad", QMessageBox::Critical, QMessageBox::Ok},
 };
+// clang-format on
 
 TEST(QtDialogs, BoxesHaveTheirCaptionIconAndButtonsAndShowTextAsItStands)
 {
@@ -42,6 +44,7 @@ TEST(QtDialogs, BoxesHaveTheirCaptionIconAndButtonsAndShowTextAsItStands)
 
 TEST(QtDialogs, ConfirmationAnswersByButtonAndClosingCancels)
 {
+    // clang-format off
     const struct {
         QMessageBox::StandardButton button;
         ConfirmAnswer answer;
@@ -50,6 +53,7 @@ TEST(QtDialogs, ConfirmationAnswersByButtonAndClosingCancels)
         {QMessageBox::No, ConfirmAnswer::No},
         {QMessageBox::Cancel, ConfirmAnswer::Cancel},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const auto box = makeMessageBox(BoxKind::Confirm, QStringLiteral("Save changes?"), nullptr);
         box->show();
@@ -99,12 +103,12 @@ TEST(QtDialogs, OpenDialogPresetsFilterAndFileAndGivesBackTheChoice)
 
     QFileDialog qtDialog;
     setUpOpenDialog(qtDialog, dialog);
-    EXPECT_EQ(qtDialog.nameFilters(), QStringList({"HTML (*.html *.htm)", "Java (*.java)", "All files (*)"}));
+    EXPECT_EQ(qtDialog.nameFilters(), QStringList({ "HTML (*.html *.htm)", "Java (*.java)", "All files (*)" }));
     EXPECT_EQ(filterIndexOf(kFilter, qtDialog.selectedNameFilter()), 2);
     EXPECT_EQ(qtDialog.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(qtDialog.fileMode(), QFileDialog::ExistingFiles);
     EXPECT_TRUE(qtDialog.isSizeGripEnabled());
-    EXPECT_EQ(chosenFiles(qtDialog, dialog).files, QStringList{dialog.FileName});
+    EXPECT_EQ(chosenFiles(qtDialog, dialog).files, QStringList { dialog.FileName });
 
     qtDialog.selectNameFilter(QStringLiteral("All files (*)"));
     EXPECT_EQ(chosenFiles(qtDialog, dialog).filterIndex, 3);
@@ -116,7 +120,7 @@ TEST(QtDialogs, SaveDialogAddsTheDefaultExtensionAndAsksBeforeOverwritingOnlyWhe
     TSaveDialog dialog;
     dialog.Filter = kFilter;
     dialog.DefaultExt = QStringLiteral("html");
-    for (const bool prompt : {false, true}) {
+    for (const bool prompt : { false, true }) {
         dialog.OverwritePrompt = prompt;
         QFileDialog qtDialog;
         setUpSaveDialog(qtDialog, dialog);
@@ -124,9 +128,9 @@ TEST(QtDialogs, SaveDialogAddsTheDefaultExtensionAndAsksBeforeOverwritingOnlyWhe
         EXPECT_EQ(qtDialog.testOption(QFileDialog::DontConfirmOverwrite), !prompt);
 
         qtDialog.selectFile(folder.filePath(QStringLiteral("index")));
-        EXPECT_EQ(chosenFiles(qtDialog, dialog).files, QStringList{folder.filePath(QStringLiteral("index.html"))});
+        EXPECT_EQ(chosenFiles(qtDialog, dialog).files, QStringList { folder.filePath(QStringLiteral("index.html")) });
         qtDialog.selectFile(folder.filePath(QStringLiteral("notes.txt")));
-        EXPECT_EQ(chosenFiles(qtDialog, dialog).files, QStringList{folder.filePath(QStringLiteral("notes.txt"))});
+        EXPECT_EQ(chosenFiles(qtDialog, dialog).files, QStringList { folder.filePath(QStringLiteral("notes.txt")) });
     }
 }
 

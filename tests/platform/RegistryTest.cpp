@@ -43,10 +43,12 @@ protected:
 
 TEST_F(RegistryTest, ValuesComeBackAsWritten)
 {
+    // clang-format off
     const QString values[] = {
         "", "plain", "  leading and trailing  ", "a, b, c", "C:\\Windows\\path", "@Variant(0)",
         "; not a comment", "# nor this", "key=value", "\"quoted\"", "caf\u00e9 \u20ac", "line\nbreak",
     };
+    // clang-format on
     {
         TRegistry registry;
         ASSERT_TRUE(registry.OpenKey(kSubKey, true));
@@ -93,7 +95,7 @@ TEST_F(RegistryTest, OpenKeyWithoutCreatingNeedsAnExistingKey)
 TEST_F(RegistryTest, KeyPathsOutsideSoftwareOrganisationApplicationAreRefused)
 {
     TRegistry registry;
-    for (const char* path : {"", "software", "software\\Zelko", "Zelko\\Tintpad", "hardware\\Zelko\\Tintpad"}) {
+    for (const char* path : { "", "software", "software\\Zelko", "Zelko\\Tintpad", "hardware\\Zelko\\Tintpad" }) {
         EXPECT_FALSE(registry.OpenKey(QString::fromUtf8(path), true)) << path;
         EXPECT_FALSE(registry.KeyExists(QString::fromUtf8(path))) << path;
     }

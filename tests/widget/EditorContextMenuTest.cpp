@@ -71,8 +71,7 @@ TEST(EditorContextMenu, OffersWhatTheTextAllowsAndRunsIt)
     editor.Model().SetText("one two");
 
     const Offered fresh = openMenu(editor);
-    EXPECT_EQ(fresh, (Offered { { "Undo", false }, { "Redo", false }, { "Cut", false }, { "Copy", false },
-                         { "Paste", true }, { "Delete", false }, { "Select All", true } }));
+    EXPECT_EQ(fresh, (Offered { { "Undo", false }, { "Redo", false }, { "Cut", false }, { "Copy", false }, { "Paste", true }, { "Delete", false }, { "Select All", true } }));
 
     editor.Model().Select({ 0, 0 }, { 0, 4 });
     const Offered selected = openMenu(editor, QStringLiteral("Cut"));

@@ -192,10 +192,12 @@ TEST_F(EditorInputKeys, CtrlShiftDigitSetsBookmarkAndCtrlDigitGoesThere)
 // X11 reports Ctrl+Shift+1 as Ctrl+Shift+"!", and so on along the US layout.
 TEST_F(EditorInputKeys, CtrlShiftDigitArrivingAsItsShiftedSymbolSetsTheBookmark)
 {
+    // clang-format off
     const Qt::Key symbols[] = {
         Qt::Key_ParenRight, Qt::Key_Exclam, Qt::Key_At, Qt::Key_NumberSign, Qt::Key_Dollar,
         Qt::Key_Percent, Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk, Qt::Key_ParenLeft,
     };
+    // clang-format on
     editor.Model().SetText(numberedLines(12));
     for (int digit = 0; digit < 10; ++digit) {
         editor.Model().SetCaret({ digit + 1, 0 });

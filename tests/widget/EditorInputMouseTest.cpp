@@ -16,6 +16,7 @@ TEST_F(EditorInputMouse, ClickPlacesTheCaretAtTheNearestCellEdge)
         TextPos caret;
         unsigned options = 0;
     };
+    // clang-format off
     const Case cases[] = {
         { { 0, 4 }, 0.25, { 0, 4 } },   // left half: before the character
         { { 0, 4 }, 0.75, { 0, 5 } },   // right half: after it
@@ -26,6 +27,7 @@ TEST_F(EditorInputMouse, ClickPlacesTheCaretAtTheNearestCellEdge)
         { { 1, 40 }, 0.25, { 1, 40 }, eoScrollPastEol },
         { { 1, 2 }, 0.25, { 1, 2 }, eoScrollPastEol },
     };
+    // clang-format on
     editor.Model().SetText("hello world\nsecond");
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cell.line << ":" << c.cell.byte << " options " << c.options);
@@ -48,7 +50,10 @@ TEST_F(EditorInputMouse, ClickInAUtf8LineFindsTheCharacterOfTheCellAndTheCaretSh
         int caretColumn;
     };
     // "日本" wide, "e" and a combining acute, an invalid byte, "x".
-    const std::string text = "\xE6\x97\xA5\xE6\x9C\xAC" "e\xCC\x81" "\xFF" "x";
+    const std::string text = "\xE6\x97\xA5\xE6\x9C\xAC"
+                             "e\xCC\x81"
+                             "\xFF"
+                             "x";
     const Case cases[] = {
         { 0, 0.75, 0, 0 },  // the left half of a wide character's first cell
         { 1, 0.25, 0, 0 },  // its second cell: still before it

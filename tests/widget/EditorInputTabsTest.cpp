@@ -34,7 +34,9 @@ TEST(EditorInputTabs, TabMovesTheFocusOnUnlessTheEditorWantsTabs)
     EXPECT_EQ(marked(first->Model()), "a|b");
 
     first->Model().SetWantTabs(true);
-    const std::pair<unsigned, const char*> cases[] = { { 0u, "a\t|b" }, { eoTabsToSpaces, "a" "       " "|b" } }; // spaces to column 8
+    const std::pair<unsigned, const char*> cases[] = { { 0u, "a\t|b" }, { eoTabsToSpaces, "a"
+                                                                                          "       "
+                                                                                          "|b" } }; // spaces to column 8
     for (const auto& [options, after] : cases) {
         first->Model().SetOptions(options);
         loadMarked(first->Model(), "a|b");

@@ -91,8 +91,8 @@ public:
         at_ = 0;
     }
     void NextToken() override { ++at_; }
-    void SetRangeState(std::uintptr_t) override {}
-    void ResetRangeState() override {}
+    void SetRangeState(std::uintptr_t) override { }
+    void ResetRangeState() override { }
 
 private:
     std::function<bool(unsigned char)> marked_;
@@ -154,6 +154,7 @@ TEST_F(EditorPaint, Utf8CharactersTakeTheirCellsAndWhatFollowsStaysOnItsCells)
         std::vector<int> same;
         std::vector<int> differ;
     };
+    // clang-format off
     const Case cases[] = {
         { "\xE6\x97\xA5x", "  x", { 2 }, { 0 } },                    // a wide character takes two cells
         { "\xE6\x97\xA5\tx", "  \tx", { 4 }, { 0 } },               // a tab after it runs to the stop in cells
@@ -162,6 +163,7 @@ TEST_F(EditorPaint, Utf8CharactersTakeTheirCellsAndWhatFollowsStaysOnItsCells)
         { "\xFF\x80x", "\xEF\xBF\xBD\xEF\xBF\xBDx", { 0, 1, 2 }, {} }, // each invalid byte shows U+FFFD in a cell
         { "\xEF\xBF\xBDx", " x", { 1 }, { 0 } },                     // which is visible
     };
+    // clang-format on
     editor.Model().SetHighLighter(nullptr);
     editor.Model().SetTabWidth(4);
     editor.Model().SetEncoding(Encoding::Utf8);

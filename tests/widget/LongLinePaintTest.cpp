@@ -36,8 +36,10 @@ public:
     bool AtLineEnd() const override { return line_[start_] == '\0'; }
     std::uintptr_t GetRangeState() const override { return 0; }
     std::string TokenText() const override { return { line_ + start_, line_ + pos_ }; }
-    THighlightAttributes* TokenAttributes() const override { return AtLineEnd() ? nullptr : isWord(line_[start_]) ? word_ : nullptr; }
-    int TokenKind() const override { return AtLineEnd() ? 0 : isWord(line_[start_]) ? 1 : 2; }
+    THighlightAttributes* TokenAttributes() const override { return AtLineEnd() ? nullptr : isWord(line_[start_]) ? word_
+                                                                                                                  : nullptr; }
+    int TokenKind() const override { return AtLineEnd() ? 0 : isWord(line_[start_]) ? 1
+                                                                                    : 2; }
     int TokenStart() const override { return start_; }
     int TokenLength() const override { return pos_ - start_; }
     std::string_view TokenKindName(int kind) const override { return kind == 1 ? "Word" : "Other"; }
@@ -59,8 +61,8 @@ public:
         while (isWord(line_[pos_]))
             ++pos_;
     }
-    void SetRangeState(std::uintptr_t) override {}
-    void ResetRangeState() override {}
+    void SetRangeState(std::uintptr_t) override { }
+    void ResetRangeState() override { }
 
 private:
     static bool isWord(char c) { return c >= 'a' && c <= 'z'; }
@@ -234,7 +236,8 @@ TEST(LongLineColumns, AgreeWithAWalkFromTheStart)
 {
     std::string text;
     for (int i = 0; text.size() < 3 * LineColumns::kLongLine; ++i)
-        text += i % 7 == 0 ? "\tab" : i % 3 == 0 ? "x\t" : "yz ";
+        text += i % 7 == 0 ? "\tab" : i % 3 == 0 ? "x\t"
+                                                 : "yz ";
     EditorModel model;
     model.SetText(text);
     LineColumns columns;

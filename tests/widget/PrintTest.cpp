@@ -466,6 +466,7 @@ TEST_F(PrintTest, LongLinesWrapAtTheRightMargin)
 // pdftotext sees one beside a wide glyph narrower than its two cells.)
 TEST_F(PrintTest, PrintsTheCharactersOfTheDocumentsEncoding)
 {
+    // clang-format off
     const struct {
         Encoding encoding;
         const char* bytes;
@@ -475,6 +476,7 @@ TEST_F(PrintTest, PrintsTheCharactersOfTheDocumentsEncoding)
         { Encoding::Utf8, "a\xFFz", "a\xEF\xBF\xBDz" },
         { Encoding::Windows1252, "caf\xE9 \x97 \xFC""ber", "caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC""ber" },
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.printed);
         model.SetEncoding(c.encoding);
