@@ -77,7 +77,7 @@ std::string utf8File;
 // "of" in CJK: as dense as the Java file, a third of its letters not ASCII.
 std::string makeUtf8File(const std::string& source)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "bench_widget_utf8.java").string();
+    std::string path = (std::filesystem::temp_directory_path() / "bench_widget_utf8.java").string();
     // clang-format off
     const std::pair<std::string_view, std::string_view> swaps[] = {
         { "the", "\u4E2D\u6587" }, { "of", "\u65E5" }, { "a", "\u00E4" }, { "e", "\u00E9" }, { "i", "\u00EF" }, { "o", "\u00F6" }, { "u", "\u00FC" },

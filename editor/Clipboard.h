@@ -24,6 +24,7 @@ public:
     // costs nothing until someone pastes it: `text` gives it, or nothing once
     // it cannot any more. A clipboard that cannot wait takes the text at once.
     using LazyText = std::function<std::optional<std::string>()>;
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the clipboards that wait keep it
     virtual void Offer(LazyText text, bool columnBlock) { SetText(text().value_or(std::string()), columnBlock); }
 };
 

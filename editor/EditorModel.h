@@ -57,6 +57,7 @@ enum EditorOption : unsigned {
 class ActionRef {
 public:
     template <class F>
+    // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): lives for one call, never copied
     ActionRef(F&& action)
         : action_(&action)
         , call_([](void* a) { (*static_cast<std::remove_reference_t<F>*>(a))(); })

@@ -21,8 +21,8 @@ CharacterStep stepOver(std::string_view line, std::size_t at, Column column, int
 
 class LineColumns {
 public:
-    static constexpr std::size_t kLongLine = 64 * 1024; // bytes
-    static constexpr int kStride = 4096;                // bytes between marks
+    static constexpr std::size_t kLongLine = std::size_t { 64 } * 1024; // bytes
+    static constexpr int kStride = 4096;                                // bytes between marks
 
     Column ColumnOf(const LineBuffer& lines, TextPos pos, int tabWidth, const TextCodec& codec) const;
     Column LineEnd(const LineBuffer& lines, int line, int tabWidth, const TextCodec& codec) const; // the column past the line

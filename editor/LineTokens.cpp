@@ -7,7 +7,7 @@
 namespace {
 
 // Lines with tabs longer than this do not keep their expanded copy between scans.
-constexpr std::size_t kKeptExpansion = 64 * 1024;
+constexpr std::size_t kKeptExpansion = std::size_t { 64 } * 1024;
 
 Column widthOf(std::string_view line, int tabWidth, const TextCodec& codec)
 {

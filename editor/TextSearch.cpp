@@ -365,8 +365,10 @@ private:
             }
             i = std::max(end, i + 1);
         }
-        if (bestLength > 0)
-            anchor_.emplace(Anchor { best, ByteMatcher(std::string(folded_.begin() + best, folded_.begin() + best + bestLength), kFoldAscii, nullptr) });
+        if (bestLength > 0) {
+            const auto run = folded_.begin() + static_cast<std::ptrdiff_t>(best);
+            anchor_.emplace(Anchor { best, ByteMatcher(std::string(run, run + static_cast<std::ptrdiff_t>(bestLength)), kFoldAscii, nullptr) });
+        }
     }
 
     // Each place the anchor occurs gives the one start a match around it can have.

@@ -58,7 +58,7 @@ constexpr LineBreakName kLineBreakNames[] = {
 // "UTF-8 · LF": how the bytes read, and how the lines end.
 QString encodingText(Encoding encoding, LineBreak lineBreak)
 {
-    const auto named = std::ranges::find(kLineBreakNames, lineBreak, &LineBreakName::lineBreak);
+    const auto* const named = std::ranges::find(kLineBreakNames, lineBreak, &LineBreakName::lineBreak);
     const char* breakName = named == std::end(kLineBreakNames) ? "" : named->name;
     return QStringLiteral("%1 \u00B7 %2").arg(encodingName(encoding), QString::fromLatin1(breakName));
 }
@@ -118,6 +118,7 @@ protected:
 std::vector<QPixmap> image_num()
 {
     std::vector<QPixmap> pictures;
+    pictures.reserve(10);
     for (int digit = 0; digit < 10; ++digit)
         pictures.emplace_back(QStringLiteral(":/bookmarks/bookmark%1.xpm").arg(digit));
     return pictures;

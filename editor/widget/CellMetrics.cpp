@@ -53,8 +53,8 @@ CellMetrics::CellMetrics(const QFont& font, bool forBold, QPaintDevice* device)
     const QString m = QStringLiteral("M"); // the QChar overload leaves the spacing out
     const qreal unit = metricsOf(probe, device).horizontalAdvance(m) - plain.horizontalAdvance(m);
     const qreal perUnit = unit > 0 ? 1 / unit : 1;
-    for (std::uint8_t bits = 0; bits < fonts_.size(); ++bits) {
-        QFont face = styled(font, TFontStyles::FromBits(bits));
+    for (std::size_t bits = 0; bits < fonts_.size(); ++bits) {
+        QFont face = styled(font, TFontStyles::FromBits(static_cast<std::uint8_t>(bits)));
         const qreal advance = metricsOf(face, device).horizontalAdvance(QLatin1Char('M'));
         face.setKerning(false);
         QFont wide = face;

@@ -228,7 +228,8 @@ void paintPrintLines(QPainter& painter, const CellMetrics& cells, const QRect& a
     painter.setPen(Qt::black);
     for (const TPrintLine& line : lines) {
         const QRect rect(area.left(), top, area.width(), cells.Height());
-        painter.drawText(rect, alignmentOf(line.Alignment) | Qt::AlignVCenter | Qt::TextSingleLine, expandMacros(line.Text, macros));
+        const int flags = static_cast<int>(alignmentOf(line.Alignment) | Qt::AlignVCenter | Qt::TextSingleLine);
+        painter.drawText(rect, flags, expandMacros(line.Text, macros));
         top += cells.Height();
     }
 }

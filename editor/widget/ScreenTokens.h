@@ -12,8 +12,8 @@
 
 class ScreenTokens {
 public:
-    static constexpr std::size_t kLongLine = 64 * 1024; // bytes
-    static constexpr Column kBand = 64 * 1024;          // columns kept beside the view
+    static constexpr std::size_t kLongLine = std::size_t { 64 } * 1024; // bytes
+    static constexpr Column kBand = Column { 64 } * 1024;               // columns kept beside the view
 
     // The tokens of line `index` for at least the columns `seen`.
     const LineTokens& Line(const LineBuffer& lines, int index, int tabWidth, const TextCodec& codec, ColumnRange seen);

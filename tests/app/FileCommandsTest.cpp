@@ -235,18 +235,18 @@ TEST_F(FileCommandsTest, AWindowWhoseFileWasNeverReadSavesThroughTheDialog)
         bool real = true;
     } cases[] = {
         { "no right to read", "Cannot open file %1. Permission denied", [&] {
-             const QString path = writeFile("locked.java", bytes);
+             QString path = writeFile("locked.java", bytes);
              ::chmod(QFile::encodeName(path).constData(), 0);
              return path;
          }, asUnprivileged },
         { "a folder", "Cannot open file %1. Is a directory", [&] { return QFileInfo(writeFile("folder.java/inside", bytes)).absolutePath(); }, directly },
         { "out of memory", "Not enough memory to open %1 (1.1 GB)", [&] {
-             const QString path = writeFile("huge.java", bytes);
+             QString path = writeFile("huge.java", bytes);
              ::truncate(QFile::encodeName(path).constData(), 1LL << 30); // sparse
              return path;
          }, withLittleMemory, kCanLimitMemory },
         { "a pipe", "Cannot open file %1. Not a regular file", [&] {
-             const QString path = pathOf("pipe.java");
+             QString path = pathOf("pipe.java");
              ::mkfifo(QFile::encodeName(path).constData(), 0600);
              return path;
          }, directly },

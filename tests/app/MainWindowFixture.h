@@ -119,7 +119,7 @@ protected:
 
     QString writeFile(const QString& name, const QByteArray& bytes) const
     {
-        const QString path = pathOf(name);
+        QString path = pathOf(name);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())

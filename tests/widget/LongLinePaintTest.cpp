@@ -140,7 +140,7 @@ protected:
         fresh.Model().SetText(used.Model().Text());
         fresh.Model().SetCaret(used.Model().Caret());
         QApplication::processEvents();
-        fresh.horizontalScrollBar()->setValue(used.LeftColumn());
+        fresh.horizontalScrollBar()->setValue(static_cast<int>(used.LeftColumn()));
         EXPECT_EQ(fresh.LeftColumn(), used.LeftColumn());
         return render(fresh);
     }
@@ -159,8 +159,8 @@ TEST_F(LongLinePaint, DrawsWhatAFreshScanDrawsAfterEditsScrollsAndAttributeChang
     } steps[] = {
         { "at the end", [&] { used.Model().ExecuteCommand(TEditorCommand::ecLineEnd); } },
         { "typed at the end", [&] { used.Model().TypeChar('/'); used.Model().TypeChar('*'); } },
-        { "scrolled left by a screen", [&] { used.horizontalScrollBar()->setValue(used.LeftColumn() - 40); } },
-        { "scrolled far left", [&] { used.horizontalScrollBar()->setValue(used.LeftColumn() - ScreenTokens::kBand - 100); } },
+        { "scrolled left by a screen", [&] { used.horizontalScrollBar()->setValue(static_cast<int>(used.LeftColumn() - 40)); } },
+        { "scrolled far left", [&] { used.horizontalScrollBar()->setValue(static_cast<int>(used.LeftColumn() - ScreenTokens::kBand - 100)); } },
         { "typed a tab near the start", [&] { used.Model().SetCaret({ 0, 2 }); used.Model().TypeChar('\t'); used.horizontalScrollBar()->setValue(3 * ScreenTokens::kLongLine / 2); } },
         { "comment attribute changed", [&] { java.CommentAttri().SetBackground(0x0000FF00); } },
         { "undone", [&] { used.Model().UndoOne(); used.horizontalScrollBar()->setValue(3 * ScreenTokens::kLongLine / 2); } },
@@ -244,7 +244,7 @@ TEST(LongLineColumns, AgreeWithAWalkFromTheStart)
     for (const int tabWidth : { 1, 4, 8 }) {
         for (std::size_t byte = 0; byte < text.size() + 3; byte += text.size() / 97 + 1) {
             const int b = static_cast<int>(byte);
-            const int column = columnOf(text, b, tabWidth);
+            const auto column = static_cast<int>(columnOf(text, b, tabWidth));
             EXPECT_EQ(columns.ColumnOf(model.Lines(), { 0, b }, tabWidth, model.Codec()), column) << tabWidth << " " << byte;
             for (const int c : { column - 1, column, column + 1 })
                 EXPECT_EQ(columns.ByteAt(model.Lines(), 0, c, tabWidth, model.Codec()), byteAtColumn(text, c, tabWidth)) << tabWidth << " " << c;
@@ -260,12 +260,12 @@ TEST(LongLineColumns, CaretCellFollowsAnEditBeforeIt)
     const std::string text(2 * LineColumns::kLongLine, 'a');
     editor.Model().SetText(text);
     editor.Model().ExecuteCommand(TEditorCommand::ecLineEnd);
-    const int before = editor.CellOrigin(editor.Model().Caret()).x() + editor.LeftColumn() * editor.Cells().Width();
+    const int before = editor.CellOrigin(editor.Model().Caret()).x() + static_cast<int>(editor.LeftColumn()) * editor.Cells().Width();
     editor.Model().SetTabWidth(8);
     editor.Model().SetCaret({ 0, 1 });
     editor.Model().TypeChar('\t');
     editor.Model().ExecuteCommand(TEditorCommand::ecLineEnd);
-    const int after = editor.CellOrigin(editor.Model().Caret()).x() + editor.LeftColumn() * editor.Cells().Width();
+    const int after = editor.CellOrigin(editor.Model().Caret()).x() + static_cast<int>(editor.LeftColumn()) * editor.Cells().Width();
     EXPECT_EQ(after - before, 7 * editor.Cells().Width()); // the tab takes columns 1 to 7, one more byte
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -112,7 +113,7 @@ class PrintTest : public testing::Test {
 protected:
     QString Print(const QString& name, int resolution = 1200)
     {
-        const QString path = dir.filePath(name + ".pdf");
+        QString path = dir.filePath(name + ".pdf");
         QPdfWriter writer(path);
         writer.setResolution(resolution);
         writer.setPageSize(QPageSize(QPageSize::A4));
@@ -235,10 +236,7 @@ TEST_F(PrintTest, PrintsTheSelectionOnlyWhenAsked)
 
 bool hasFontLike(const QString& fonts, const QStringList& names)
 {
-    for (const QString& name : names)
-        if (fonts.contains(name, Qt::CaseInsensitive))
-            return true;
-    return false;
+    return std::ranges::any_of(names, [&](const QString& name) { return fonts.contains(name, Qt::CaseInsensitive); });
 }
 
 // A selection inside a comment still prints as a comment: the line is scanned

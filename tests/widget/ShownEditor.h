@@ -45,7 +45,7 @@ inline QPoint inCell(const TCustomEditor& editor, TextPos pos, double across = 0
 inline ::testing::AssertionResult caretInView(const TCustomEditor& editor)
 {
     const int width = editor.Cells().Width();
-    const int gutterEnd = editor.CellOrigin({ 0, 0 }).x() + editor.LeftColumn() * width;
+    const int gutterEnd = editor.CellOrigin({ 0, 0 }).x() + static_cast<int>(editor.LeftColumn()) * width;
     const QRect text(QPoint(gutterEnd, 0), QPoint(editor.viewport()->width() - 1, editor.viewport()->height() - 1));
     const QRect cell(editor.CellOrigin(editor.Model().Caret()), QSize(width, editor.Cells().Height()));
     if (text.contains(cell))
