@@ -76,7 +76,7 @@ std::string selectedText(const LineBuffer& lines, const Selection& selection, in
         for (const BlockPiece& piece : columnBlock(lines, selection, tabWidth, codec).pieces) {
             if (piece.line != std::min(selection.anchor.line, selection.caret.line))
                 text += '\n';
-            text += lines.Line(piece.line).substr(piece.from, piece.to - piece.from);
+            text += lines.Line(piece.line).substr(static_cast<std::size_t>(piece.from), static_cast<std::size_t>(piece.to - piece.from));
         }
         return text;
     case SelectionMode::Line: {

@@ -2,6 +2,9 @@
 
 namespace {
 
+// A byte index of a line, as string_view counts it.
+std::size_t at(int byte) { return static_cast<std::size_t>(byte); }
+
 bool endsLine(std::string_view text, std::size_t i)
 {
     return text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
@@ -13,12 +16,12 @@ template <class BreakAfter>
 std::string joined(const LineBuffer& lines, TextPos from, TextPos to, BreakAfter breakAfter)
 {
     if (from.line == to.line)
-        return std::string(lines.Line(from.line).substr(from.byte, to.byte - from.byte));
+        return std::string(lines.Line(from.line).substr(at(from.byte), at(to.byte - from.byte)));
     const auto piece = [&](int line) {
         std::string_view text = lines.Line(line);
         if (line == to.line)
-            text = text.substr(0, to.byte);
-        return line == from.line ? text.substr(from.byte) : text;
+            text = text.substr(0, at(to.byte));
+        return line == from.line ? text.substr(at(from.byte)) : text;
     };
     std::size_t size = 0;
     for (int line = from.line; line <= to.line; ++line)
@@ -89,7 +92,7 @@ LineBreak replaceText(LineBuffer& lines, TextPos from, TextPos to, std::string_v
         return lines.BreakAfter(from.line);
     }
     // The bytes around the range join the text's first and last lines.
-    const std::string_view pieces[] = { lines.Line(from.line).substr(0, from.byte), text, lines.Line(to.line).substr(to.byte) };
+    const std::string_view pieces[] = { lines.Line(from.line).substr(0, at(from.byte)), text, lines.Line(to.line).substr(at(to.byte)) };
     return lines.ReplaceLines(from.line, to.line - from.line + 1, pieces, lastBreak.value_or(lines.BreakAfter(to.line)));
 }
 
