@@ -3,33 +3,10 @@
 // UTF-8 and are searched for as the document's bytes.
 
 #include "EditorModel.h"
+#include "TextConversion.h"
 #include "TextSearch.h"
 
 namespace {
-
-// A UTF-8 text in the bytes of `codec`, or else the first of its characters
-// that `codec` has no bytes for.
-struct EncodedText {
-    std::string bytes;
-    std::optional<char32_t> unwritable;
-};
-
-EncodedText encodeIn(const TextCodec& codec, std::string_view utf8)
-{
-    if (codec.Kind() == Encoding::Utf8)
-        return { std::string(utf8), std::nullopt };
-    const TextCodec& source = codecOf(Encoding::Utf8);
-    EncodedText encoded;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const DecodedChar c = source.Decode(utf8, at);
-        const std::optional<std::string> bytes = codec.Encode(c.code);
-        if (!bytes)
-            return { {}, c.code };
-        encoded.bytes += *bytes;
-        at += static_cast<std::size_t>(c.length);
-    }
-    return encoded;
-}
 
 // The selection when it is exactly one match of the find text: a search steps
 // over it rather than find it again, and Replace takes it.
@@ -46,7 +23,7 @@ std::optional<TextRange> selectedMatch(const LineBuffer& lines, const Selection&
 
 } // namespace
 
-std::optional<char32_t> EditorModel::UnwritableIn(std::string_view text) const { return encodeIn(Codec(), text).unwritable; }
+std::optional<char32_t> EditorModel::UnwritableIn(std::string_view text) const { return fromUtf8(text, Codec()).unwritable; }
 
 // A find text with a character the document has no bytes for occurs nowhere;
 // a replacement with one is not written at all.
@@ -55,8 +32,8 @@ int EditorModel::SearchText(std::string_view findUtf8, std::string_view replaceU
     int found = 0;
     const bool replacing = (options & (soReplace | soReplaceAll)) != 0;
     perform([&] {
-        const EncodedText find = encodeIn(Codec(), findUtf8);
-        const EncodedText replace = encodeIn(Codec(), replaceUtf8);
+        const EncodedText find = fromUtf8(findUtf8, Codec());
+        const EncodedText replace = fromUtf8(replaceUtf8, Codec());
         if (find.bytes.empty() || find.unwritable)
             return;
         if (replacing && (readOnly_ || replace.unwritable))
