@@ -146,14 +146,8 @@ public:
     // The first match in `line` that starts at or after `from`.
     std::size_t Forward(std::string_view line, std::size_t from) const
     {
-        const std::size_t m = pattern_.size();
-        if (matchCase_ && m <= kShortPattern)
-            return forwardByMemchr(line, from);
-        const std::size_t last = m - 1;
-        const auto* text = reinterpret_cast<const unsigned char*>(line.data());
-        const unsigned char lastByte = byteAt(last);
-        for (std::size_t pos = from; pos + m <= line.size(); pos += aheadShift_[text[pos + last]]) {
-            if (fold_[text[pos + last]] == lastByte && equalAt(text + pos, last) && isWholeWord(line, pos))
+        for (std::size_t pos = from; (pos = nextEqual(line, pos)) != kNone; ++pos) {
+            if (isWholeWord(line, pos))
                 return pos;
         }
         return kNone;
@@ -168,19 +162,13 @@ public:
     // The last match in `line` that ends at or before `limit`.
     std::size_t Backward(std::string_view line, std::size_t limit) const
     {
-        const std::size_t m = pattern_.size();
-        if (m > limit)
-            return kNone;
-        const auto* text = reinterpret_cast<const unsigned char*>(line.data());
-        const unsigned char firstByte = byteAt(0);
-        std::size_t pos = limit - m;
-        for (;;) {
-            if (fold_[text[pos]] == firstByte && equalFrom(text + pos) && isWholeWord(line, pos))
+        for (std::size_t end = limit;;) {
+            const std::size_t pos = previousEqual(line, end);
+            if (pos == kNone || isWholeWord(line, pos))
                 return pos;
-            const std::size_t shift = backShift_[text[pos]];
-            if (shift > pos)
+            if (pos == 0)
                 return kNone;
-            pos -= shift;
+            end = pos + pattern_.size() - 1;
         }
     }
 
@@ -189,7 +177,26 @@ private:
     // for the first byte, which the C library does many bytes at a time, wins.
     static constexpr std::size_t kShortPattern = 3;
 
-    std::size_t forwardByMemchr(std::string_view line, std::size_t from) const
+    // The scans below leave words aside, which keeps their loops small enough
+    // for the compiler to hold all they use in registers.
+
+    // Where the pattern's bytes first occur at or after `from`.
+    std::size_t nextEqual(std::string_view line, std::size_t from) const
+    {
+        const std::size_t m = pattern_.size();
+        if (matchCase_ && m <= kShortPattern)
+            return nextEqualByMemchr(line, from);
+        const std::size_t last = m - 1;
+        const auto* text = reinterpret_cast<const unsigned char*>(line.data());
+        const unsigned char lastByte = byteAt(last);
+        for (std::size_t pos = from; pos + m <= line.size(); pos += aheadShift_[text[pos + last]]) {
+            if (fold_[text[pos + last]] == lastByte && equalAt(text + pos, last))
+                return pos;
+        }
+        return kNone;
+    }
+
+    std::size_t nextEqualByMemchr(std::string_view line, std::size_t from) const
     {
         const std::size_t m = pattern_.size();
         if (from + m > line.size())
@@ -197,12 +204,30 @@ private:
         const char* at = line.data() + from;
         const char* const stop = line.data() + line.size() - m + 1;
         while ((at = static_cast<const char*>(std::memchr(at, pattern_[0], static_cast<std::size_t>(stop - at)))) != nullptr) {
-            const auto pos = static_cast<std::size_t>(at - line.data());
-            if (std::memcmp(at + 1, pattern_.data() + 1, m - 1) == 0 && isWholeWord(line, pos))
-                return pos;
+            if (std::memcmp(at + 1, pattern_.data() + 1, m - 1) == 0)
+                return static_cast<std::size_t>(at - line.data());
             ++at;
         }
         return kNone;
+    }
+
+    // Where the pattern's bytes last occur ending at or before `limit`.
+    std::size_t previousEqual(std::string_view line, std::size_t limit) const
+    {
+        const std::size_t m = pattern_.size();
+        if (m > limit)
+            return kNone;
+        const auto* text = reinterpret_cast<const unsigned char*>(line.data());
+        const unsigned char firstByte = byteAt(0);
+        std::size_t pos = limit - m;
+        for (;;) {
+            if (fold_[text[pos]] == firstByte && equalFrom(text + pos))
+                return pos;
+            const std::size_t shift = backShift_[text[pos]];
+            if (shift > pos)
+                return kNone;
+            pos -= shift;
+        }
     }
 
     Found foundAt(std::size_t start) const { return start == kNone ? Found {} : Found { start, start + pattern_.size() }; }
