@@ -92,7 +92,9 @@ public:
     // Writes every line followed by its own break, so that a file saved without
     // an edit keeps its bytes. Throws FileError ("Cannot create file ..."), the
     // file keeping its old bytes; DirtyFlag is its owner's to clear.
-    void SaveToFile(const std::string& path) const;
+    void SaveToFile(const std::string& path);
+    // The file as this text was last loaded from or saved to: none before either.
+    const std::optional<FileIdentity>& DiskIdentity() const { return diskIdentity_; }
     LineBreak LineBreakKind() const { return lineBreak_; }
     // How the bytes read as characters. Setting it re-reads the same bytes:
     // no edit, nothing to undo; a caret inside a character goes to its start.
@@ -284,6 +286,7 @@ private:
     LineBreak lineBreak_ = platformLineBreak();
     Encoding encoding_ = Encoding::Utf8;
     bool byteOrderMark_ = false;
+    std::optional<FileIdentity> diskIdentity_;
     // The column Up and Down aim for; none: the caret's own, worked out only
     // when needed, as on a long line it costs a walk from the line's start.
     std::optional<Column> desiredColumn_;

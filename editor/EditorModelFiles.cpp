@@ -17,11 +17,12 @@ void EditorModel::LoadFromFile(const std::string& path)
     lineBreak_ = text.lineBreak;
     encoding_ = text.encoding;
     byteOrderMark_ = text.byteOrderMark;
+    diskIdentity_ = text.identity;
 }
 
-void EditorModel::SaveToFile(const std::string& path) const
+void EditorModel::SaveToFile(const std::string& path)
 {
-    saveTextFile(
+    diskIdentity_ = saveTextFile(
         path, static_cast<std::size_t>(lines_.Count()), [this](std::size_t i) {
             const int line = static_cast<int>(i);
             return TextLine { lines_.Line(line), lines_.BreakAfter(line) };

@@ -141,7 +141,10 @@ LoadedText loadTextFile(const std::string& path)
         throw NotEnoughMemory::toOpen(path, size);
     try {
         FileBytes file = readFileBytes(path, 1);
-        return splitBuffer(std::move(file.data), file.size);
+        const FileIdentity identity { file.stamp, contentHash({ file.data.get(), file.size }) };
+        LoadedText loaded = splitBuffer(std::move(file.data), file.size);
+        loaded.identity = identity;
+        return loaded;
     } catch (const std::length_error&) {
         throw FileError::cannotOpen(path, EFBIG);
     } catch (const std::bad_alloc&) {
@@ -155,14 +158,21 @@ LoadedText loadTextFile(const std::string& path)
     }
 }
 
-void saveTextFile(const std::string& path, std::size_t lineCount, const std::function<TextLine(std::size_t)>& line, std::string_view head)
+FileIdentity saveTextFile(const std::string& path, std::size_t lineCount, const std::function<TextLine(std::size_t)>& line,
+    std::string_view head)
 {
     AtomicFileWriter out(path);
-    out.Write(head);
+    ContentHasher hash;
+    const auto write = [&](std::string_view bytes) {
+        out.Write(bytes);
+        hash.Add(bytes);
+    };
+    write(head);
     for (std::size_t i = 0; i < lineCount; ++i) {
         const TextLine next = line(i);
-        out.Write(next.text);
-        out.Write(lineBreakBytes(next.lineBreak));
+        write(next.text);
+        write(lineBreakBytes(next.lineBreak));
     }
     out.Commit();
+    return { stampOf(path).value_or(FileStamp {}), hash.Hash() };
 }

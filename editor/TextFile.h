@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@ struct LoadedText {
     LineBreak lineBreak = LineBreak::Lf;
     Encoding encoding = Encoding::Utf8;
     bool byteOrderMark = false; // the UTF-8 mark the file starts with: not part of the first line
+    std::optional<FileIdentity> identity; // of the file read; none for a text split from memory
 };
 
 // "Not enough memory to open FILE (SIZE)", SIZE as "1.2 GB": a FileError, so
@@ -56,7 +58,8 @@ LoadedText splitText(std::string_view bytes);
 // more than memoryLimit().
 LoadedText loadTextFile(const std::string& path);
 
-// Writes `head` (a byte-order mark), then every line followed by its break.
-// Throws FileError ("Cannot create file ..."), the old file keeping its bytes.
-void saveTextFile(const std::string& path, std::size_t lineCount, const std::function<TextLine(std::size_t)>& line,
+// Writes `head` (a byte-order mark), then every line followed by its break,
+// and answers the identity of the file it wrote (its stamp as asked right
+// after). Throws FileError ("Cannot create file ..."), the old file keeping its bytes.
+FileIdentity saveTextFile(const std::string& path, std::size_t lineCount, const std::function<TextLine(std::size_t)>& line,
     std::string_view head = {});

@@ -3,6 +3,8 @@
 // file as it was, owner, group, mode, extended attributes (ACLs among them) and
 // hard links kept. POSIX only; no Qt.
 
+#include "FileIdentity.h"
+
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -40,6 +42,7 @@ private:
 struct FileBytes {
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
+    FileStamp stamp; // as the file was when reading began
 };
 
 // Reads to the end of the file, however its size changes while it is read.

@@ -118,7 +118,9 @@ FileBytes readFileBytes(const std::string& path, std::size_t spare)
     if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         throw FileError::cannotOpen(path, errno);
     // Some regular files (in /proc) report no size; they are read as they come.
-    return Reader(path, spare).readAll(fd, static_cast<std::size_t>(st.st_size));
+    FileBytes bytes = Reader(path, spare).readAll(fd, static_cast<std::size_t>(st.st_size));
+    bytes.stamp = stampFrom(st);
+    return bytes;
 }
 
 std::string readWholeFile(const std::string& path)

@@ -23,7 +23,7 @@ namespace {
 using enum TEditorCommand;
 
 // What saving `model` writes.
-std::string savedBytes(const EditorModel& model, const TempFolder& folder)
+std::string savedBytes(EditorModel& model, const TempFolder& folder)
 {
     const std::string path = folder / "saved.txt";
     model.SaveToFile(path);

@@ -1,5 +1,6 @@
 #include "TextFile.h"
 #include "AtomicFile.h"
+#include "FileIdentity.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -111,13 +112,50 @@ TEST_P(TextFileRoundTrip, LoadSplitsInPlaceAndSaveWritesBackTheSameBytes)
     EXPECT_EQ(breaksOf(split), c.breaks);
     EXPECT_EQ(split.lineBreak, c.lineBreak);
 
-    save(path, loaded);
+    EXPECT_EQ(loaded.identity, identityOf(path));
+    EXPECT_EQ(split.identity, std::nullopt);
+
+    const FileIdentity saved = saveTextFile(path, loaded.lines.size(),
+        [&](std::size_t i) { return TextLine { lineOf(loaded, i), loaded.lines[i].lineBreak }; });
     EXPECT_EQ(readWholeFile(path), c.file);
+    EXPECT_EQ(saved, identityOf(path));
+    EXPECT_EQ(saved.hash, loaded.identity->hash);
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "doc.txt" });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextFileRoundTrip, testing::ValuesIn(kRoundTrips),
     [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+
+// The stamp says that something happened to the file, the hash whether its
+// bytes changed: a rewrite with the same bytes keeps the hash.
+TEST(FileIdentity, TheHashFollowsTheBytesAndTheStampEveryWrite)
+{
+    TempFolder folder;
+    const std::string path = folder / "doc.txt";
+    EXPECT_EQ(identityOf(path), std::nullopt);
+    EXPECT_EQ(stampOf(path), std::nullopt);
+    EXPECT_EQ(stampOf(folder.path()), std::nullopt);
+    writeBytes(path, "one\ntwo\n");
+    const std::optional<FileIdentity> first = identityOf(path);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->stamp, stampOf(path));
+    EXPECT_EQ(first->stamp.size, 8U);
+    EXPECT_EQ(first->hash, contentHash("one\ntwo\n"));
+
+    const timespec later[2] = { { 0, UTIME_OMIT }, { first->stamp.modifiedNs / 1'000'000'000 + 5, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    const std::optional<FileIdentity> touched = identityOf(path);
+    EXPECT_NE(touched->stamp, first->stamp);
+    EXPECT_EQ(touched->hash, first->hash);
+
+    writeBytes(path, "one\ntwo\r");
+    EXPECT_NE(identityOf(path)->hash, first->hash);
+
+    ContentHasher pieces;
+    for (const std::string_view piece : { "one", "\nt", "", "wo\n" })
+        pieces.Add(piece);
+    EXPECT_EQ(pieces.Hash(), first->hash);
+}
 
 // The array of lines is made once, at its final size: a count too high costs
 // memory, one too low a second array while the first is still there. The
