@@ -37,7 +37,7 @@ using namespace std::chrono_literals;
 // Sets an environment variable (none: unset) for the life of the object.
 class Environment {
 public:
-    Environment(const char* name, std::optional<std::string> value)
+    Environment(const char* name, const std::optional<std::string>& value)
         : name_(name)
     {
         if (const char* old = std::getenv(name))
@@ -76,13 +76,19 @@ auto servedWhile(Work work)
     return result.get();
 }
 
+sockaddr_un addressOf(const std::string& path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    return address;
+}
+
 // A socket bound at `path` (listening when `listening`), without Qt.
 int boundSocket(const std::string& path, bool listening)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    const sockaddr_un address = addressOf(path);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || (listening && ::listen(fd, 4) != 0))
         ADD_FAILURE() << because("binding a socket");
     return fd;
@@ -92,11 +98,9 @@ int boundSocket(const std::string& path, bool listening)
 std::string exchange(const std::string& path, const std::string& bytes)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    const sockaddr_un address = addressOf(path);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        const std::string refused = because("connect");
+        std::string refused = because("connect");
         ::close(fd);
         return refused;
     }
