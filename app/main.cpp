@@ -48,6 +48,7 @@ int main(int argc, char** argv)
     if (server)
         server->SetReceiver([&form = *mainForm](const std::vector<std::string>& handed) { openHandedOver(form, handed); });
     const int status = QApplication::exec();
+    // Ends the hand-overs, and removes the socket, before the main window goes.
     server.reset();
     return status;
 }
