@@ -39,11 +39,13 @@ DiskWatch::DiskWatch(QObject* parent)
 
 void DiskWatch::Watch(const std::string& path)
 {
-    if (const QStringList watched = watcher_->files() + watcher_->directories(); !watched.isEmpty())
-        watcher_->removePaths(watched);
-    path_ = path;
-    watchedFile_.reset();
-    last_.reset();
+    if (path != path_) {
+        if (const QStringList watched = watcher_->files() + watcher_->directories(); !watched.isEmpty())
+            watcher_->removePaths(watched);
+        path_ = path;
+        watchedFile_.reset();
+        last_.reset();
+    }
     rewatch();
 }
 

@@ -24,8 +24,8 @@ public:
     // A child of `parent`, watching nothing yet.
     explicit DiskWatch(QObject* parent);
 
-    // Watches `path` (nothing when empty) afresh: a rename over the file drops
-    // the system's watch, as saving often does.
+    // Watches `path` (nothing when empty), afresh when another file took its
+    // name: a rename over the file drops the system's watch, as saving often does.
     void Watch(const std::string& path);
 
     // The file beside `known`, the identity it had when last read or written

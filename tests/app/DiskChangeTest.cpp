@@ -176,4 +176,204 @@ TEST_F(DiskChangeTest, UnsavedTextIsKeptAndTheBarOffersReloadOrKeepMine)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(DiskChangeTest, ReloadTakesTheFileAsOpenWouldAndKeepMineLeavesTheTextForSaveToAskAbout)
+{
+    const std::string path = oldFile(QStringLiteral("bar.html"));
+    for (const QString& answer : { kReload, kKeepMine }) {
+        SCOPED_TRACE(answer.toStdString());
+        writeBytes(path, kOriginal);
+        TEditForm& document = open(path);
+        type(document, "mine ");
+        WatcherSpy spy(document);
+        writeBytes(path, "\nthird line", std::ios::app);
+        ASSERT_TRUE(spy.waitForSignal());
+        click(document, answer);
+
+        EXPECT_EQ(barText(document), QString());
+        const bool reloaded = answer == kReload;
+        EXPECT_EQ(textOf(document), reloaded ? "first line\nsecond line\nthird line" : "mine first line\nsecond line");
+        EXPECT_EQ(modified(document), !reloaded);
+        EXPECT_EQ(document.edit_hl->Model().UndoAvailable(), !reloaded);
+        EXPECT_EQ(notice(document), reloaded ? kReloaded : QString());
+        document.CloseAnswered();
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(DiskChangeTest, SaveOverAnotherProgramsChangeAsksAndOnlyYesWrites)
+{
+    const std::string path = oldFile(QStringLiteral("asked.html"));
+    TEditForm& document = open(path);
+    type(document, "mine ");
+    WatcherSpy spy(document);
+    writeBytes(path, "theirs");
+    ASSERT_TRUE(spy.waitForSignal());
+    click(document, kKeepMine);
+
+    dialogs.answerConfirm(ConfirmAnswer::No);
+    form->Save1Click();
+    EXPECT_EQ(readBytes(QString::fromStdString(path)), "theirs");
+    EXPECT_EQ(textOf(document), "mine first line\nsecond line");
+    EXPECT_TRUE(modified(document));
+
+    dialogs.answerConfirm(ConfirmAnswer::Yes);
+    form->Save1Click();
+    EXPECT_EQ(readBytes(QString::fromStdString(path)), "mine first line\nsecond line");
+    EXPECT_FALSE(modified(document));
+
+    const std::vector<ShownDialog> expected(2, ShownDialog { .kind = Shown::Question, .text = kOverwriteQuestion });
+    EXPECT_EQ(newlyShown(), expected);
+    form->Save1Click(); // the file is ours again
+    EXPECT_TRUE(newlyShown().empty());
+}
+
+TEST_F(DiskChangeTest, SaveAsToAnotherFileDoesNotAsk)
+{
+    const std::string path = oldFile(QStringLiteral("left.html"));
+    TEditForm& document = open(path);
+    type(document, "mine ");
+    WatcherSpy spy(document);
+    writeBytes(path, "theirs");
+    ASSERT_TRUE(spy.waitForSignal());
+    click(document, kKeepMine);
+
+    const QString other = pathOf(QStringLiteral("other.html"));
+    dialogs.answerFiles({ other }, 1);
+    form->SaveAs1Click();
+    EXPECT_EQ(readBytes(other), "mine first line\nsecond line");
+    EXPECT_EQ(readBytes(QString::fromStdString(path)), "theirs");
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, Shown::Save);
+}
+
+// Our own writes and renames are no change; the watch then follows the new file.
+TEST_F(DiskChangeTest, SavingIsNoChangeAndTheWatchFollowsAFileRenamedIntoPlace)
+{
+    const std::string path = oldFile(QStringLiteral("own.html"));
+    TEditForm& document = open(path);
+    type(document, "mine ");
+    {
+        WatcherSpy spy(document);
+        form->Save1Click();
+        ASSERT_TRUE(spy.waitForSignal());
+    }
+    EXPECT_EQ(barText(document), QString());
+    EXPECT_EQ(notice(document), QString());
+    EXPECT_FALSE(modified(document));
+
+    for (const std::string_view theirs : { "renamed into place", "and changed after" }) {
+        WatcherSpy spy(document);
+        if (theirs.starts_with("renamed"))
+            renameOver(path, theirs);
+        else
+            writeBytes(path, theirs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(document) == theirs; }, 5000)) << textOf(document);
+        EXPECT_FALSE(modified(document));
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// Watchers miss changes on network folders: activating the window and saving look again.
+TEST_F(DiskChangeTest, ActivatingOrSavingSeesAChangeTheWatcherMissed)
+{
+    const std::string plainPath = oldFile(QStringLiteral("plain.html"));
+    const std::string editedPath = oldFile(QStringLiteral("edited.html"));
+    TEditForm& plain = open(plainPath);
+    WatcherSpy(plain).blind();
+    TEditForm& edited = open(editedPath);
+    type(edited, "mine ");
+    WatcherSpy(edited).blind();
+    writeBytes(plainPath, "theirs");
+    writeBytes(editedPath, "theirs too");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(textOf(plain), kOriginal);
+
+    activate(plain);
+    EXPECT_EQ(textOf(plain), "theirs");
+    EXPECT_EQ(notice(plain), kReloaded);
+    EXPECT_EQ(barText(edited), QString());
+
+    dialogs.answerConfirm(ConfirmAnswer::No);
+    activate(edited);
+    form->Save1Click();
+    EXPECT_EQ(readBytes(QString::fromStdString(editedPath)), "theirs too");
+    EXPECT_EQ(barText(edited), kChangedUnderEdits);
+    const std::vector<ShownDialog> asked(1, ShownDialog { .kind = Shown::Question, .text = kOverwriteQuestion });
+    EXPECT_EQ(newlyShown(), asked);
+}
+
+TEST_F(DiskChangeTest, AFileThatComesBackAsItWasChangesNothingMore)
+{
+    const std::string path = oldFile(QStringLiteral("back.html"));
+    TEditForm& document = open(path);
+    WatcherSpy gone(document);
+    fs::rename(path, path + ".moved");
+    ASSERT_TRUE(gone.waitForSignal());
+    ASSERT_EQ(barText(document), kFileGone);
+    click(document, QStringLiteral("OK"));
+
+    WatcherSpy back(document);
+    fs::rename(path + ".moved", path);
+    ASSERT_TRUE(back.waitForSignal());
+    EXPECT_EQ(barText(document), QString());
+    EXPECT_EQ(fileChangedCalls, 1);
+    EXPECT_TRUE(modified(document));
+    form->Save1Click(); // no question: the file is the one the text came from
+    EXPECT_EQ(readBytes(QString::fromStdString(path)), kOriginal);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(DiskChangeTest, AReloadKeepsTheCaretAndTheViewWhereTheyFit)
+{
+    std::string lines;
+    for (int line = 1; line <= 200; ++line)
+        lines += "line " + std::to_string(line) + "\n";
+    // clang-format off
+    const struct {
+        int newLines;
+        int caretLine; // 1-based, after the reload
+        int topLine;   // 0-based, after the reload
+    } cases[] = {
+        {200, 120, 100},
+        {110, 110, 100},
+        {50, 50, 49},
+    };
+    // clang-format on
+    const std::string path = oldFile(QStringLiteral("long.html"), lines);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.newLines);
+        writeBytes(path, lines);
+        TEditForm& document = open(path);
+        EditorModel& model = document.edit_hl->Model();
+        model.SetCaret({ 119, 3 });
+        model.ScrollTo(100, 0);
+        WatcherSpy spy(document);
+        std::string shorter = lines.substr(0, lines.find("line " + std::to_string(c.newLines + 1) + "\n"));
+        writeBytes(path, shorter.replace(0, 1, "L"));
+        ASSERT_TRUE(spy.waitForSignal());
+        EXPECT_EQ(textOf(document).substr(0, 1), "L");
+        EXPECT_EQ(model.CaretLine(), c.caretLine);
+        EXPECT_EQ(model.TopLine(), c.topLine);
+        document.CloseAnswered();
+    }
+}
+
+TEST_F(DiskChangeTest, AReloadThatFailsSaysWhyAndKeepsTheText)
+{
+    const std::string path = oldFile(QStringLiteral("failing.html"));
+    TEditForm& document = open(path);
+    type(document, "mine ");
+    WatcherSpy spy(document);
+    writeBytes(path, "theirs");
+    ASSERT_TRUE(spy.waitForSignal());
+    spy.blind();
+    fs::remove(path);
+    click(document, kReload);
+
+    EXPECT_TRUE(barText(document).startsWith("Cannot open file " + QString::fromStdString(path))) << barText(document).toStdString();
+    EXPECT_EQ(textOf(document), "mine first line\nsecond line");
+    EXPECT_TRUE(modified(document));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 } // namespace
