@@ -200,6 +200,24 @@ TEST_F(DiskChangeTest, ReloadTakesTheFileAsOpenWouldAndKeepMineLeavesTheTextForS
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(DiskChangeTest, AChangeIsToldOnce)
+{
+    const std::string path = oldFile(QStringLiteral("once.html"));
+    TEditForm& document = open(path);
+    type(document, "mine ");
+    WatcherSpy changed(document);
+    writeBytes(path, "theirs");
+    ASSERT_TRUE(changed.waitForSignal());
+    click(document, kKeepMine);
+
+    WatcherSpy neighbour(document);
+    writeBytes(pathOf(QStringLiteral("neighbour.html")).toStdString(), "in the same folder");
+    ASSERT_TRUE(neighbour.waitForSignal());
+    activate(document);
+    EXPECT_EQ(barText(document), QString());
+    EXPECT_EQ(fileChangedCalls, 1);
+}
+
 TEST_F(DiskChangeTest, SaveOverAnotherProgramsChangeAsksAndOnlyYesWrites)
 {
     const std::string path = oldFile(QStringLiteral("asked.html"));
