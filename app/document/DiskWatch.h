@@ -51,5 +51,5 @@ private:
     QFileSystemWatcher* watcher_;
     std::string path_;
     std::optional<FileStamp> watchedFile_; // the file the system's watch is on
-    std::optional<Look> last_; // the last look at the file
+    std::optional<Look> last_;             // the last look at the file
 };

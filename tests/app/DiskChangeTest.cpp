@@ -95,7 +95,7 @@ protected:
     // A file last changed a day ago, so that any change now moves its time.
     std::string oldFile(const QString& name, std::string_view bytes = kOriginal)
     {
-        const std::string path = pathOf(name).toStdString();
+        std::string path = pathOf(name).toStdString();
         writeBytes(path, bytes);
         fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(24));
         return path;
