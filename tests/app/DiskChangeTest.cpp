@@ -109,6 +109,18 @@ protected:
         return document;
     }
 
+    // Unsaved text in a document whose file another program then changed.
+    TEditForm& changedUnderEdits(const std::string& path, std::string_view theirs = "theirs")
+    {
+        TEditForm& document = open(path);
+        type(document, "mine ");
+        WatcherSpy spy(document);
+        writeBytes(path, theirs);
+        EXPECT_TRUE(spy.waitForSignal());
+        EXPECT_EQ(barText(document), kChangedUnderEdits);
+        return document;
+    }
+
     static QString notice(const TEditForm& document) { return document.StatusBar->currentMessage(); }
     static bool modified(const TEditForm& document) { return document.edit_hl->Model().DirtyFlag(); }
     static QString barText(const TEditForm& document)
@@ -182,16 +194,12 @@ TEST_F(DiskChangeTest, ReloadTakesTheFileAsOpenWouldAndKeepMineLeavesTheTextForS
     for (const QString& answer : { kReload, kKeepMine }) {
         SCOPED_TRACE(answer.toStdString());
         writeBytes(path, kOriginal);
-        TEditForm& document = open(path);
-        type(document, "mine ");
-        WatcherSpy spy(document);
-        writeBytes(path, "\nthird line", std::ios::app);
-        ASSERT_TRUE(spy.waitForSignal());
+        TEditForm& document = changedUnderEdits(path);
         click(document, answer);
 
         EXPECT_EQ(barText(document), QString());
         const bool reloaded = answer == kReload;
-        EXPECT_EQ(textOf(document), reloaded ? "first line\nsecond line\nthird line" : "mine first line\nsecond line");
+        EXPECT_EQ(textOf(document), reloaded ? "theirs" : "mine first line\nsecond line");
         EXPECT_EQ(modified(document), !reloaded);
         EXPECT_EQ(document.edit_hl->Model().UndoAvailable(), !reloaded);
         EXPECT_EQ(notice(document), reloaded ? kReloaded : QString());
@@ -203,11 +211,7 @@ TEST_F(DiskChangeTest, ReloadTakesTheFileAsOpenWouldAndKeepMineLeavesTheTextForS
 TEST_F(DiskChangeTest, AChangeIsToldOnce)
 {
     const std::string path = oldFile(QStringLiteral("once.html"));
-    TEditForm& document = open(path);
-    type(document, "mine ");
-    WatcherSpy changed(document);
-    writeBytes(path, "theirs");
-    ASSERT_TRUE(changed.waitForSignal());
+    TEditForm& document = changedUnderEdits(path);
     click(document, kKeepMine);
 
     WatcherSpy neighbour(document);
@@ -221,11 +225,7 @@ TEST_F(DiskChangeTest, AChangeIsToldOnce)
 TEST_F(DiskChangeTest, SaveOverAnotherProgramsChangeAsksAndOnlyYesWrites)
 {
     const std::string path = oldFile(QStringLiteral("asked.html"));
-    TEditForm& document = open(path);
-    type(document, "mine ");
-    WatcherSpy spy(document);
-    writeBytes(path, "theirs");
-    ASSERT_TRUE(spy.waitForSignal());
+    TEditForm& document = changedUnderEdits(path);
     click(document, kKeepMine);
 
     dialogs.answerConfirm(ConfirmAnswer::No);
@@ -248,11 +248,7 @@ TEST_F(DiskChangeTest, SaveOverAnotherProgramsChangeAsksAndOnlyYesWrites)
 TEST_F(DiskChangeTest, SaveAsToAnotherFileDoesNotAsk)
 {
     const std::string path = oldFile(QStringLiteral("left.html"));
-    TEditForm& document = open(path);
-    type(document, "mine ");
-    WatcherSpy spy(document);
-    writeBytes(path, "theirs");
-    ASSERT_TRUE(spy.waitForSignal());
+    TEditForm& document = changedUnderEdits(path);
     click(document, kKeepMine);
 
     const QString other = pathOf(QStringLiteral("other.html"));
@@ -379,12 +375,8 @@ TEST_F(DiskChangeTest, AReloadKeepsTheCaretAndTheViewWhereTheyFit)
 TEST_F(DiskChangeTest, AReloadThatFailsSaysWhyAndKeepsTheText)
 {
     const std::string path = oldFile(QStringLiteral("failing.html"));
-    TEditForm& document = open(path);
-    type(document, "mine ");
-    WatcherSpy spy(document);
-    writeBytes(path, "theirs");
-    ASSERT_TRUE(spy.waitForSignal());
-    spy.blind();
+    TEditForm& document = changedUnderEdits(path);
+    WatcherSpy(document).blind();
     fs::remove(path);
     click(document, kReload);
 
