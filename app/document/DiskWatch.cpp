@@ -9,8 +9,8 @@ namespace {
 
 QString watchedName(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
-// Makes sure `path` is watched, and watched afresh when it names another file
-// than `watched` (the watch follows a file, not its name).
+// Makes sure `path` is watched; `renewed` watches it afresh, as when another
+// file took its name (the system's watch follows a file, not its name).
 void keepWatching(QFileSystemWatcher& watcher, const QString& path, bool renewed)
 {
     const bool listed = watcher.files().contains(path) || watcher.directories().contains(path);
