@@ -172,6 +172,8 @@ void TMainForm::preselectSaveDialog(const TEditForm& document)
 // A failed write is shown and leaves the caption and the modified flag alone.
 bool TMainForm::writeDocument(TEditForm& document, const std::string& path)
 {
+    if (path == document.FilePath() && !document.MayOverwriteFile())
+        return false;
     try {
         document.edit_hl->Model().SaveToFile(path);
     } catch (const FileError& error) {

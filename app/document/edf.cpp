@@ -1,7 +1,10 @@
 #include "edf.h"
 
+#include "AtomicFile.h"
+#include "ChangeBar.h"
 #include "CustomEditor.h"
 #include "Dialogs.h"
+#include "DiskWatch.h"
 #include "DocumentHost.h"
 #include "EncodingName.h"
 #include "Fonts.h"
@@ -30,6 +33,15 @@ constexpr int kNoticeMilliseconds = 5000;
 constexpr int kStatusBarHeight = 19;
 constexpr int kMaxUndo = 150;
 constexpr int kFontPixels = 13;
+
+const QString kReloaded = QStringLiteral("Reloaded: the file was changed by another program.");
+const QString kChangedUnderEdits = QStringLiteral("The file was changed by another program.");
+const QString kReload = QStringLiteral("Reload (your changes are lost)");
+const QString kKeepMine = QStringLiteral("Keep mine");
+const QString kFileGone = QStringLiteral("The file was deleted or moved away by another program. The text is kept; "
+                                         "save it to write the file again.");
+const QString kUnderstood = QStringLiteral("OK");
+const QString kOverwriteQuestion = QStringLiteral("The file was changed by another program. Overwrite it?");
 
 QString closeQuestion(const QString& caption)
 {
@@ -140,6 +152,11 @@ TEditForm::TEditForm(DocumentHost& host)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    FileChangeBar = new ChangeBar(client);
+    layout->addWidget(FileChangeBar);
+    diskWatch_ = new DiskWatch(this);
+    diskWatch_->OnSignal = [this] { checkDisk(); };
+
     edit_hl = new TCustomEditor(client);
     edit_hl->setFont(fixedPitchFont(kFontPixels));
     EditorModel& model = edit_hl->Model();
@@ -178,6 +195,8 @@ void TEditForm::SetFilePath(const std::string& path)
 {
     filePath_ = path;
     SetCaption(path.empty() ? kUntitled : shownPathOf(path));
+    diskWatch_->Watch(path);
+    FileChangeBar->hide(); // it told of the file the window had before, or before it was written
 }
 
 void TEditForm::sizePanels()
@@ -225,6 +244,57 @@ void TEditForm::FormActivate()
 {
     host_.CheckLanguage(host_.LanguageOf(edit_hl->Model().HighLighter()));
     edit_hlChange();
+    checkDisk(); // watchers miss changes on network folders
+}
+
+// Unsaved text is never replaced unasked; a document without changes follows its file.
+void TEditForm::checkDisk()
+{
+    const std::optional<DiskState> state = diskWatch_->NewState(edit_hl->Model().DiskIdentity());
+    if (state == DiskState::Missing) {
+        fileLeft(kFileGone);
+    } else if (state == DiskState::Changed && !edit_hl->Model().DirtyFlag()) {
+        reloadFromDisk();
+    } else if (state == DiskState::Changed) {
+        FileChangeBar->Offer(kChangedUnderEdits, { { kReload, [this] { reloadFromDisk(); } }, { kKeepMine, {} } });
+        if (OnFileChanged)
+            OnFileChanged();
+    }
+}
+
+// As Open loads it (history and bookmarks go), the caret and the view kept where they fit.
+void TEditForm::reloadFromDisk()
+{
+    EditorModel& model = edit_hl->Model();
+    const TextPos caret = model.Caret();
+    const int topLine = model.TopLine();
+    const Column leftColumn = model.LeftColumn();
+    try {
+        model.LoadFromFile(filePath_);
+    } catch (const FileError& error) {
+        fileLeft(QString::fromStdString(error.what()));
+        return;
+    }
+    model.SetDirtyFlag(false);
+    model.SetCaret(caret);
+    model.ScrollTo(topLine, leftColumn);
+    edit_hlChange();
+    showNotice(kReloaded);
+}
+
+// The text stays, modified, so that closing asks before it goes.
+void TEditForm::fileLeft(const QString& why)
+{
+    edit_hl->Model().SetDirtyFlag(true);
+    edit_hlChange();
+    FileChangeBar->Offer(why, { { kUnderstood, {} } });
+    if (OnFileChanged)
+        OnFileChanged();
+}
+
+bool TEditForm::MayOverwriteFile()
+{
+    return diskWatch_->StateNow(edit_hl->Model().DiskIdentity()) != DiskState::Changed || dialogService().Ask(kOverwriteQuestion);
 }
 
 // Yes must end in a written file: a cancelled save dialog or a failed write

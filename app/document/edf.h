@@ -6,8 +6,11 @@
 #include <QMdiSubWindow>
 
 #include <array>
+#include <functional>
 #include <string>
 
+class ChangeBar;
+class DiskWatch;
 class DocumentHost;
 class QLabel;
 class QStatusBar;
@@ -29,7 +32,14 @@ public:
     // False while the caption names a file whose open failed: the window does
     // not hold that file's text, so saving must ask before it writes there.
     bool FileRead = true;
+    // Whether Save may write over the file: asks when another program changed
+    // it since this window read or wrote it.
+    bool MayOverwriteFile();
+    // The file changed or went away under unsaved text: the text no longer
+    // rests on any file. Empty by default.
+    std::function<void()> OnFileChanged;
 
+    ChangeBar* FileChangeBar;
     TCustomEditor* edit_hl;
     QStatusBar* StatusBar;
     std::array<QLabel*, 5> Panels;
@@ -51,8 +61,12 @@ private:
     void showCaret();
     void showEncoding();
     void showNotice(const QString& notice);
+    void checkDisk();
+    void reloadFromDisk();
+    void fileLeft(const QString& why);
 
     DocumentHost& host_;
     std::string filePath_;
     bool answered_ = false;
+    DiskWatch* diskWatch_;
 };

@@ -34,6 +34,8 @@ public:
     virtual void ShowMessage(const QString& text) = 0;
     // Closing the box counts as Cancel.
     virtual ConfirmAnswer Confirm(const QString& text) = 0;
+    // Yes and No alone; closing the box counts as No.
+    virtual bool Ask(const QString& text) = 0;
     // The standard error box.
     virtual void ShowError(const QString& text) = 0;
     // An error box (error icon, OK) under a caption of its own.

@@ -23,10 +23,11 @@ struct BoxLook {
 
 // In the order of BoxKind.
 // clang-format off
-const std::array<BoxLook, 3> kBoxLooks{{
+const std::array<BoxLook, 4> kBoxLooks{{
     {QMessageBox::Information, kProgramCaption, QMessageBox::Ok, QMessageBox::Ok},
     {QMessageBox::Question, kConfirmCaption, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel},
     {QMessageBox::Critical, kProgramCaption, QMessageBox::Ok, QMessageBox::Ok},
+    {QMessageBox::Question, kConfirmCaption, QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
 }};
 // clang-format on
 
@@ -120,6 +121,11 @@ void QtDialogService::ShowMessage(const QString& text)
 ConfirmAnswer QtDialogService::Confirm(const QString& text)
 {
     return confirmAnswer(showBox(BoxKind::Confirm, text));
+}
+
+bool QtDialogService::Ask(const QString& text)
+{
+    return showBox(BoxKind::Question, text) == QMessageBox::Yes;
 }
 
 void QtDialogService::ShowError(const QString& text)

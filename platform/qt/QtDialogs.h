@@ -14,6 +14,7 @@ class QtDialogService final : public DialogService {
 public:
     void ShowMessage(const QString& text) override;
     ConfirmAnswer Confirm(const QString& text) override;
+    bool Ask(const QString& text) override;
     void ShowError(const QString& text) override;
     void ShowErrorBox(const QString& caption, const QString& text) override;
     void Beep() override;
@@ -25,7 +26,8 @@ public:
 enum class BoxKind {
     Message,
     Confirm,
-    Error
+    Error,
+    Question
 };
 
 // The window a box is shown over and centred on: the active modal dialog, else

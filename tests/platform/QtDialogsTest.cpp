@@ -26,6 +26,7 @@ const BoxCase kBoxCases[] = {
     {BoxKind::Message, "Tintpad", QMessageBox::Information, QMessageBox::Ok},
     {BoxKind::Confirm, "Confirm", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
     {BoxKind::Error, "Tintpad", QMessageBox::Critical, QMessageBox::Ok},
+    {BoxKind::Question, "Confirm", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
 };
 // clang-format on
 
@@ -64,6 +65,14 @@ TEST(QtDialogs, ConfirmationAnswersByButtonAndClosingCancels)
     closed->show();
     closed->close();
     EXPECT_EQ(confirmAnswer(closed->result()), ConfirmAnswer::Cancel);
+}
+
+TEST(QtDialogs, ClosingAYesOrNoQuestionAnswersNo)
+{
+    const auto closed = makeMessageBox(BoxKind::Question, QStringLiteral("Overwrite it?"), nullptr);
+    closed->show();
+    closed->close();
+    EXPECT_EQ(closed->result(), QMessageBox::No);
 }
 
 // A box belongs to the window it concerns: the active one, or the program's

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 7> kShownNames { "message", "confirm", "error", "beep", "open", "save", "print" };
+constexpr std::array<const char*, 8> kShownNames { "message", "confirm", "question", "error", "beep", "open", "save", "print" };
 
 const char* nameOf(Shown kind)
 {
@@ -89,6 +89,12 @@ ConfirmAnswer ScriptedDialogs::Confirm(const QString& text)
 {
     shown_.push_back({ .kind = Shown::Confirm, .text = text });
     return next(confirms_, shown_.back()).value_or(ConfirmAnswer::Cancel);
+}
+
+bool ScriptedDialogs::Ask(const QString& text)
+{
+    shown_.push_back({ .kind = Shown::Question, .text = text });
+    return next(confirms_, shown_.back()) == ConfirmAnswer::Yes;
 }
 
 void ScriptedDialogs::ShowError(const QString& text)

@@ -16,6 +16,7 @@
 enum class Shown {
     Message,
     Confirm,
+    Question,
     Error,
     Beep,
     Open,
@@ -56,6 +57,7 @@ public:
 
     void ShowMessage(const QString& text) override;
     ConfirmAnswer Confirm(const QString& text) override;
+    bool Ask(const QString& text) override; // answered Yes or No by answerConfirm
     void ShowError(const QString& text) override;
     void ShowErrorBox(const QString& caption, const QString& text) override;
     void Beep() override;
