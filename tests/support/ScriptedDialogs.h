@@ -18,6 +18,7 @@ enum class Shown {
     Confirm,
     Error,
     Beep,
+    Recovery,
     Open,
     Save,
     Print
@@ -31,6 +32,7 @@ struct ShownDialog {
     int filterIndex = 0;   // file dialogs, as preset
     QString defaultExt {}; // file dialogs, as preset
     QString fileName {};   // file dialogs, as preset
+    std::vector<RecoverableDocument> documents {}; // the recovery offer
 
     bool operator==(const ShownDialog&) const = default;
 };
@@ -51,6 +53,7 @@ public:
     // Accepts with `copies`, the printer writing PDF into `pdfPath`.
     void answerPrint(int copies, const QString& pdfPath);
     void cancelPrint();
+    void answerRecovery(RecoveryAnswer answer);
 
     const std::vector<ShownDialog>& shown() const { return shown_; }
 
@@ -59,6 +62,7 @@ public:
     void ShowError(const QString& text) override;
     void ShowErrorBox(const QString& caption, const QString& text) override;
     void Beep() override;
+    RecoveryAnswer OfferRecovery(const std::vector<RecoverableDocument>& documents) override;
     std::optional<FileChoice> ExecuteOpen(QWidget* parent, const TOpenDialog& dialog) override;
     std::optional<FileChoice> ExecuteSave(QWidget* parent, const TSaveDialog& dialog) override;
     std::optional<int> ExecutePrint(QWidget* parent, const TPrintDialog& dialog, QPrinter& printer) override;
@@ -75,4 +79,5 @@ private:
     std::deque<ConfirmAnswer> confirms_;
     std::deque<std::optional<FileChoice>> files_;
     std::deque<std::optional<PrintAnswer>> prints_;
+    std::deque<RecoveryAnswer> recoveries_;
 };
