@@ -122,12 +122,30 @@ std::string EditorModel::Text() const
 
 void EditorModel::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines)
 {
+    adopt(std::move(storage), std::move(lines), [] {});
+}
+
+void EditorModel::AdoptText(LoadedText text)
+{
+    adopt(std::move(text.bytes), std::move(text.lines), [&] {
+        lineBreak_ = text.lineBreak;
+        encoding_ = text.encoding;
+        byteOrderMark_ = text.byteOrderMark;
+        diskIdentity_ = text.identity;
+    });
+}
+
+void EditorModel::adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines, ActionRef takeOver)
+{
     perform(
         [&] {
             lines_.Adopt(std::move(storage), std::move(lines));
+            takeOver();
             startOver();
         },
         nullptr);
+    if (observer_)
+        observer_->Reset();
 }
 
 // A new text: no history, no bookmarks, the caret at 1:1 and the view at the start.
@@ -198,6 +216,8 @@ void EditorModel::ClearWhole()
         startOver();
         changed_ = true; // the widget refreshes, though nothing was recorded
     });
+    if (observer_)
+        observer_->Reset();
 }
 
 void EditorModel::SetOptions(unsigned options)
