@@ -5,10 +5,14 @@
 
 #include <QMdiSubWindow>
 
+#include "Journal.h"
+
 #include <array>
+#include <memory>
 #include <string>
 
 class DocumentHost;
+class DocumentJournal;
 class QLabel;
 class QStatusBar;
 class TCustomEditor;
@@ -42,6 +46,15 @@ public:
     // Closes without asking: the close query has been answered already.
     void CloseAnswered();
 
+    // The text is its file's now, just loaded or saved: there are no unsaved
+    // changes to keep for recovery.
+    void TextMatchesFile();
+    // Keeps the unsaved changes for recovery while the window is open (a closed
+    // window has none).
+    DocumentJournal& Journal() const { return *journal_; }
+    // Tells the user that the unsaved changes are kept no more, and why.
+    void JournalGivenUp(const std::string& reason);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -51,8 +64,12 @@ private:
     void showCaret();
     void showEncoding();
     void showNotice(const QString& notice);
+    JournalFacts journalFacts() const;
+    void noteJournalFacts();
 
     DocumentHost& host_;
     std::string filePath_;
     bool answered_ = false;
+    std::unique_ptr<DocumentJournal> journal_;
+    JournalFacts journaledFacts_; // as the journal was last told them
 };
