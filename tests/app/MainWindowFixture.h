@@ -120,6 +120,11 @@ protected:
     void createForm()
     {
         form = std::make_unique<TMainForm>();
+        showForm();
+    }
+
+    void showForm()
+    {
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
