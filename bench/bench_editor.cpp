@@ -3,12 +3,14 @@
 //   LoadAndStates     load from file and compute the range state of every line
 //   TypeCharLine1     type a character on line 1 that changes no range state
 //   TypeWideCharLine1 the same with a wide character of three UTF-8 bytes
+//   TypeCharLine1Journaled  TypeCharLine1 with the document's recovery journal attached
 //   TypeCommentLine1  type "/*" on line 1, after which every state changes
 //   UndoReplaceAll    undo one step of 10,000 replacements
 //   DeleteAllThenUndo select all, delete, undo: the memory each step adds
 // Usage: bench_editor [CORPUS_DIR] [benchmark flags].
 
 #include "BenchFiles.h"
+#include "DocumentJournal.h"
 #include "EditorModel.h"
 #include "JavaSyn.h"
 #include "TextSearch.h"
@@ -60,6 +62,28 @@ void TypeCharLine1(benchmark::State& state, char32_t typed)
         loaded.model.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
         state.ResumeTiming();
     }
+}
+
+// Each key adds its record to the journal's buffer in memory; the writer
+// thread takes the buffer every half second.
+void TypeCharLine1Journaled(benchmark::State& state)
+{
+    const std::string folder = makeScratchFolder();
+    {
+        JournalStore store(folder);
+        LoadedModel loaded;
+        DocumentJournal journal(store, loaded.model, [] { return JournalFacts { .path = bigFile, .base = {}, .encoding = Encoding::Utf8, .language = 0, .caret = {}, .changedNs = 0 }; });
+        loaded.model.TypeChar('x'); // the first change after a load starts the journal
+        loaded.model.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
+        for (auto _ : state) {
+            loaded.model.TypeChar('x');
+            state.PauseTiming();
+            loaded.model.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
+            state.ResumeTiming();
+        }
+        journal.Drop();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // The cost of a change after which every range state differs: as much as
@@ -160,6 +184,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("LoadAndStates", LoadAndStates)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("TypeCharLine1", TypeCharLine1, U'x')->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("TypeWideCharLine1", TypeCharLine1, U'\u65E5')->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TypeCharLine1Journaled", TypeCharLine1Journaled)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RescanEveryLine", RescanEveryLine)->Unit(benchmark::kMillisecond)->Iterations(4);
     benchmark::RegisterBenchmark("TypeCommentLine1", TypeCommentLine1)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("UndoReplaceAll", UndoReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -125,9 +125,11 @@ void DocumentJournal::Replaced(TextPos from, TextPos to, std::string_view exact,
 
 void DocumentJournal::compactWhenOutgrown()
 {
-    const std::uint64_t text = textBytes(model_.Lines(), logBytes_);
+    // Counted up to twice the changes, so that the next look comes only after
+    // they have grown by as much as this one walked.
+    const std::uint64_t text = textBytes(model_.Lines(), 2 * logBytes_);
     if (logBytes_ <= text) {
-        compactAt_ = std::max(kLeastCompaction, text);
+        compactAt_ = std::min(text, 2 * logBytes_);
         return;
     }
     try {

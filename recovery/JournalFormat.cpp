@@ -186,6 +186,10 @@ void appendFacts(std::string& out, const JournalFacts& facts)
 
 void appendSnapshot(std::string& out, const LineBuffer& lines, bool byteOrderMark, LineBreak newLines)
 {
+    std::size_t size = kFrameHead + 1 + kUtf8ByteOrderMark.size() + kFrameTail;
+    for (int i = 0; i < lines.Count(); ++i)
+        size += lines.Line(i).size() + 2;
+    out.reserve(out.size() + size); // one allocation, however large the text
     appendRecord(out, RecordKind::Snapshot, [&](std::string& o) {
         put(o, newLines);
         if (byteOrderMark)
