@@ -4,8 +4,8 @@
 #include "CustomEditor.h"
 #include "DocumentHost.h"
 #include "HtmlSyn.h"
-#include "JournalStore.h"
 #include "JavaSyn.h"
+#include "JournalStore.h"
 #include "ScriptedDialogs.h"
 #include "edf.h"
 

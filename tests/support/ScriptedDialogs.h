@@ -32,7 +32,8 @@ struct ShownDialog {
     int filterIndex = 0;   // file dialogs, as preset
     QString defaultExt {}; // file dialogs, as preset
     QString fileName {};   // file dialogs, as preset
-    std::vector<RecoverableDocument> documents {}; // the recovery offer
+    // The recovery offer's rows.
+    std::vector<RecoverableDocument> documents {};
 
     bool operator==(const ShownDialog&) const = default;
 };
