@@ -84,6 +84,7 @@ void offerRecovery(TMainForm& mainForm)
     if (recoverable.empty())
         return;
     std::vector<RecoverableDocument> rows;
+    rows.reserve(recoverable.size());
     for (const Recoverable& entry : recoverable)
         rows.push_back(rowOf(entry));
     switch (dialogService().OfferRecovery(rows)) {
