@@ -55,6 +55,13 @@ protected:
         form = startTintpad(QStringList());
     }
 
+    // As start(), the recovery offer answered so.
+    void startAnswering(RecoveryAnswer answer)
+    {
+        dialogs.answerRecovery(answer);
+        start();
+    }
+
     // The program's end after Exit: the windows go without a question.
     void end()
     {
@@ -138,8 +145,7 @@ TEST_F(HotExitTest, ExitAndTheSessionsEndKeepEveryDocumentAsTheNextStartRecovers
         EXPECT_TRUE(newlyShown().empty()) << "no question";
         end();
 
-        dialogs.answerRecovery(RecoveryAnswer::Recover);
-        start();
+        startAnswering(RecoveryAnswer::Recover);
         const std::vector<ShownDialog> shown = newlyShown();
         ASSERT_EQ(shown.size(), 1u);
         ASSERT_EQ(shown[0].kind, Shown::Recovery);
@@ -161,15 +167,13 @@ TEST_F(HotExitTest, LaterKeepsTheJournalsForTheNextStartAndDiscardRemovesThem)
     type(newDocument(), "kept");
     end();
 
-    dialogs.answerRecovery(RecoveryAnswer::Later);
-    start();
+    startAnswering(RecoveryAnswer::Later);
     EXPECT_EQ(offeredCaptions(), QStringList { "Untitled" });
     EXPECT_TRUE(form->Documents().empty());
     EXPECT_EQ(journalsIn(state.Recovery()).size(), 1u);
     end();
 
-    dialogs.answerRecovery(RecoveryAnswer::Discard);
-    start();
+    startAnswering(RecoveryAnswer::Discard);
     EXPECT_EQ(offeredCaptions(), QStringList { "Untitled" });
     EXPECT_TRUE(form->Documents().empty());
     EXPECT_TRUE(journalsIn(state.Recovery()).empty());
@@ -184,15 +188,13 @@ TEST_F(HotExitTest, ARecoveredDocumentKeepsItsLaterChangesUntilItIsSaved)
 {
     type(newDocument(), "first");
     end();
-    dialogs.answerRecovery(RecoveryAnswer::Recover);
-    start();
+    startAnswering(RecoveryAnswer::Recover);
     ASSERT_EQ(offeredCaptions(), QStringList { "Untitled" });
     TEditForm& recovered = *form->ActiveDocument();
     type(recovered, " second");
     end();
 
-    dialogs.answerRecovery(RecoveryAnswer::Recover);
-    start();
+    startAnswering(RecoveryAnswer::Recover);
     ASSERT_EQ(offeredCaptions(), QStringList { "Untitled" });
     ASSERT_EQ(form->Documents().size(), 1u);
     EXPECT_EQ(textOf(*form->ActiveDocument()), "first second");
@@ -232,8 +234,7 @@ TEST_F(HotExitTest, OnlyTheChangesLeftOpenAtExitAreOffered)
     ASSERT_EQ(form->Documents().size(), 2u);
     end();
 
-    dialogs.answerRecovery(RecoveryAnswer::Recover);
-    start();
+    startAnswering(RecoveryAnswer::Recover);
     EXPECT_EQ(offeredCaptions(), QStringList { "Untitled" });
 
     // Closing the main window with No for it drops it too.
@@ -255,8 +256,7 @@ TEST_F(HotExitTest, JournalsThatCannotBeReadAreKeptAsideAndSaidOnceAndTheOthersO
     ASSERT_TRUE(QFile::copy(pathOf("torn"), torn));
     QFile(empty).open(QIODevice::WriteOnly);
 
-    dialogs.answerRecovery(RecoveryAnswer::Later);
-    start();
+    startAnswering(RecoveryAnswer::Later);
     const std::vector<ShownDialog> shown = newlyShown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].kind, Shown::Error);
@@ -270,8 +270,7 @@ TEST_F(HotExitTest, JournalsThatCannotBeReadAreKeptAsideAndSaidOnceAndTheOthersO
     EXPECT_FALSE(QFile::exists(torn));
     end();
 
-    dialogs.answerRecovery(RecoveryAnswer::Later);
-    start();
+    startAnswering(RecoveryAnswer::Later);
     EXPECT_EQ(offeredCaptions(), QStringList { "Untitled" }); // and no message again
 }
 
@@ -286,8 +285,7 @@ TEST_F(HotExitTest, ARecoveredDocumentWhoseFileChangedSinceSaysSo)
     end();
     writeFile("page.html", "<p>theirs</p>");
 
-    dialogs.answerRecovery(RecoveryAnswer::Recover);
-    start();
+    startAnswering(RecoveryAnswer::Recover);
     const std::vector<ShownDialog> shown = newlyShown();
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_EQ(shown[0].documents.size(), 1u);
