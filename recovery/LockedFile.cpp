@@ -38,8 +38,8 @@ LockedFile lockExisting(const std::string& path)
         return {};
     // Its holder may have renamed a new version over it, or removed it, and
     // let go of it since we opened it: then we hold a file nobody finds.
-    struct stat held {};
-    struct stat named {};
+    struct stat held { };
+    struct stat named { };
     if (::fstat(file.Fd(), &held) != 0 || ::stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev)
         return {};
     return file;

@@ -1,9 +1,9 @@
 // What a model tells its observer is enough to follow its text: replaying
 // every change on a copy of the text gives the model's bytes after any edit.
 
+#include "TextObserver.h"
 #include "JournalTesting.h"
 #include "TextEdit.h"
-#include "TextObserver.h"
 
 #include <gtest/gtest.h>
 
