@@ -28,7 +28,8 @@ public:
     static constexpr std::uint64_t kLeastCompaction = 256 << 10;
 
     // `facts` gives the path, the encoding and the language; the journal
-    // keeps the base, the caret and the time itself. Observes `model` until it goes.
+    // keeps the base, the caret and the time itself. Observes `model` until it
+    // goes; its text is taken to be its DiskIdentity() file's (or Untitled).
     DocumentJournal(JournalStore& store, EditorModel& model, std::function<JournalFacts()> facts);
     // Stops observing; the file stays with every record handed over (hot exit keeps it).
     ~DocumentJournal();

@@ -59,6 +59,9 @@ LockedFile createLocked(const std::string& path)
 std::string readAll(const LockedFile& file)
 {
     std::string bytes;
+    struct stat st { };
+    if (::fstat(file.Fd(), &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[65536];
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(file.Fd(), chunk, sizeof chunk, at);

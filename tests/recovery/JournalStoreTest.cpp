@@ -275,4 +275,16 @@ TEST(JournalStore, AFailedWriteGivesTheJournalUpOnceAndLeavesTheDocument)
     EXPECT_EQ(outcome, "The recovery journal cannot be written: File too large.|1|1|0|1|1");
 }
 
+TEST(JournalStore, WithoutAFolderEveryJournalIsGivenUp)
+{
+    JournalStore store({}); // as when the recovery folder cannot be made
+    int givenUp = 0;
+    store.OnGivenUp = [&](DocumentJournal&, const std::string&) { ++givenUp; };
+    Document doc(store);
+    doc.model.TypeChar(U'a');
+    store.SyncAll();
+    EXPECT_TRUE(doc.journal->GivenUp());
+    EXPECT_EQ(givenUp, 1);
+}
+
 } // namespace
