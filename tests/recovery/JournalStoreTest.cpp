@@ -129,6 +129,24 @@ TEST(JournalStore, RecordsWaitForTheirBatchAndTheStoresEndWritesThem)
     EXPECT_EQ(text.facts.language, 6);
 }
 
+TEST(JournalStore, AnOperationsChangesReachTheFileTogether)
+{
+    TempFolder folder;
+    JournalStore store(folder.path(), kNever);
+    Document doc(store);
+    doc.model.TypeChar(U'a');
+    store.SyncAll();
+    const auto replaces = [&] { return readJournal(readWholeFile(filesEndingIn(folder.path(), ".tpjournal").at(0))).replaces.size(); };
+    // As the model tells of a paste over a selection: the removal, then the insertion.
+    doc.journal->Replaced({ 0, 0 }, { 0, 1 }, "", LineBreak::Lf);
+    store.SyncAll();
+    EXPECT_EQ(replaces(), 0u);
+    doc.journal->Replaced({ 0, 0 }, { 0, 0 }, "b", LineBreak::Lf);
+    doc.journal->Committed();
+    store.SyncAll();
+    EXPECT_EQ(replaces(), 2u);
+}
+
 TEST(JournalStore, AWholeNewTextStartsTheJournalAgain)
 {
     TempFolder folder;
