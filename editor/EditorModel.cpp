@@ -13,6 +13,23 @@ namespace {
 constexpr const char* kLineTooLong = "A line cannot be longer than 2147483647 bytes: the text was not changed.";
 static_assert(kMaxLineBytes == 2147483647, "kLineTooLong names the limit");
 
+// Tells the observer that an operation is over, however it ends: after what a
+// failure took back too.
+struct Committing {
+    TextObserver* observer;
+    explicit Committing(TextObserver* to)
+        : observer(to)
+    {
+    }
+    Committing(const Committing&) = delete;
+    Committing& operator=(const Committing&) = delete;
+    ~Committing()
+    {
+        if (observer)
+            observer->Committed();
+    }
+};
+
 } // namespace
 
 EditorModel::EditorModel() = default;
@@ -26,6 +43,7 @@ EditorModel::~EditorModel()
 void EditorModel::perform(ActionRef action, const char* outOfMemory)
 {
     const Status before = status();
+    const Committing committing { depth_ == 0 ? observer_ : nullptr };
     std::optional<Snapshot> saved;
     if (depth_ == 0 && outOfMemory)
         saved = snapshot();

@@ -16,6 +16,11 @@ public:
     // the text after. Called on every path that changes the text, undo, redo
     // and the taking back of a failed operation included.
     virtual void Replaced(TextPos from, TextPos to, std::string_view exact, LineBreak lastBreak) noexcept = 0;
+    // The changes since the last call make one operation of the model's (a
+    // replace all, a paste over a selection): the texts between them were
+    // never the user's. Called after every operation, whether it changed the
+    // text or not, failed ones too.
+    virtual void Committed() noexcept = 0;
     // The whole text was replaced (a load, SetText, ClearWhole); called once
     // the model has taken the new text with its break, encoding and identity.
     virtual void Reset() noexcept = 0;

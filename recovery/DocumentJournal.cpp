@@ -5,6 +5,7 @@
 #include "TextEdit.h"
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -85,6 +86,7 @@ void DocumentJournal::startOver(bool withSnapshot)
     std::string records = factsRecord();
     if (withSnapshot)
         appendSnapshot(records, model_.Lines(), model_.HasByteOrderMark(), model_.LineBreakKind());
+    open_.clear(); // what the snapshot holds, or what came before the new journal
     snapshotKept_ = withSnapshot;
     logBytes_ = 0;
     compactAt_ = std::max(kLeastCompaction, withSnapshot ? records.size() : textBytes(model_.Lines(), kLeastCompaction));
@@ -95,30 +97,54 @@ void DocumentJournal::startOver(bool withSnapshot)
     });
 }
 
+void DocumentJournal::failed() noexcept
+{
+    open_.clear();
+    hand([](JournalStore::Channel& channel) { channel.work.failure = kNoMemory; });
+}
+
 void DocumentJournal::Replaced(TextPos from, TextPos to, std::string_view exact, LineBreak lastBreak) noexcept
 {
     if (GivenUp())
         return;
     caret_ = endOf(from, exact);
     changedNs_ = wallClockNs();
+    if (!active_ && !startsWithSnapshot_) {
+        base_ = model_.DiskIdentity();
+        startsWithSnapshot_ = !textIsFile_ || !base_ || textBytes(model_.Lines(), kSnapshotLimit) <= kSnapshotLimit;
+    }
+    if (startsWithSnapshot_ == true)
+        return; // taken once the operation is over, with this change in it
     try {
-        if (!active_) {
-            base_ = model_.DiskIdentity();
-            const bool snapshot = !textIsFile_ || !base_ || textBytes(model_.Lines(), kSnapshotLimit) <= kSnapshotLimit;
+        appendReplace(open_, from, to, exact, lastBreak, changedNs_);
+    } catch (...) {
+        failed();
+    }
+}
+
+// The records of an operation reach the writer together, so that a journal
+// never ends half-way through one.
+void DocumentJournal::Committed() noexcept
+{
+    if (GivenUp())
+        return;
+    try {
+        if (startsWithSnapshot_) {
+            const bool snapshot = *std::exchange(startsWithSnapshot_, std::nullopt);
+            std::string changes = std::move(open_);
             startOver(snapshot);
-            if (snapshot)
-                return;
+            if (!snapshot)
+                open_ = std::move(changes);
         }
     } catch (...) {
-        hand([](JournalStore::Channel& channel) { channel.work.failure = kNoMemory; });
+        failed();
         return;
     }
-    std::size_t before = 0;
-    hand([&](JournalStore::Channel& channel) {
-        before = channel.work.pending.size();
-        appendReplace(channel.work.pending, from, to, exact, lastBreak, changedNs_);
-        logBytes_ += channel.work.pending.size() - before;
-    });
+    if (open_.empty())
+        return;
+    hand([&](JournalStore::Channel& channel) { channel.work.pending += open_; });
+    logBytes_ += open_.size();
+    open_.clear();
     if (logBytes_ > compactAt_)
         compactWhenOutgrown();
 }
@@ -135,7 +161,7 @@ void DocumentJournal::compactWhenOutgrown()
     try {
         startOver(true);
     } catch (...) {
-        hand([](JournalStore::Channel& channel) { channel.work.failure = kNoMemory; });
+        failed();
     }
 }
 
@@ -147,7 +173,7 @@ void DocumentJournal::Reset() noexcept
     try {
         startOver(true);
     } catch (...) {
-        hand([](JournalStore::Channel& channel) { channel.work.failure = kNoMemory; });
+        failed();
     }
 }
 
@@ -156,6 +182,8 @@ void DocumentJournal::end(bool textIsFile)
     textIsFile_ = textIsFile;
     active_ = false;
     snapshotKept_ = false;
+    startsWithSnapshot_.reset();
+    open_.clear();
     hand([](JournalStore::Channel& channel) {
         channel.work = {};
         channel.work.remove = true;
@@ -177,6 +205,8 @@ void DocumentJournal::Resume(FoundJournal found)
     snapshotKept_ = false; // not known: DetachFromBase writes one
     textIsFile_ = false;
     active_ = true;
+    startsWithSnapshot_.reset();
+    open_.clear();
     hand([&](JournalStore::Channel& channel) {
         channel.work = {};
         channel.work.remove = true;
@@ -194,7 +224,7 @@ void DocumentJournal::FactsChanged()
         std::string record = factsRecord();
         hand([&](JournalStore::Channel& channel) { channel.work.pending += record; });
     } catch (...) {
-        hand([](JournalStore::Channel& channel) { channel.work.failure = kNoMemory; });
+        failed();
     }
 }
 
@@ -206,6 +236,6 @@ void DocumentJournal::DetachFromBase()
     try {
         startOver(true);
     } catch (...) {
-        hand([](JournalStore::Channel& channel) { channel.work.failure = kNoMemory; });
+        failed();
     }
 }

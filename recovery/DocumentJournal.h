@@ -1,7 +1,7 @@
 #pragma once
 // The journal of one document: observes its model's text and hands records of
-// each change to the store's writer, in memory only, so that a keystroke
-// costs an append to a buffer. While the text is its file's there is no
+// each operation's changes to the store's writer, in memory only, so that a
+// keystroke costs an append to a buffer. While the text is its file's there is no
 // journal file; the first change after that starts one with the facts and,
 // for a text of up to kSnapshotLimit bytes or one that is not its file's (an
 // Untitled one), a snapshot of the text, so that the changes survive a change
@@ -28,7 +28,8 @@ public:
     static constexpr std::uint64_t kLeastCompaction = 256 << 10;
 
     // `facts` gives the path, the encoding and the language; the journal
-    // keeps the base, the caret and the time itself. Observes `model` until it goes.
+    // keeps the base, the caret and the time itself. Observes `model` until it
+    // goes; its text is taken to be its DiskIdentity() file's (or Untitled).
     DocumentJournal(JournalStore& store, EditorModel& model, std::function<JournalFacts()> facts);
     // Stops observing; the file stays with every record handed over (hot exit keeps it).
     ~DocumentJournal();
@@ -51,12 +52,15 @@ public:
     bool GivenUp() const;
 
     void Replaced(TextPos from, TextPos to, std::string_view exact, LineBreak lastBreak) noexcept override;
+    void Committed() noexcept override;
     void Reset() noexcept override;
 
 private:
     // Starts a new journal file of the facts and, when `withSnapshot`, the text.
     void startOver(bool withSnapshot);
     void compactWhenOutgrown();
+    // Memory ran out: the writer gives the journal up.
+    void failed() noexcept;
     void end(bool textIsFile);
     std::string factsRecord() const;
     // Hands `change(work)` to the writer under the store's lock.
@@ -70,6 +74,9 @@ private:
     bool active_ = false;       // a journal file is kept (or on its way)
     bool textIsFile_ = true;    // the text is the model's DiskIdentity() file's
     bool snapshotKept_ = false; // the journal holds the whole text: it needs no base
+    // The open operation started a journal; true: one with a snapshot.
+    std::optional<bool> startsWithSnapshot_;
+    std::string open_; // the records of the open operation
     std::optional<FileIdentity> base_;
     TextPos caret_;
     std::int64_t changedNs_ = 0;

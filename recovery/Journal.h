@@ -18,9 +18,9 @@ struct JournalFacts {
     std::string path;                 // the document's file in the system's bytes; empty: Untitled
     std::optional<FileIdentity> base; // the file the journal's text began from (the model's DiskIdentity())
     Encoding encoding = Encoding::Utf8;
-    std::uint8_t language = 0;        // the program's language of the document, as a number
-    TextPos caret;                    // where the last recorded change ended
-    std::int64_t changedNs = 0;       // wall clock of the last recorded change, since the epoch
+    std::uint8_t language = 0;  // the program's language of the document, as a number
+    TextPos caret;              // where the last recorded change ended
+    std::int64_t changedNs = 0; // wall clock of the last recorded change, since the epoch
     friend bool operator==(const JournalFacts&, const JournalFacts&) = default;
 };
 
@@ -34,8 +34,8 @@ public:
 // until this goes or the journal is resumed, discarded or set aside.
 struct FoundJournal {
     std::string file;
-    JournalFacts facts;       // as of the last intact record
-    std::string broken;       // why it cannot be read; empty when it can
+    JournalFacts facts;            // as of the last intact record
+    std::string broken;            // why it cannot be read; empty when it can
     std::uint64_t intactBytes = 0; // its header and every intact record
     LockedFile lock;
 };

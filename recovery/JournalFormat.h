@@ -45,7 +45,7 @@ struct JournalReplace {
 
 // What the intact records of a journal say; views into the bytes read.
 struct JournalContents {
-    JournalFacts facts; // the last Facts, with the caret and the time of the last Replace after it
+    JournalFacts facts;                       // the last Facts, with the caret and the time of the last Replace after it
     std::optional<std::string_view> snapshot; // the bytes of the last snapshot
     LineBreak newLines = LineBreak::Lf;       // of the last snapshot
     std::vector<JournalReplace> replaces;     // after the last snapshot

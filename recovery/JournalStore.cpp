@@ -92,8 +92,9 @@ std::shared_ptr<JournalStore::Channel> JournalStore::open(DocumentJournal& owner
     auto channel = std::make_shared<Channel>();
     channel->owner = &owner;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    channel->path = folder_ + "/" + std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) + "-"
-        + std::to_string(::getpid()) + "-" + std::to_string(made++) + std::string(kJournalSuffix);
+    if (!folder_.empty()) // else none: the first write fails
+        channel->path = folder_ + "/" + std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) + "-"
+            + std::to_string(::getpid()) + "-" + std::to_string(made++) + std::string(kJournalSuffix);
     const std::lock_guard lock(mutex_);
     channels_.push_back(channel);
     return channel;
@@ -227,7 +228,7 @@ void JournalStore::carryOut(Channel& channel, Work work, std::unique_lock<std::m
         channel.filePath = work.resumed->file;
     }
     if (!error && work.rewrite) {
-        error = writeNewFile(path, *work.rewrite, channel.file);
+        error = path.empty() ? ENOENT : writeNewFile(path, *work.rewrite, channel.file);
         channel.filePath = path;
     }
     if (!error && !work.pending.empty() && channel.file) {

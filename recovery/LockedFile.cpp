@@ -38,8 +38,8 @@ LockedFile lockExisting(const std::string& path)
         return {};
     // Its holder may have renamed a new version over it, or removed it, and
     // let go of it since we opened it: then we hold a file nobody finds.
-    struct stat held {};
-    struct stat named {};
+    struct stat held { };
+    struct stat named { };
     if (::fstat(file.Fd(), &held) != 0 || ::stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev)
         return {};
     return file;
@@ -59,6 +59,9 @@ LockedFile createLocked(const std::string& path)
 std::string readAll(const LockedFile& file)
 {
     std::string bytes;
+    struct stat st { };
+    if (::fstat(file.Fd(), &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[65536];
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(file.Fd(), chunk, sizeof chunk, at);

@@ -16,8 +16,8 @@ namespace {
 
 struct Written {
     std::string bytes;
-    std::vector<std::size_t> ends;     // of each record, the header being the first
-    std::vector<std::string> texts;    // after each; empty: nothing to recover yet
+    std::vector<std::size_t> ends;  // of each record, the header being the first
+    std::vector<std::string> texts; // after each; empty: nothing to recover yet
     std::vector<std::uint8_t> languages;
     std::vector<TextPos> carets;
 };
@@ -114,7 +114,12 @@ TEST(JournalFormat, AChangeOutsideTheTextBreaksTheJournal)
     }
 }
 
-enum class FileFate { Kept, Touched, Rewritten, Removed };
+enum class FileFate {
+    Kept,
+    Touched,
+    Rewritten,
+    Removed
+};
 
 void befall(const std::string& path, FileFate fate)
 {

@@ -2,10 +2,10 @@
 // changes, batched, held against other programs, compacted, resumed, given up
 // on a full disk; and for a large document, only the changes are written.
 
+#include "JournalStore.h"
 #include "ChildFaults.h"
 #include "DocumentJournal.h"
 #include "JournalFormat.h"
-#include "JournalStore.h"
 #include "JournalTesting.h"
 #include "TempFolder.h"
 
@@ -42,7 +42,7 @@ std::size_t journalCount(const TempFolder& folder) { return filesEndingIn(folder
 struct Document {
     EditorModel model;
     std::optional<DocumentJournal> journal;
-    Document(JournalStore& store, std::string path = {}, std::uint8_t language = 0)
+    Document(JournalStore& store, const std::string& path = {}, std::uint8_t language = 0)
     {
         if (!path.empty())
             model.LoadFromFile(path);
@@ -63,7 +63,7 @@ TEST(JournalStore, AJournalIsKeptOnlyWhileTheDocumentHasUnsavedChanges)
     doc.model.TypeChar(U'x');
     store.SyncAll();
     ASSERT_EQ(journalCount(folder), 1u);
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(filesEndingIn(folder.path(), ".tpjournal")[0].c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
@@ -102,7 +102,7 @@ TEST(JournalStore, AHeldJournalIsNotTakenAndOneLeftBehindIs)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_TRUE(found[0].broken.empty()) << found[0].broken;
     EXPECT_EQ(found[0].facts.language, 2);
-    EXPECT_TRUE(takeJournals(folder.path()).empty()); // while `found` holds it
+    EXPECT_TRUE(takeJournals(folder.path()).empty());              // while `found` holds it
     EXPECT_EQ(fileBytes(recoverJournal(found[0]).text), "kept\n"); // a new document's line ends in the platform's break
 }
 
@@ -127,6 +127,24 @@ TEST(JournalStore, RecordsWaitForTheirBatchAndTheStoresEndWritesThem)
     const RecoveredText text = recoverOnly(folder.path());
     EXPECT_EQ(fileBytes(text.text), "abcd\n");
     EXPECT_EQ(text.facts.language, 6);
+}
+
+TEST(JournalStore, AnOperationsChangesReachTheFileTogether)
+{
+    TempFolder folder;
+    JournalStore store(folder.path(), kNever);
+    Document doc(store);
+    doc.model.TypeChar(U'a');
+    store.SyncAll();
+    const auto replaces = [&] { return readJournal(readWholeFile(filesEndingIn(folder.path(), ".tpjournal").at(0))).replaces.size(); };
+    // As the model tells of a paste over a selection: the removal, then the insertion.
+    doc.journal->Replaced({ 0, 0 }, { 0, 1 }, "", LineBreak::Lf);
+    store.SyncAll();
+    EXPECT_EQ(replaces(), 0u);
+    doc.journal->Replaced({ 0, 0 }, { 0, 0 }, "b", LineBreak::Lf);
+    doc.journal->Committed();
+    store.SyncAll();
+    EXPECT_EQ(replaces(), 2u);
 }
 
 TEST(JournalStore, AWholeNewTextStartsTheJournalAgain)
@@ -164,7 +182,7 @@ TEST(JournalStore, ChangesThatOutgrowTheTextAreCompactedIntoIt)
     }
     ASSERT_EQ(journalCount(folder), 1u);
     EXPECT_TRUE(filesEndingIn(folder.path(), ".new").empty());
-    EXPECT_LT(std::filesystem::file_size(filesEndingIn(folder.path(), ".tpjournal")[0]), DocumentJournal::kLeastCompaction + 16 * 1024);
+    EXPECT_LT(std::filesystem::file_size(filesEndingIn(folder.path(), ".tpjournal")[0]), DocumentJournal::kLeastCompaction + (16u << 10));
     EXPECT_EQ(fileBytes(recoverOnly(folder.path()).text), model);
 }
 
@@ -236,10 +254,12 @@ TEST(JournalStore, ALargeDocumentsJournalHoldsOnlyItsChangesUntilItsFileChanges)
 
 TEST(JournalStore, AFailedWriteGivesTheJournalUpOnceAndLeavesTheDocument)
 {
+    constexpr std::size_t kPasted = 64 << 10; // more than a journal file may hold here
     TempFolder folder;
     const std::string outcome = inChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit { 16 * 1024, 16 * 1024 };
+        constexpr rlim_t kFileLimit = 16 << 10;
+        const rlimit limit { kFileLimit, kFileLimit };
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             throw CannotSetUp { because("setrlimit(RLIMIT_FSIZE)") };
         std::string said;
@@ -253,14 +273,14 @@ TEST(JournalStore, AFailedWriteGivesTheJournalUpOnceAndLeavesTheDocument)
         doc.model.TypeChar(U'a');
         store.SyncAll();
         MemoryClipboard clipboard;
-        clipboard.SetText(std::string(64 * 1024, 'b'), false);
+        clipboard.SetText(std::string(kPasted, 'b'), false);
         doc.model.SetClipboard(&clipboard);
         doc.model.PasteText();
         store.SyncAll();
         doc.model.TypeChar(U'c');
         store.SyncAll();
         std::string result = said + "|" + std::to_string(givenUp) + "|" + std::to_string(doc.journal->GivenUp()) + "|"
-            + std::to_string(journalCount(folder)) + "|" + std::to_string(fileBytes(doc.model) == "a" + std::string(64 * 1024, 'b') + "c\n");
+            + std::to_string(journalCount(folder)) + "|" + std::to_string(fileBytes(doc.model) == "a" + std::string(kPasted, 'b') + "c\n");
         doc.model.ClearWhole();
         doc.journal->Rebase(); // as after a save: journaling starts again
         doc.model.TypeChar(U'd');
@@ -271,6 +291,18 @@ TEST(JournalStore, AFailedWriteGivesTheJournalUpOnceAndLeavesTheDocument)
     if (outcome.starts_with("skip: "))
         GTEST_SKIP() << outcome;
     EXPECT_EQ(outcome, "The recovery journal cannot be written: File too large.|1|1|0|1|1");
+}
+
+TEST(JournalStore, WithoutAFolderEveryJournalIsGivenUp)
+{
+    JournalStore store({}); // as when the recovery folder cannot be made
+    int givenUp = 0;
+    store.OnGivenUp = [&](DocumentJournal&, const std::string&) { ++givenUp; };
+    Document doc(store);
+    doc.model.TypeChar(U'a');
+    store.SyncAll();
+    EXPECT_TRUE(doc.journal->GivenUp());
+    EXPECT_EQ(givenUp, 1);
 }
 
 } // namespace

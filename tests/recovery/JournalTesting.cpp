@@ -36,8 +36,14 @@ void randomEdit(EditorModel& model, std::mt19937& random)
     case 0: model.SetCaret(somewhere(model, random)); [[fallthrough]];
     case 1: model.TypeChar(below(random, 4) ? U'a' + static_cast<char32_t>(below(random, 26)) : U'\u00E9'); break;
     case 2: model.ExecuteCommand(below(random, 2) ? ecLineBreak : ecDeleteLastChar); break;
-    case 3: model.SetCaret(somewhere(model, random)); model.ExecuteCommand(ecDeleteChar); break;
-    case 4: model.Select(somewhere(model, random), somewhere(model, random)); model.TypeChar(U'x'); break;
+    case 3:
+        model.SetCaret(somewhere(model, random));
+        model.ExecuteCommand(ecDeleteChar);
+        break;
+    case 4:
+        model.Select(somewhere(model, random), somewhere(model, random));
+        model.TypeChar(U'x');
+        break;
     case 5:
         clipboard.SetText(someText(random), false);
         model.Select(somewhere(model, random), somewhere(model, random));
@@ -48,8 +54,16 @@ void randomEdit(EditorModel& model, std::mt19937& random)
         model.SetCaret(somewhere(model, random));
         model.PasteText();
         break;
-    case 7: model.ReplaceRange(std::min(somewhere(model, random), model.Caret()), std::max(somewhere(model, random), model.Caret()), someText(random)); break;
-    case 8: model.SetCaret(somewhere(model, random)); model.ExecuteCommand(ecDeleteLine); break;
+    case 7: {
+        const TextPos one = somewhere(model, random);
+        const TextPos other = somewhere(model, random);
+        model.ReplaceRange(std::min(one, other), std::max(one, other), someText(random));
+        break;
+    }
+    case 8:
+        model.SetCaret(somewhere(model, random));
+        model.ExecuteCommand(ecDeleteLine);
+        break;
     case 9: below(random, 3) ? model.UndoOne() : model.RedoOne(); break;
     }
     model.SetClipboard(nullptr);

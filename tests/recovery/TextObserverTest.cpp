@@ -1,9 +1,10 @@
 // What a model tells its observer is enough to follow its text: replaying
-// every change on a copy of the text gives the model's bytes after any edit.
+// every change on a copy of the text gives the model's bytes at the end of
+// every operation.
 
+#include "TextObserver.h"
 #include "JournalTesting.h"
 #include "TextEdit.h"
-#include "TextObserver.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,14 @@ public:
     {
         replaceText(lines_, from, to, exact, lastBreak);
     }
+    void Committed() noexcept override { committed_ = fileBytes(lines_); }
     void Reset() noexcept override
     {
         ++resets_;
         copyModel();
     }
-    const LineBuffer& Lines() const { return lines_; }
+    // The text as of the last end of an operation.
+    const std::string& CommittedText() const { return committed_; }
     int Resets() const { return resets_; }
 
 private:
@@ -37,6 +40,7 @@ private:
     }
     const EditorModel& model_;
     LineBuffer lines_;
+    std::string committed_;
     int resets_ = 0;
 };
 
@@ -51,7 +55,7 @@ TEST_P(TextObserverReplay, EveryEditUndoAndRedoReplaysToTheModelsBytes)
     std::mt19937 random(GetParam());
     for (int step = 0; step < 300; ++step) {
         randomEdit(model, random);
-        ASSERT_EQ(fileBytes(replay.Lines()), fileBytes(model.Lines())) << "seed " << GetParam() << " step " << step;
+        ASSERT_EQ(replay.CommittedText(), fileBytes(model.Lines())) << "seed " << GetParam() << " step " << step;
     }
     EXPECT_EQ(replay.Resets(), 0);
 }
