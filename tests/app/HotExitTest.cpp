@@ -140,8 +140,9 @@ TEST_F(HotExitTest, ExitAndTheSessionsEndKeepEveryDocumentAsTheNextStartRecovers
         QDir().mkpath(afterPowerCut.Recovery());
         for (const QString& name : journalsIn(running.Recovery()))
             ASSERT_TRUE(QFile::copy(running.Recovery() + u'/' + name, afterPowerCut.Recovery() + u'/' + name));
-        if (way.closedAfter)
+        if (way.closedAfter) {
             EXPECT_TRUE(form->close());
+        }
         EXPECT_TRUE(newlyShown().empty()) << "no question";
         end();
 
