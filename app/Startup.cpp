@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "Dialogs.h"
+#include "Recovery.h"
 #include "aboutf.h"
 #include "colorf.h"
 #include "mainf.h"
@@ -17,6 +18,7 @@ std::unique_ptr<TMainForm> startTintpad(const std::vector<std::string>& files)
     // As any command: an error ends the opening, is shown, and the program goes on.
     if (!files.empty())
         runGuarded([&] { mainForm->OpenPaths(files, TMainForm::kAllFormats); });
+    runGuarded([&] { offerRecovery(*mainForm); });
     return mainForm;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program's windows as it starts them: the main window, then the dialogs it
-// shows, then the files named on the command line.
+// shows, then the files named on the command line, then the documents whose
+// unsaved changes an earlier run kept, when the user recovers them.
 
 #include <QStringList>
 

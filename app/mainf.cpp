@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "CustomEditor.h"
+#include "DocumentJournal.h"
 #include "EncodingName.h"
 #include "FindDialogs.h"
 #include "FlatButtons.h"
@@ -11,6 +12,7 @@
 #include "JavaSyn.h"
 #include "LanguageSlots.h"
 #include "PerlSyn.h"
+#include "RecoveryCopy.h"
 #include "aboutf.h"
 #include "edf.h"
 
@@ -21,6 +23,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -166,7 +169,13 @@ QPixmap pictureOf(IconId icon, QIcon::Mode mode = QIcon::Normal) { return iconFo
 } // namespace
 
 TMainForm::TMainForm()
-    : htmlSyn_(std::make_unique<THtmlSyn>())
+    : TMainForm(std::make_unique<JournalStore>(recoveryFolder()))
+{
+}
+
+TMainForm::TMainForm(std::unique_ptr<JournalStore> journals)
+    : journals_(std::move(journals))
+    , htmlSyn_(std::make_unique<THtmlSyn>())
     , javaSyn_(std::make_unique<TJavaSyn>())
     , perlSyn_(std::make_unique<TPerlSyn>())
 {
@@ -207,7 +216,24 @@ TMainForm::TMainForm()
     createToolBar();
     createDialogs();
     createStyleLists();
+    watchJournals();
     FormCreate();
+}
+
+// A journal given up is told on the writer's thread; its document may be gone
+// by the time the GUI thread hears of it.
+void TMainForm::watchJournals()
+{
+    journals_->OnGivenUp = [this](DocumentJournal& journal, const std::string& reason) {
+        QMetaObject::invokeMethod(
+            this, [this, gone = &journal, reason] {
+                for (TEditForm* document : Documents())
+                    if (&document->Journal() == gone)
+                        document->JournalGivenUp(reason);
+            },
+            Qt::QueuedConnection);
+    };
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { SessionEnding(); });
 }
 
 TMainForm::~TMainForm()
@@ -446,7 +472,17 @@ void TMainForm::showDocument(TEditForm& document)
     document.edit_hl->setFocus();
 }
 
-void TMainForm::Exit1Click() { QApplication::exit(0); }
+void TMainForm::Exit1Click()
+{
+    journals_->SyncAll();
+    QApplication::exit(0);
+}
+
+void TMainForm::SessionEnding()
+{
+    sessionEnding_ = true;
+    journals_->SyncAll();
+}
 
 void TMainForm::Help2Click() { THelpWindow::Show(*this); }
 
@@ -457,8 +493,14 @@ void TMainForm::About1Click()
 }
 
 // Every document is asked in turn; the first that refuses stops the closing.
+// When the session ends, the window closes as Exit ends the program.
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (sessionEnding_) {
+        journals_->SyncAll();
+        event->accept();
+        return;
+    }
     const std::vector<TEditForm*> documents = Documents();
     for (TEditForm* document : documents) {
         if (!document->FormCloseQuery()) {

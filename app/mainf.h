@@ -23,6 +23,7 @@
 class QMdiArea;
 class QMenu;
 class EditorModel;
+class JournalStore;
 class TAboutForm;
 class TColorForm;
 class TEditForm;
@@ -37,7 +38,9 @@ class TSmartListView;
 
 class TMainForm : public QMainWindow, public DocumentHost {
 public:
+    // The documents keep their unsaved changes in the recovery folder, or in `journals`.
     TMainForm();
+    explicit TMainForm(std::unique_ptr<JournalStore> journals);
     ~TMainForm() override;
 
     // The dialogs created after the main window.
@@ -80,6 +83,7 @@ public:
     void EnableUndo(bool undoAvailable, bool redoAvailable) override;
     void CheckLanguage(std::optional<Language> language) override;
     bool SaveDocument(TEditForm& document) override; // mainf_file.cpp
+    JournalStore& Journals() override { return *journals_; }
 
     // Documents, in the order they were created; the active one or none.
     std::vector<TEditForm*> Documents() const;
@@ -97,6 +101,8 @@ public:
 
     // File commands (mainf_file.cpp).
     void New1Click();
+    // A document window for `path` ("Untitled" when empty) coloured as `language`, as Open colours it.
+    TEditForm& NewDocumentWindow(const std::string& path, Language language);
     void Open1Click();
     // Opens each file as Open does with the filter given (1-based): `paths`
     // as Qt gives them (see systemPathOf), or as the system spells them.
@@ -137,7 +143,12 @@ public:
     void ApplyJavaStyle();
     void ApplyPerlStyle();
     void Setcolorstyle1Click();
+    // Ends the program at once, without a question: the journals keep every
+    // unsaved change, written and synced before it ends.
     void Exit1Click();
+    // The desktop session ends (logout, shutdown): as Exit, also when the
+    // session closes the window afterwards.
+    void SessionEnding();
     void Help2Click();
     void About1Click();
 
@@ -171,6 +182,7 @@ private:
     void createOptionsMenu();
     void createToolBar();
     void createDialogs();
+    void watchJournals();
     std::function<void()> guarded(void (TMainForm::*command)());
     void runOnActiveDocument(void (EditorModel::*operation)());
     void routeShortcut(QAction* item, QKeyCombination key, void (TMainForm::*menuOpened)());
@@ -181,6 +193,8 @@ private:
     void preselectSaveDialog(const TEditForm& document);
     bool writeDocument(TEditForm& document, const std::string& path);
 
+    std::unique_ptr<JournalStore> journals_; // outlives every document
+    bool sessionEnding_ = false;
     QMdiArea* area_;
     std::unique_ptr<THtmlSyn> htmlSyn_;
     std::unique_ptr<TJavaSyn> javaSyn_;

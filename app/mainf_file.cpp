@@ -85,12 +85,15 @@ void TMainForm::applyLanguage(TEditForm& document, Language language)
     document.edit_hl->Model().SetHighLighter(HighlighterOf(language));
 }
 
-void TMainForm::New1Click()
+TEditForm& TMainForm::NewDocumentWindow(const std::string& path, Language language)
 {
-    TEditForm& document = createDocument({});
-    applyLanguage(document, Language::Html);
-    html_hl->setChecked(true);
+    TEditForm& document = createDocument(path);
+    applyLanguage(document, language);
+    RadioItemOf(language)->setChecked(true);
+    return document;
 }
+
+void TMainForm::New1Click() { NewDocumentWindow({}, Language::Html); }
 
 void TMainForm::Open1Click()
 {
@@ -116,6 +119,7 @@ void TMainForm::OpenPaths(const std::vector<std::string>& paths, int filterIndex
             dialogService().ShowError(QString::fromStdString(error.what()));
             return;
         }
+        document.TextMatchesFile();
         const std::optional<Language> language = languageByFilter(filterIndex, path);
         if (language)
             applyLanguage(document, *language);
@@ -183,6 +187,7 @@ bool TMainForm::writeDocument(TEditForm& document, const std::string& path)
     document.SetFilePath(path);
     document.FileRead = true;
     document.edit_hl->Model().SetDirtyFlag(false);
+    document.TextMatchesFile();
     document.edit_hlChange();
     return true;
 }

@@ -41,6 +41,14 @@ std::string makeOneLineFile()
     return path;
 }
 
+std::string makeScratchFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tintpad-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
 double peakResidentBytes()
 {
     rusage usage {};

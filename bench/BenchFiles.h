@@ -13,6 +13,8 @@ std::string makeBigFile(const std::string& dir);
 // Java statements without line comments (one would take the rest of the line),
 // repeated to 100 MB, and no line break.
 std::string makeOneLineFile();
+// A new empty folder under the temporary folder, for the caller to remove.
+std::string makeScratchFolder();
 double peakResidentBytes();
 // The peak resident memory counts from here on, so that each case reports its own.
 void resetPeakResident();

@@ -3,21 +3,35 @@
 //   LoadAndStates     load from file and compute the range state of every line
 //   TypeCharLine1     type a character on line 1 that changes no range state
 //   TypeWideCharLine1 the same with a wide character of three UTF-8 bytes
+//   TypeCharLine1Journaled  TypeCharLine1 with the document's recovery journal attached
 //   TypeCommentLine1  type "/*" on line 1, after which every state changes
 //   UndoReplaceAll    undo one step of 10,000 replacements
 //   DeleteAllThenUndo select all, delete, undo: the memory each step adds
+// and the document's recovery journal:
+//   JournalOneCharacter  type one character after the load, then sync: the
+//                     bytes the program writes for it (all of its writes)
+//   JournalSnapshot   the first change of a journal that keeps the whole text,
+//                     as a compaction does: what the editing thread pays to
+//                     copy the text (the writer's time beside it)
+//   JournalRecoverTenThousandEdits  find and recover a journal of 10,000 edits
+//                     spread over the file: load the file, check it, replay
 // Usage: bench_editor [CORPUS_DIR] [benchmark flags].
 
 #include "BenchFiles.h"
+#include "DocumentJournal.h"
 #include "EditorModel.h"
 #include "JavaSyn.h"
+#include "JournalStore.h"
 #include "TextSearch.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -60,6 +74,125 @@ void TypeCharLine1(benchmark::State& state, char32_t typed)
         loaded.model.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
         state.ResumeTiming();
     }
+}
+
+// A folder of the benchmark's own, removed with what it holds.
+struct ScratchFolder {
+    std::string path = makeScratchFolder();
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+};
+
+// The loaded model with its recovery journal, kept in `folder`.
+struct JournaledModel {
+    JournalStore store;
+    LoadedModel loaded;
+    DocumentJournal journal;
+    explicit JournaledModel(const std::string& folder)
+        : store(folder)
+        , journal(store, loaded.model, [] { return JournalFacts { .path = bigFile, .base = {}, .encoding = Encoding::Utf8, .language = 0, .caret = {}, .changedNs = 0 }; })
+    {
+    }
+};
+
+// Each key adds its record to the journal's buffer in memory; the writer
+// thread takes the buffer every half second.
+void TypeCharLine1Journaled(benchmark::State& state)
+{
+    const ScratchFolder folder;
+    JournaledModel document(folder.path);
+    EditorModel& model = document.loaded.model;
+    model.TypeChar('x'); // the first change after a load starts the journal
+    model.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
+    for (auto _ : state) {
+        model.TypeChar('x');
+        state.PauseTiming();
+        model.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
+        state.ResumeTiming();
+    }
+    document.journal.Drop();
+}
+
+// What this process has written with write() and the like since it started.
+double bytesWritten()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    double value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:")
+            return value;
+    return 0;
+}
+
+void JournalOneCharacter(benchmark::State& state)
+{
+    const ScratchFolder folder;
+    double written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<JournaledModel>(folder.path);
+        const double before = bytesWritten();
+        state.ResumeTiming();
+        document->loaded.model.TypeChar('x');
+        document->store.SyncAll();
+        state.PauseTiming();
+        written = bytesWritten() - before;
+        document->journal.Drop();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_written"] = written;
+}
+
+void JournalSnapshot(benchmark::State& state)
+{
+    const ScratchFolder folder;
+    JournaledModel document(folder.path);
+    double writerMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        document.journal.Drop(); // its text is not its file's any more: the next change keeps it whole
+        document.store.SyncAll();
+        state.ResumeTiming();
+        document.loaded.model.TypeChar('x');
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        document.store.SyncAll();
+        writerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        document.loaded.model.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
+        state.ResumeTiming();
+    }
+    state.counters["writer_ms"] = writerMs;
+    document.journal.Drop();
+}
+
+void JournalRecoverTenThousandEdits(benchmark::State& state)
+{
+    const ScratchFolder folder;
+    {
+        JournaledModel document(folder.path);
+        EditorModel& model = document.loaded.model;
+        std::mt19937 random(1);
+        for (int i = 0; i < 10000; ++i) {
+            model.SetCaret({ std::uniform_int_distribution<int>(0, model.Lines().Count() - 1)(random), 0 });
+            model.TypeChar(i % 7 ? 'q' : U'\u65E5');
+        }
+    } // the document goes with its changes, as at a hot exit
+    for (auto _ : state) {
+        JournalStore store(folder.path);
+        std::vector<FoundJournal> found = store.TakeOrphans();
+        if (found.size() != 1) {
+            state.SkipWithError("no journal to recover");
+            break;
+        }
+        RecoveredText text = recoverJournal(found[0]);
+        benchmark::DoNotOptimize(text.text.lines.data());
+        state.PauseTiming(); // giving the memory back is not part of recovering
+        text = {};
+        state.ResumeTiming();
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+        state.counters["journal_bytes"] = static_cast<double>(entry.file_size());
 }
 
 // The cost of a change after which every range state differs: as much as
@@ -160,10 +293,14 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("LoadAndStates", LoadAndStates)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("TypeCharLine1", TypeCharLine1, U'x')->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("TypeWideCharLine1", TypeCharLine1, U'\u65E5')->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TypeCharLine1Journaled", TypeCharLine1Journaled)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RescanEveryLine", RescanEveryLine)->Unit(benchmark::kMillisecond)->Iterations(4);
     benchmark::RegisterBenchmark("TypeCommentLine1", TypeCommentLine1)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("UndoReplaceAll", UndoReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("DeleteAllThenUndo", DeleteAllThenUndo)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("JournalOneCharacter", JournalOneCharacter)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("JournalSnapshot", JournalSnapshot)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("JournalRecoverTenThousandEdits", JournalRecoverTenThousandEdits)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove(bigFile);

@@ -55,8 +55,9 @@ void StartAndPaint(benchmark::State& state, const std::string& path)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir config; // the placement goes here, not into the user's settings
+    QTemporaryDir config; // the placement and the journals go here, not into the user's own
     setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_STATE_HOME", config.path().toLocal8Bit().constData(), 1);
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
     const std::string dir = corpusDir(argc, argv);

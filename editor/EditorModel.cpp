@@ -13,6 +13,23 @@ namespace {
 constexpr const char* kLineTooLong = "A line cannot be longer than 2147483647 bytes: the text was not changed.";
 static_assert(kMaxLineBytes == 2147483647, "kLineTooLong names the limit");
 
+// Tells the observer that an operation is over, however it ends: after what a
+// failure took back too.
+struct Committing {
+    TextObserver* observer;
+    explicit Committing(TextObserver* to)
+        : observer(to)
+    {
+    }
+    Committing(const Committing&) = delete;
+    Committing& operator=(const Committing&) = delete;
+    ~Committing()
+    {
+        if (observer)
+            observer->Committed();
+    }
+};
+
 } // namespace
 
 EditorModel::EditorModel() = default;
@@ -26,6 +43,7 @@ EditorModel::~EditorModel()
 void EditorModel::perform(ActionRef action, const char* outOfMemory)
 {
     const Status before = status();
+    const Committing committing { depth_ == 0 ? observer_ : nullptr };
     std::optional<Snapshot> saved;
     if (depth_ == 0 && outOfMemory)
         saved = snapshot();
@@ -122,12 +140,30 @@ std::string EditorModel::Text() const
 
 void EditorModel::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines)
 {
+    adopt(std::move(storage), std::move(lines), [] {});
+}
+
+void EditorModel::AdoptText(LoadedText text)
+{
+    adopt(std::move(text.bytes), std::move(text.lines), [&] {
+        lineBreak_ = text.lineBreak;
+        encoding_ = text.encoding;
+        byteOrderMark_ = text.byteOrderMark;
+        diskIdentity_ = text.identity;
+    });
+}
+
+void EditorModel::adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines, ActionRef takeOver)
+{
     perform(
         [&] {
             lines_.Adopt(std::move(storage), std::move(lines));
+            takeOver();
             startOver();
         },
         nullptr);
+    if (observer_)
+        observer_->Reset();
 }
 
 // A new text: no history, no bookmarks, the caret at 1:1 and the view at the start.
@@ -198,6 +234,8 @@ void EditorModel::ClearWhole()
         startOver();
         changed_ = true; // the widget refreshes, though nothing was recorded
     });
+    if (observer_)
+        observer_->Reset();
 }
 
 void EditorModel::SetOptions(unsigned options)

@@ -31,6 +31,7 @@
 #include "Selection.h"
 #include "TextCodec.h"
 #include "TextFile.h"
+#include "TextObserver.h"
 #include "TextPos.h"
 #include "UndoHistory.h"
 #include "View.h"
@@ -84,6 +85,9 @@ public:
     std::string Text() const; // the lines joined by "\n"
     // Loading: the history goes, DirtyFlag stays, the caret goes to 1:1.
     void Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines);
+    // The same with a loaded text's line break, encoding, byte-order mark and
+    // identity (DiskIdentity() becomes text.identity).
+    void AdoptText(LoadedText text);
     // Replaces the text by the file's, as Adopt does, each line keeping its own
     // break; lines made later take the file's first break (the platform's for
     // a file without one). Throws FileError ("Cannot open file ...", or
@@ -113,6 +117,8 @@ public:
     std::function<void()> OnStatusChange;
     std::function<void()> OnHighlighterChanged; // re-measure and repaint
     std::function<void()> OnUpdate;             // after every operation, before OnChange and OnStatusChange
+    // Told of every change of the text (nullptr: none); not owned.
+    void SetTextObserver(TextObserver* observer) { observer_ = observer; }
 
     // Settings.
     bool ReadOnly() const { return readOnly_; }
@@ -216,6 +222,8 @@ private:
     // with `outOfMemory`, the message of the innermost; with nullptr (loading)
     // the allocation failure passes on as it is.
     void perform(ActionRef action, const char* outOfMemory = kNoMemoryToEdit);
+    // Adopt, with `takeOver` setting what goes with the text once it is in.
+    void adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines, ActionRef takeOver);
     // What an operation may change besides the text, and how far the open step went.
     struct Snapshot {
         Selection selection;
@@ -307,4 +315,5 @@ private:
     Bookmarks bookmarks_;
     MemoryClipboard ownClipboard_;
     Clipboard* clipboard_ = &ownClipboard_;
+    TextObserver* observer_ = nullptr;
 };

@@ -13,6 +13,8 @@ LineBreak EditorModel::apply(TextPos from, TextPos to, std::string_view text, st
     const LineBreak given = replaceText(lines_, from, to, text, lastBreak);
     ++textRevision_;
     bookmarks_.Replaced(from, to, breakCount(text));
+    if (observer_)
+        observer_->Replaced(from, to, text, given);
     return given;
 }
 

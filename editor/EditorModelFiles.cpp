@@ -7,17 +7,14 @@
 void EditorModel::LoadFromFile(const std::string& path)
 {
     LoadedText text = loadTextFile(path);
+    const std::size_t size = text.size - 1;
     // The new text is whole before the old goes, and taking it over allocates
     // next to nothing: running out of memory here leaves the old text.
     try {
-        Adopt(std::move(text.bytes), std::move(text.lines));
+        AdoptText(std::move(text));
     } catch (const std::bad_alloc&) {
-        throw NotEnoughMemory::toOpen(path, text.size - 1);
+        throw NotEnoughMemory::toOpen(path, size);
     }
-    lineBreak_ = text.lineBreak;
-    encoding_ = text.encoding;
-    byteOrderMark_ = text.byteOrderMark;
-    diskIdentity_ = text.identity;
 }
 
 void EditorModel::SaveToFile(const std::string& path)

@@ -1,7 +1,7 @@
 #pragma once
 // What a document window needs of the window that holds it, and nothing more:
 // a place in its client area, the highlighters the languages share, the
-// commands that follow the active document, and saving. The document window
+// commands that follow the active document, saving, and the journals. The document window
 // knows its host through this alone.
 
 #include "Languages.h"
@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class JournalStore;
 class QMdiArea;
 class TCustomHighlighter;
 class TEditForm;
@@ -34,4 +35,7 @@ public:
 
     // Saves `document` as Save does; true when its file was written.
     virtual bool SaveDocument(TEditForm& document) = 0;
+
+    // Where every document keeps its unsaved changes for recovery.
+    virtual JournalStore& Journals() = 0;
 };

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "DiskWatch.h"
 #include "DocumentHost.h"
+#include "DocumentJournal.h"
 #include "EncodingName.h"
 #include "Fonts.h"
 #include "Icons.h"
@@ -27,6 +28,7 @@ const QString kUntitled = QStringLiteral("Untitled");
 const QString kModified = QStringLiteral("Modified");
 const QString kInsert = QStringLiteral("Insert");
 const QString kOverwrite = QStringLiteral("Overwrite");
+const QString kJournalGivenUp = QStringLiteral("Unsaved changes are no longer kept for recovery: %1");
 constexpr std::array<int, 5> kPanelWidths = { 70, 100, 150, 50, 130 };
 // Long enough to be read, short enough not to hide the panels for long.
 constexpr int kNoticeMilliseconds = 5000;
@@ -170,6 +172,13 @@ TEditForm::TEditForm(DocumentHost& host)
     edit_hl->OnChange = [this] { edit_hlChange(); };
     edit_hl->OnStatusChange = [this] { edit_hlStatusChange(); };
     edit_hl->OnNotice = [this](const QString& notice) { showNotice(notice); };
+    journal_ = std::make_unique<DocumentJournal>(host.Journals(), model, [this] { return journalFacts(); });
+    journaledFacts_ = journalFacts();
+    // Once the text rests on no file, its journal must keep all of it.
+    OnFileChanged = [this] {
+        if (journal_)
+            journal_->DetachFromBase();
+    };
     layout->addWidget(edit_hl);
 
     StatusBar = new QStatusBar(client);
@@ -215,6 +224,7 @@ void TEditForm::edit_hlChange()
     showInsertMode();
     showCaret();
     showEncoding();
+    noteJournalFacts(); // the path, the language and the encoding change only with a refresh
 }
 
 void TEditForm::edit_hlStatusChange()
@@ -276,6 +286,7 @@ void TEditForm::reloadFromDisk()
         return;
     }
     model.SetDirtyFlag(false);
+    TextMatchesFile();
     model.SetCaret(caret);
     model.ScrollTo(topLine, leftColumn);
     edit_hlChange();
@@ -320,10 +331,45 @@ void TEditForm::CloseAnswered()
     close();
 }
 
+// A closed window's changes were saved or discarded as the user answered. Its
+// journal goes at once: the window itself goes later, maybe after the store.
 void TEditForm::closeEvent(QCloseEvent* event)
 {
-    if (answered_ || FormCloseQuery())
-        QMdiSubWindow::closeEvent(event);
-    else
+    if (!answered_ && !FormCloseQuery()) {
         event->ignore();
+        return;
+    }
+    journal_->Drop();
+    journal_.reset();
+    diskWatch_->Watch({}); // a closed window follows no file
+    QMdiSubWindow::closeEvent(event);
+}
+
+void TEditForm::TextMatchesFile()
+{
+    if (journal_)
+        journal_->Rebase();
+}
+
+void TEditForm::JournalGivenUp(const std::string& reason) { showNotice(kJournalGivenUp.arg(QString::fromStdString(reason))); }
+
+// What the window knows of the document; the journal adds the rest.
+JournalFacts TEditForm::journalFacts() const
+{
+    const EditorModel& model = edit_hl->Model();
+    const Language language = host_.LanguageOf(model.HighLighter()).value_or(Language::Html);
+    JournalFacts facts;
+    facts.path = filePath_;
+    facts.encoding = model.EncodingNow();
+    facts.language = static_cast<std::uint8_t>(language);
+    return facts;
+}
+
+void TEditForm::noteJournalFacts()
+{
+    JournalFacts facts = journalFacts();
+    if (!journal_ || facts == journaledFacts_) // closed, or as they were
+        return;
+    journaledFacts_ = std::move(facts);
+    journal_->FactsChanged();
 }

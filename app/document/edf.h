@@ -5,13 +5,17 @@
 
 #include <QMdiSubWindow>
 
+#include "Journal.h"
+
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 class ChangeBar;
 class DiskWatch;
 class DocumentHost;
+class DocumentJournal;
 class QLabel;
 class QStatusBar;
 class TCustomEditor;
@@ -36,7 +40,7 @@ public:
     // it since this window read or wrote it.
     bool MayOverwriteFile();
     // The file changed or went away under unsaved text: the text no longer
-    // rests on any file. Empty by default.
+    // rests on any file. Tells the journal so.
     std::function<void()> OnFileChanged;
 
     ChangeBar* FileChangeBar;
@@ -52,6 +56,15 @@ public:
     // Closes without asking: the close query has been answered already.
     void CloseAnswered();
 
+    // The text is its file's now, just loaded or saved: there are no unsaved
+    // changes to keep for recovery.
+    void TextMatchesFile();
+    // Keeps the unsaved changes for recovery while the window is open (a closed
+    // window has none).
+    DocumentJournal& Journal() const { return *journal_; }
+    // Tells the user that the unsaved changes are kept no more, and why.
+    void JournalGivenUp(const std::string& reason);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -64,9 +77,13 @@ private:
     void checkDisk();
     void reloadFromDisk();
     void fileLeft(const QString& why);
+    JournalFacts journalFacts() const;
+    void noteJournalFacts();
 
     DocumentHost& host_;
     std::string filePath_;
     bool answered_ = false;
     DiskWatch* diskWatch_;
+    std::unique_ptr<DocumentJournal> journal_;
+    JournalFacts journaledFacts_; // as the journal was last told them
 };

@@ -2,6 +2,7 @@
 // Every message box, confirmation, file dialog and print dialog of the program
 // goes through one service: the Qt one by default, a scripted one in tests.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,21 @@ struct FileChoice {
     int filterIndex = 1;
 };
 
+// A document whose unsaved changes were kept when the program last ended.
+struct RecoverableDocument {
+    QString caption {};            // as its window showed it: the full path, or "Untitled"
+    QDateTime changed {};          // the last change kept
+    bool fileChangedSince = false; // its file is no longer the one the changes were made to
+
+    bool operator==(const RecoverableDocument&) const = default;
+};
+
+enum class RecoveryAnswer {
+    Recover,
+    Discard,
+    Later
+};
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
@@ -41,6 +57,9 @@ public:
     // An error box (error icon, OK) under a caption of its own.
     virtual void ShowErrorBox(const QString& caption, const QString& text) = 0;
     virtual void Beep() = 0;
+    // Offers back the documents of an earlier run; closing the dialog counts as
+    // Later, which keeps them for the next start.
+    virtual RecoveryAnswer OfferRecovery(const std::vector<RecoverableDocument>& documents) = 0;
 
     // Empty when the user cancels.
     virtual std::optional<FileChoice> ExecuteOpen(QWidget* parent, const TOpenDialog& dialog) = 0;

@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 
 #include "FileFilters.h"
+#include "RecoveryDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -143,6 +144,13 @@ void QtDialogService::ShowErrorBox(const QString& caption, const QString& text)
 void QtDialogService::Beep()
 {
     QApplication::beep();
+}
+
+RecoveryAnswer QtDialogService::OfferRecovery(const std::vector<RecoverableDocument>& documents)
+{
+    RecoveryDialog dialog(documents, boxParent());
+    dialog.exec();
+    return dialog.Answer();
 }
 
 std::optional<FileChoice> QtDialogService::ExecuteOpen(QWidget* parent, const TOpenDialog& dialog)

@@ -5,12 +5,14 @@
 #include "DocumentHost.h"
 #include "HtmlSyn.h"
 #include "JavaSyn.h"
+#include "JournalStore.h"
 #include "ScriptedDialogs.h"
 #include "edf.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,7 @@ public:
         saved.push_back(&document);
         return saves;
     }
+    JournalStore& Journals() override { return journals_; }
 
     std::vector<std::pair<bool, bool>> undoStates;
     std::vector<std::optional<Language>> checked;
@@ -51,7 +54,10 @@ public:
     bool saves = true;
 
 private:
-    // The documents go with the area, before the highlighters their editors listen to.
+    QTemporaryDir journalFolder_;
+    JournalStore journals_ { journalFolder_.path().toStdString() };
+    // The documents go with the area, before the highlighters their editors listen
+    // to and the journals they keep.
     std::unique_ptr<TCustomHighlighter> html_ = std::make_unique<THtmlSyn>();
     std::unique_ptr<TCustomHighlighter> java_ = std::make_unique<TJavaSyn>();
     std::unique_ptr<QMdiArea> area_ = std::make_unique<QMdiArea>();

@@ -1,6 +1,7 @@
 #pragma once
 // A shown, active main window with scripted dialogs, a folder for the files a
-// test reads and writes, and no stored placement when the window is made.
+// test reads and writes, a state folder of its own (no test is offered the
+// unsaved changes of another), and no stored placement when the window is made.
 
 #include "CustomEditor.h"
 #include "ScriptedDialogs.h"
@@ -35,6 +36,26 @@ inline QString settingsFile()
 {
     return QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Zelko/Tintpad.ini");
 }
+
+// XDG_STATE_HOME is a new empty folder while this lives.
+class StateFolder {
+public:
+    StateFolder()
+        : before_(qgetenv("XDG_STATE_HOME"))
+    {
+        qputenv("XDG_STATE_HOME", QFile::encodeName(folder_.path()));
+    }
+    ~StateFolder() { qputenv("XDG_STATE_HOME", before_); }
+    StateFolder(const StateFolder&) = delete;
+    StateFolder& operator=(const StateFolder&) = delete;
+
+    // Where the journals of unsaved changes are kept.
+    QString Recovery() const { return folder_.filePath(QStringLiteral("tintpad/recovery")); }
+
+private:
+    QTemporaryDir folder_;
+    QByteArray before_;
+};
 
 inline std::string readBytes(const QString& path)
 {
@@ -99,6 +120,11 @@ protected:
     void createForm()
     {
         form = std::make_unique<TMainForm>();
+        showForm();
+    }
+
+    void showForm()
+    {
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
@@ -140,6 +166,7 @@ protected:
     }
 
     ScriptedDialogs dialogs; // outlives the window
+    StateFolder state;
     QTemporaryDir folder;
     std::unique_ptr<TMainForm> form;
 

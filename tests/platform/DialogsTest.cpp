@@ -121,6 +121,12 @@ TEST(Dialogs, ScriptedServiceFailsOnADialogWithoutAnswer)
             EXPECT_FALSE(dialog.Execute(nullptr));
         },
         "no answer queued for open");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs scripted;
+            EXPECT_EQ(dialogService().OfferRecovery({ { .caption = "Untitled" } }), RecoveryAnswer::Later);
+        },
+        "no answer queued for recovery {\"Untitled\"");
 }
 
 TEST(Dialogs, ScriptedServiceFailsOnAnAnswerNotTaken)

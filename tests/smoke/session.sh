@@ -13,11 +13,12 @@ require_tools() {
     done
 }
 
-# A fresh current folder, removed at the end, with settings of its own.
+# A fresh current folder, removed at the end, with settings and state of its own.
 enter_work_folder() {
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
     export XDG_CONFIG_HOME=$work/config
+    export XDG_STATE_HOME=$work/state
     cd "$work"
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 8> kShownNames { "message", "confirm", "question", "error", "beep", "open", "save", "print" };
+constexpr std::array<const char*, 9> kShownNames { "message", "confirm", "question", "error", "beep", "recovery", "open", "save", "print" };
 
 const char* nameOf(Shown kind)
 {
@@ -40,6 +40,9 @@ void PrintTo(const ShownDialog& shown, std::ostream* out)
     if (!shown.filter.isEmpty() || !shown.defaultExt.isEmpty() || !shown.fileName.isEmpty())
         *out << " {filter \"" << shown.filter.toStdString() << "\" #" << shown.filterIndex << ", ext \""
              << shown.defaultExt.toStdString() << "\", file \"" << shown.fileName.toStdString() << "\"}";
+    for (const RecoverableDocument& document : shown.documents)
+        *out << " {\"" << document.caption.toStdString() << "\" " << document.changed.toString(Qt::ISODateWithMs).toStdString()
+             << (document.fileChangedSince ? ", changed since" : "") << '}';
 }
 
 ScriptedDialogs::ScriptedDialogs()
@@ -50,7 +53,7 @@ ScriptedDialogs::ScriptedDialogs()
 ScriptedDialogs::~ScriptedDialogs()
 {
     setDialogService(nullptr);
-    const std::size_t untaken = confirms_.size() + files_.size() + prints_.size();
+    const std::size_t untaken = confirms_.size() + files_.size() + prints_.size() + recoveries_.size();
     if (untaken != 0)
         ADD_FAILURE() << untaken << " dialog answers were not taken";
 }
@@ -78,6 +81,11 @@ void ScriptedDialogs::answerPrint(int copies, const QString& pdfPath)
 void ScriptedDialogs::cancelPrint()
 {
     prints_.push_back(std::nullopt);
+}
+
+void ScriptedDialogs::answerRecovery(RecoveryAnswer answer)
+{
+    recoveries_.push_back(answer);
 }
 
 void ScriptedDialogs::ShowMessage(const QString& text)
@@ -110,6 +118,13 @@ void ScriptedDialogs::ShowErrorBox(const QString& caption, const QString& text)
 void ScriptedDialogs::Beep()
 {
     shown_.push_back({ .kind = Shown::Beep });
+}
+
+// Unanswered, it keeps the documents for later, as closing the dialog does.
+RecoveryAnswer ScriptedDialogs::OfferRecovery(const std::vector<RecoverableDocument>& documents)
+{
+    shown_.push_back({ .kind = Shown::Recovery, .documents = documents });
+    return next(recoveries_, shown_.back()).value_or(RecoveryAnswer::Later);
 }
 
 std::optional<FileChoice> ScriptedDialogs::recordFileDialog(Shown kind, const TFileDialog& dialog)

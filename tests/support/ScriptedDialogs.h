@@ -19,6 +19,7 @@ enum class Shown {
     Question,
     Error,
     Beep,
+    Recovery,
     Open,
     Save,
     Print
@@ -32,6 +33,8 @@ struct ShownDialog {
     int filterIndex = 0;   // file dialogs, as preset
     QString defaultExt {}; // file dialogs, as preset
     QString fileName {};   // file dialogs, as preset
+    // The recovery offer's rows.
+    std::vector<RecoverableDocument> documents {};
 
     bool operator==(const ShownDialog&) const = default;
 };
@@ -52,6 +55,7 @@ public:
     // Accepts with `copies`, the printer writing PDF into `pdfPath`.
     void answerPrint(int copies, const QString& pdfPath);
     void cancelPrint();
+    void answerRecovery(RecoveryAnswer answer);
 
     const std::vector<ShownDialog>& shown() const { return shown_; }
 
@@ -61,6 +65,7 @@ public:
     void ShowError(const QString& text) override;
     void ShowErrorBox(const QString& caption, const QString& text) override;
     void Beep() override;
+    RecoveryAnswer OfferRecovery(const std::vector<RecoverableDocument>& documents) override;
     std::optional<FileChoice> ExecuteOpen(QWidget* parent, const TOpenDialog& dialog) override;
     std::optional<FileChoice> ExecuteSave(QWidget* parent, const TSaveDialog& dialog) override;
     std::optional<int> ExecutePrint(QWidget* parent, const TPrintDialog& dialog, QPrinter& printer) override;
@@ -77,4 +82,5 @@ private:
     std::deque<ConfirmAnswer> confirms_;
     std::deque<std::optional<FileChoice>> files_;
     std::deque<std::optional<PrintAnswer>> prints_;
+    std::deque<RecoveryAnswer> recoveries_;
 };
