@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "ChangeBar.h"
 #include "FileIdentity.h"
 #include "JournalStore.h"
 #include "RecoveryCopy.h"
@@ -313,6 +314,29 @@ TEST_F(HotExitTest, OneCharacterTypedIntoALargeOpenedFileKeepsItsJournalSmall)
     const QStringList journals = journalsIn(state.Recovery());
     ASSERT_EQ(journals.size(), 1u);
     EXPECT_LT(QFileInfo(state.Recovery() + u'/' + journals[0]).size(), 4096);
+}
+
+// A large document's journal rests on its file until another program changes
+// the file under the unsaved text: from then on the journal holds the whole
+// text, so that a later change of the file cannot take the edits with it.
+TEST_F(HotExitTest, ALargeDocumentWhoseFileChangedUnderItsEditsIsRecoveredWhole)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 60'000; ++i)
+        bytes += QByteArray(99, 'x') + '\n'; // 6 MB
+    const QString path = writeFile("large.html", bytes);
+    form->OpenFiles({ path }, 1);
+    TEditForm& document = *form->ActiveDocument();
+    type(document, "y");
+    writeFile("large.html", "theirs");
+    document.FormActivate();
+    ASSERT_TRUE(document.FileChangeBar->isVisible());
+    end();
+    writeFile("large.html", "theirs again");
+
+    startAnswering(RecoveryAnswer::Recover);
+    ASSERT_EQ(form->Documents().size(), 1u);
+    EXPECT_EQ(textOf(*form->ActiveDocument()), "y" + std::string(bytes.constData(), static_cast<std::size_t>(bytes.size() - 1)));
 }
 
 TEST_F(HotExitTest, AJournalThatCannotBeWrittenIsSaidInItsDocumentsStatusBar)
