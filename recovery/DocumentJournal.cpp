@@ -50,6 +50,7 @@ void DocumentJournal::hand(Change change) noexcept
         const std::lock_guard lock(store_.mutex_);
         JournalStore::Channel& channel = *channel_;
         const bool hadWork = channel.HasWork();
+        const bool hadUrgentWork = channel.HasUrgentWork();
         try {
             change(channel);
         } catch (...) {
@@ -58,9 +59,9 @@ void DocumentJournal::hand(Change change) noexcept
         }
         if (!channel.work.pending.empty() && !channel.pendingSince)
             channel.pendingSince = JournalStore::Clock::now();
-        // The writer needs to hear only of a batch's first record: it then
-        // waits for the batch's time.
-        wake = !hadWork && channel.HasWork();
+        // Of a batch, the writer needs to hear only of the first record: it
+        // then waits for the batch's time.
+        wake = (!hadWork && channel.HasWork()) || (!hadUrgentWork && channel.HasUrgentWork());
         if (wake)
             store_.woken_ = true;
     }

@@ -29,5 +29,7 @@ struct JournalStore::Channel {
     std::string filePath;
     std::optional<Clock::time_point> unsyncedSince;
 
-    bool HasWork() const { return !work.failure.empty() || work.remove || work.resumed || work.rewrite || !work.pending.empty(); }
+    // Work the writer does at once, rather than at the batch's time.
+    bool HasUrgentWork() const { return !work.failure.empty() || work.remove || work.resumed || work.rewrite; }
+    bool HasWork() const { return HasUrgentWork() || !work.pending.empty(); }
 };

@@ -145,10 +145,9 @@ std::vector<FoundJournal> JournalStore::TakeOrphans()
 
 bool JournalStore::due(const Channel& channel, Clock::time_point now, bool syncing) const
 {
-    const Work& work = channel.work;
-    if (!work.failure.empty() || work.remove || work.resumed || work.rewrite)
+    if (channel.HasUrgentWork())
         return true;
-    return !work.pending.empty() && (syncing || !channel.owner || *channel.pendingSince + timing_.flushDelay <= now);
+    return !channel.work.pending.empty() && (syncing || !channel.owner || *channel.pendingSince + timing_.flushDelay <= now);
 }
 
 JournalStore::Clock::time_point JournalStore::nextDue() const

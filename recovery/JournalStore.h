@@ -52,8 +52,8 @@ public:
     std::vector<FoundJournal> TakeOrphans();
     const std::string& Folder() const { return folder_; }
 
-    // Called on the writer thread when a document's journal was given up.
-    // It may not call into the store or wait for the thread that owns the
+    // Called on the writer thread when a document's journal was given up; set
+    // before the first journal opens. It may not call into the store or wait for the thread that owns the
     // document: the document's journal waits for it to return before it goes.
     std::function<void(DocumentJournal& journal, const std::string& reason)> OnGivenUp;
 
@@ -65,9 +65,6 @@ private:
 
     std::shared_ptr<Channel> open(DocumentJournal& owner);
     void close(Channel& channel);
-    // Each under the store's lock, for the document's thread.
-    template <class Change>
-    void hand(Channel& channel, Change change);
 
     void run();
     bool due(const Channel& channel, Clock::time_point now, bool syncing) const;

@@ -43,9 +43,9 @@ std::vector<std::string> linesOf(const LoadedText& text)
     return lines;
 }
 
-void save(const std::string& path, const LoadedText& text)
+FileIdentity save(const std::string& path, const LoadedText& text)
 {
-    saveTextFile(path, text.lines.size(), [&](std::size_t i) { return TextLine { lineOf(text, i), text.lines[i].lineBreak }; });
+    return saveTextFile(path, text.lines.size(), [&](std::size_t i) { return TextLine { lineOf(text, i), text.lines[i].lineBreak }; });
 }
 
 // Each line's break as a letter: c CR LF, l LF, r CR, - none.
@@ -115,8 +115,7 @@ TEST_P(TextFileRoundTrip, LoadSplitsInPlaceAndSaveWritesBackTheSameBytes)
     EXPECT_EQ(loaded.identity, identityOf(path));
     EXPECT_EQ(split.identity, std::nullopt);
 
-    const FileIdentity saved = saveTextFile(path, loaded.lines.size(),
-        [&](std::size_t i) { return TextLine { lineOf(loaded, i), loaded.lines[i].lineBreak }; });
+    const FileIdentity saved = save(path, loaded);
     EXPECT_EQ(readWholeFile(path), c.file);
     EXPECT_EQ(saved, identityOf(path));
     EXPECT_EQ(saved.hash, loaded.identity->hash);
