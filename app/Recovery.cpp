@@ -36,10 +36,21 @@ RecoverableDocument rowOf(const Recoverable& entry)
         .fileChangedSince = entry.recovered.fileChangedSince };
 }
 
+// A file that the command line opened too gives way to its recovered changes.
+void closeUnchangedWindowsOf(TMainForm& mainForm, const std::string& path)
+{
+    if (path.empty())
+        return;
+    for (TEditForm* document : mainForm.Documents())
+        if (document->FilePath() == path && !document->edit_hl->Model().DirtyFlag())
+            document->CloseAnswered();
+}
+
 // The window as it was: its text, language and caret, modified, in its journal.
 void reopen(TMainForm& mainForm, Recoverable entry)
 {
     const JournalFacts& facts = entry.recovered.facts;
+    closeUnchangedWindowsOf(mainForm, facts.path);
     TEditForm& document = mainForm.NewDocumentWindow(facts.path, languageOf(facts));
     EditorModel& model = document.edit_hl->Model();
     model.AdoptText(std::move(entry.recovered.text));

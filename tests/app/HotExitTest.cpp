@@ -300,6 +300,23 @@ TEST_F(HotExitTest, ARecoveredDocumentWhoseFileChangedSinceSaysSo)
     EXPECT_EQ(document.edit_hl->Model().DiskIdentity()->hash, contentHash("<p>one</p>"));
 }
 
+// A start that names a file with unsaved changes kept shows it once, with the changes.
+TEST_F(HotExitTest, AFileTheCommandLineOpensAsWellIsShownOnceWithItsChanges)
+{
+    const QString path = writeFile("page.html", "<p>one</p>");
+    form->OpenFiles({ path }, 1);
+    type(*form->ActiveDocument(), "mine ");
+    end();
+
+    newlyShown();
+    dialogs.answerRecovery(RecoveryAnswer::Recover);
+    form = startTintpad(QStringList { path });
+    settle();
+    ASSERT_EQ(form->Documents().size(), 1u);
+    EXPECT_EQ(textOf(*form->ActiveDocument()), "mine <p>one</p>");
+    EXPECT_EQ(form->ActiveDocument()->Panels[1]->text(), "Modified");
+}
+
 // An opened file is the journal's base: one typed character does not copy
 // the document into its journal.
 TEST_F(HotExitTest, OneCharacterTypedIntoALargeOpenedFileKeepsItsJournalSmall)
