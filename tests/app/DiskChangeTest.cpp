@@ -326,6 +326,7 @@ TEST_F(DiskChangeTest, SavingIsNoChangeAndTheWatchFollowsAFileRenamedIntoPlace)
 TEST_F(DiskChangeTest, DocumentsOnOneFileAreEachToldAndFollowItAfterOneCloses)
 {
     const std::string path = oldFile(QStringLiteral("shared.html"));
+    fs::create_hard_link(path, path + ".link"); // the replaced file lives on: its watch must be renewed
     TEditForm& first = open(path);
     TEditForm& second = open(path);
     for (const std::string_view theirs : { "renamed into place", "and changed after" }) {
