@@ -6,16 +6,16 @@
 
 DiskWatch::DiskWatch(QObject* parent)
     : QObject(parent)
-    , files_(FileWatcher::Shared())
+    , watcher_(FileWatcher::Shared())
 {
 }
 
-DiskWatch::~DiskWatch() { files_->Leave(this); }
+DiskWatch::~DiskWatch() { watcher_->Leave(this); }
 
 void DiskWatch::Watch(const std::string& path)
 {
     if (path != path_) {
-        files_->Leave(this);
+        watcher_->Leave(this);
         path_ = path;
         last_.reset();
     }
@@ -28,7 +28,7 @@ void DiskWatch::rewatch()
     if (path_.empty())
         return;
     for (const std::string& watched : { std::filesystem::path(path_).parent_path().string(), path_ })
-        files_->Listen(watched, this, [this] { changed(); });
+        watcher_->Listen(watched, this, [this] { changed(); });
 }
 
 void DiskWatch::changed()

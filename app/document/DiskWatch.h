@@ -51,7 +51,7 @@ private:
     void rewatch();
     void changed();
 
-    std::shared_ptr<FileWatcher> files_;
+    std::shared_ptr<FileWatcher> watcher_;
     std::string path_;
     std::optional<Look> last_; // the last look at the file
 };

@@ -33,10 +33,10 @@ FileWatcher::FileWatcher()
     QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, &watcher_, changed);
 }
 
-void FileWatcher::Listen(const std::string& path, Listener listener, std::function<void()> told)
+void FileWatcher::Listen(const std::string& path, Listener listener, const std::function<void()>& told)
 {
     Watch& watch = watches_[watchedName(path)];
-    watch.listeners.try_emplace(listener, std::move(told));
+    watch.listeners.try_emplace(listener, told);
     keepWatching(path, watch);
 }
 

@@ -25,10 +25,11 @@ public:
     // `path` (a file or a folder) until it leaves. Listening again keeps the
     // watch on, afresh when another file took the name: the system's watch
     // follows a file, not its name.
-    void Listen(const std::string& path, Listener listener, std::function<void()> told);
+    void Listen(const std::string& path, Listener listener, const std::function<void()>& told);
     // Ends every watch of `listener`.
     void Leave(Listener listener);
 
+    // The system's watcher itself, whose signals come to the listeners.
     QFileSystemWatcher& System() { return watcher_; }
 
 private:

@@ -75,11 +75,11 @@ const DiskCase kDiskCases[] = {
 class WatcherSpy {
 public:
     explicit WatcherSpy(const TEditForm& document)
-        : files_(FileWatcher::Shared())
+        : hub_(FileWatcher::Shared())
         , paths_ { QString::fromStdString(document.FilePath()),
             QString::fromStdString(fs::path(document.FilePath()).parent_path().string()) }
-        , file_(&files_->System(), &QFileSystemWatcher::fileChanged)
-        , folder_(&files_->System(), &QFileSystemWatcher::directoryChanged)
+        , file_(&hub_->System(), &QFileSystemWatcher::fileChanged)
+        , folder_(&hub_->System(), &QFileSystemWatcher::directoryChanged)
     {
     }
 
@@ -91,7 +91,7 @@ public:
     // A watcher that sees nothing, as on a network folder.
     void blind()
     {
-        QFileSystemWatcher& watcher = files_->System();
+        QFileSystemWatcher& watcher = hub_->System();
         watcher.removePaths(watcher.files() + watcher.directories());
     }
 
@@ -103,7 +103,7 @@ private:
         }));
     }
 
-    std::shared_ptr<FileWatcher> files_;
+    std::shared_ptr<FileWatcher> hub_;
     QStringList paths_;
     QSignalSpy file_;
     QSignalSpy folder_;
