@@ -1,65 +1,41 @@
 #include "DiskWatch.h"
 
-#include <QFile>
-#include <QFileSystemWatcher>
+#include "FileWatcher.h"
 
 #include <filesystem>
 
-namespace {
-
-QString watchedName(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-// Makes sure `path` is watched; `renewed` watches it afresh, as when another
-// file took its name (the system's watch follows a file, not its name).
-void keepWatching(QFileSystemWatcher& watcher, const QString& path, bool renewed)
-{
-    const bool listed = watcher.files().contains(path) || watcher.directories().contains(path);
-    if (listed && !renewed)
-        return;
-    if (listed)
-        watcher.removePath(path);
-    watcher.addPath(path);
-}
-
-} // namespace
-
 DiskWatch::DiskWatch(QObject* parent)
     : QObject(parent)
-    , watcher_(new QFileSystemWatcher(this))
+    , watcher_(FileWatcher::Shared())
 {
-    // The folder too: it tells when a file that went away comes back.
-    const auto changed = [this] {
-        rewatch();
-        if (OnSignal)
-            OnSignal();
-    };
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, changed);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, changed);
 }
+
+DiskWatch::~DiskWatch() { watcher_->Leave(this); }
 
 void DiskWatch::Watch(const std::string& path)
 {
     if (path != path_) {
-        if (const QStringList watched = watcher_->files() + watcher_->directories(); !watched.isEmpty())
-            watcher_->removePaths(watched);
+        watcher_->Leave(this);
         path_ = path;
-        watchedFile_.reset();
         last_.reset();
     }
     rewatch();
 }
 
+// The folder too: it tells when a file that went away comes back.
 void DiskWatch::rewatch()
 {
     if (path_.empty())
         return;
-    keepWatching(*watcher_, watchedName(std::filesystem::path(path_).parent_path().string()), false);
-    const std::optional<FileStamp> stamp = stampOf(path_);
-    if (!stamp)
-        return;
-    const bool other = !watchedFile_ || watchedFile_->device != stamp->device || watchedFile_->inode != stamp->inode;
-    keepWatching(*watcher_, watchedName(path_), other);
-    watchedFile_ = stamp;
+    for (const std::string& watched : { std::filesystem::path(path_).parent_path().string(), path_ })
+        watcher_->Listen(watched, this, [this] { changed(); });
+}
+
+void DiskWatch::changed()
+{
+    rewatch();
+    if (OnSignal)
+        OnSignal();
 }
 
 DiskWatch::Look DiskWatch::look(const std::optional<FileIdentity>& known)

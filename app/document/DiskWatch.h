@@ -8,10 +8,11 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-class QFileSystemWatcher;
+class FileWatcher;
 
 enum class DiskState {
     Same,    // the bytes the document knows, maybe touched
@@ -23,6 +24,7 @@ class DiskWatch : public QObject {
 public:
     // A child of `parent`, watching nothing yet.
     explicit DiskWatch(QObject* parent);
+    ~DiskWatch() override;
 
     // Watches `path` (nothing when empty), afresh when another file took its
     // name: a rename over the file drops the system's watch, as saving often does.
@@ -47,9 +49,9 @@ private:
 
     Look look(const std::optional<FileIdentity>& known);
     void rewatch();
+    void changed();
 
-    QFileSystemWatcher* watcher_;
+    std::shared_ptr<FileWatcher> watcher_;
     std::string path_;
-    std::optional<FileStamp> watchedFile_; // the file the system's watch is on
-    std::optional<Look> last_;             // the last look at the file
+    std::optional<Look> last_; // the last look at the file
 };

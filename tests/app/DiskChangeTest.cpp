@@ -5,16 +5,21 @@
 
 #include "ChangeBar.h"
 #include "DiskWatch.h"
+#include "FileWatcher.h"
 
 #include <QFileSystemWatcher>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,30 +70,55 @@ const DiskCase kDiskCases[] = {
 };
 // clang-format on
 
-// Waits for what the watcher tells about `document`'s file; the window's own
-// handler is connected first, so it has run when the spies see the signal.
+// Waits for what the watcher tells about `document`'s file or its folder; the
+// window's own handler is connected first, so it has run when the spies see it.
 class WatcherSpy {
 public:
-    explicit WatcherSpy(TEditForm& document)
-        : watcher_(*document.findChild<QFileSystemWatcher*>())
-        , file_(&watcher_, &QFileSystemWatcher::fileChanged)
-        , folder_(&watcher_, &QFileSystemWatcher::directoryChanged)
+    explicit WatcherSpy(const TEditForm& document)
+        : hub_(FileWatcher::Shared())
+        , paths_ { QString::fromStdString(document.FilePath()),
+            QString::fromStdString(fs::path(document.FilePath()).parent_path().string()) }
+        , file_(&hub_->System(), &QFileSystemWatcher::fileChanged)
+        , folder_(&hub_->System(), &QFileSystemWatcher::directoryChanged)
     {
     }
 
     bool waitForSignal()
     {
-        return QTest::qWaitFor([this] { return file_.count() + folder_.count() > 0; }, 5000);
+        return QTest::qWaitFor([this] { return told(file_) + told(folder_) > 0; }, 5000);
     }
 
     // A watcher that sees nothing, as on a network folder.
-    void blind() { watcher_.removePaths(watcher_.files() + watcher_.directories()); }
+    void blind()
+    {
+        QFileSystemWatcher& watcher = hub_->System();
+        watcher.removePaths(watcher.files() + watcher.directories());
+    }
 
 private:
-    QFileSystemWatcher& watcher_;
+    int told(const QSignalSpy& spy) const
+    {
+        return static_cast<int>(std::ranges::count_if(spy, [this](const QList<QVariant>& signal) {
+            return paths_.contains(signal.at(0).toString());
+        }));
+    }
+
+    std::shared_ptr<FileWatcher> hub_;
+    QStringList paths_;
     QSignalSpy file_;
     QSignalSpy folder_;
 };
+
+// Each system watcher holds one of the few inotify instances a user has.
+int inotifyInstances()
+{
+    int count = 0;
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code failed;
+        count += fs::read_symlink(fd.path(), failed) == "anon_inode:inotify";
+    }
+    return count;
+}
 
 class DiskChangeTest : public MainWindowTest {
 protected:
@@ -134,6 +164,11 @@ protected:
             if (button->text() == caption && button->isVisible())
                 return button->click();
         ADD_FAILURE() << "no button " << caption.toStdString() << " on the bar";
+    }
+
+    static bool waitForText(const TEditForm& document, std::string_view text)
+    {
+        return QTest::qWaitFor([&] { return textOf(document) == text; }, 5000);
     }
 
     static void activate(TEditForm& document) { document.mdiArea()->setActiveSubWindow(&document); }
@@ -281,10 +316,67 @@ TEST_F(DiskChangeTest, SavingIsNoChangeAndTheWatchFollowsAFileRenamedIntoPlace)
             renameOver(path, theirs);
         else
             writeBytes(path, theirs);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(document) == theirs; }, 5000)) << textOf(document);
+        ASSERT_TRUE(waitForText(document, theirs)) << textOf(document);
         EXPECT_FALSE(modified(document));
     }
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The system's watch is shared: one document closing keeps it on for the others.
+TEST_F(DiskChangeTest, DocumentsOnOneFileAreEachToldAndFollowItAfterOneCloses)
+{
+    const std::string path = oldFile(QStringLiteral("shared.html"));
+    fs::create_hard_link(path, path + ".link"); // the replaced file lives on: its watch must be renewed
+    TEditForm& first = open(path);
+    TEditForm& second = open(path);
+    for (const std::string_view theirs : { "renamed into place", "and changed after" }) {
+        if (theirs.starts_with("renamed"))
+            renameOver(path, theirs);
+        else
+            writeBytes(path, theirs);
+        ASSERT_TRUE(waitForText(first, theirs)) << textOf(first);
+        ASSERT_TRUE(waitForText(second, theirs)) << textOf(second);
+    }
+    first.CloseAnswered();
+    settle();
+    writeBytes(path, "after one closed");
+    EXPECT_TRUE(waitForText(second, "after one closed")) << textOf(second);
+}
+
+TEST_F(DiskChangeTest, AFileThatComesBackIsSeenAfterADocumentInTheSameFolderCloses)
+{
+    const std::string path = oldFile(QStringLiteral("kept.html"));
+    TEditForm& document = open(path);
+    TEditForm& neighbour = open(oldFile(QStringLiteral("neighbour.html")));
+    WatcherSpy gone(document);
+    fs::remove(path);
+    ASSERT_TRUE(gone.waitForSignal());
+    ASSERT_EQ(barText(document), kFileGone);
+    click(document, QStringLiteral("OK"));
+    neighbour.CloseAnswered();
+    settle();
+
+    WatcherSpy back(document);
+    writeBytes(path, "back with other bytes"); // a new file: only its folder's watch sees it
+    ASSERT_TRUE(back.waitForSignal());
+    EXPECT_EQ(barText(document), kChangedUnderEdits);
+    EXPECT_EQ(fileChangedCalls, 2);
+}
+
+TEST_F(DiskChangeTest, ManyDocumentsShareOneSystemWatcherAndEachFollowsItsFile)
+{
+    const int before = inotifyInstances();
+    std::vector<std::pair<std::string, TEditForm*>> documents;
+    for (int number = 1; number <= 20; ++number) {
+        const std::string path = oldFile(QStringLiteral("many%1.html").arg(number));
+        documents.emplace_back(path, &open(path));
+    }
+    EXPECT_LE(inotifyInstances(), before + 1);
+
+    for (const auto& [path, document] : documents)
+        writeBytes(path, "theirs: " + path);
+    for (const auto& [path, document] : documents)
+        EXPECT_TRUE(waitForText(*document, "theirs: " + path)) << path;
 }
 
 // Watchers miss changes on network folders: activating the window and saving look again.
