@@ -137,7 +137,8 @@ void placeCaret(EditorModel& model, const FileToOpen& file)
     if (file.line == 0 && file.column == 0)
         return;
     const int line = std::clamp(file.line, 1, model.Lines().Count()) - 1;
-    model.SetCaret({ line, model.ByteAtColumn(line, std::max(file.column, 1) - 1) });
+    const Column column = std::clamp<Column>(file.column - 1, 0, model.LineEndColumn(line));
+    model.SetCaret({ line, model.ByteAtColumn(line, column) });
 }
 
 } // namespace
