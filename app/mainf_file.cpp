@@ -173,7 +173,9 @@ void TMainForm::OpenPaths(const std::vector<FileToOpen>& files, int filterIndex)
         TEditForm* document = documentOf(Documents(), path);
         if (document)
             showDocument(*document);
-        else if (!(document = openDocument(path, filterIndex)))
+        else
+            document = openDocument(path, filterIndex);
+        if (!document)
             return;
         placeCaret(document->edit_hl->Model(), file);
     }
