@@ -6,7 +6,8 @@
 #include <utility>
 
 struct FileToOpen {
-    FileToOpen(std::string path, int line = 0, int column = 0) // NOLINT(google-explicit-constructor): a bare path is a file to open
+    // Not explicit: a bare path is a file to open where it stands.
+    FileToOpen(std::string path, int line = 0, int column = 0)
         : path(std::move(path))
         , line(line)
         , column(column)
