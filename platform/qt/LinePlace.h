@@ -3,6 +3,7 @@
 
 #include "EditorModel.h"
 
+#include <QString>
 #include <QStringView>
 
 #include <optional>
