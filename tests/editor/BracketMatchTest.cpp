@@ -14,7 +14,11 @@
 
 namespace {
 
-enum class Language { Plain, Java, Html };
+enum class Language {
+    Plain,
+    Java,
+    Html
+};
 
 struct BracketCase {
     const char* name;
@@ -43,8 +47,8 @@ TEST_P(Brackets, PairWithTheirPartner)
     THtmlSyn html;
     EditorModel model;
     model.SetHighLighter(c.language == Language::Java ? static_cast<TCustomHighlighter*>(&java)
-            : c.language == Language::Html             ? &html
-                                                       : nullptr);
+            : c.language == Language::Html            ? &html
+                                                      : nullptr);
     loadMarked(model, c.text);
     EXPECT_EQ(shown(matchBracket(model.Lines(), model.Caret(), c.searchBytes)), shown(c.expected));
 }

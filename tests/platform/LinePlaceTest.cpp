@@ -52,9 +52,9 @@ TEST(LinePlace, ClampsToTheText)
         { { INT_MAX, std::nullopt }, { 2, 0 } },
         { { 1, 2 }, { 0, 1 } },
         { { 1, 0 }, { 0, 0 } },
-        { { 1, 50 }, { 0, 3 } },      // not past the line's end, though the caret may go there
-        { { 2, 9 }, { 1, 1 } },       // the column after the tab
-        { { 2, 4 }, { 1, 0 } },       // a column inside the tab: its start
+        { { 1, 50 }, { 0, 3 } }, // not past the line's end, though the caret may go there
+        { { 2, 9 }, { 1, 1 } },  // the column after the tab
+        { { 2, 4 }, { 1, 0 } },  // a column inside the tab: its start
         { { INT_MAX, INT_MAX }, { 2, 4 } },
     };
     for (const auto& c : cases) {
