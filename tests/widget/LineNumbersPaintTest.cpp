@@ -109,14 +109,20 @@ TEST_F(LineNumbersPaint, NumbersAreRightAlignedInCellsForTheLastLinesDigits)
     }
 }
 
+// The text area narrows with it: a caret in the last column that fitted is scrolled into view.
 TEST_F(LineNumbersPaint, TheGutterGrowsWhenTheLastLineGainsADigit)
 {
     editor.SetLineNumbers(true);
-    editor.Model().SetText(std::string(8, '\n'));
+    editor.Model().SetText(std::string(200, 'x') + std::string(8, '\n'));
     const int oneDigit = gutter();
+    const int width = editor.Cells().Width();
+    const int fitted = (editor.viewport()->width() - oneDigit) / width;
     editor.Model().SetCaret({ 8, 0 });
     editor.Model().ExecuteCommand(TEditorCommand::ecLineBreak);
-    EXPECT_EQ(gutter(), oneDigit + editor.Cells().Width());
+    EXPECT_EQ(gutter(), oneDigit + width);
+
+    editor.Model().SetCaret({ 0, fitted - 1 });
+    EXPECT_LE(editor.CellOrigin(editor.Model().Caret()).x() + width, editor.viewport()->width());
 }
 
 TEST_F(LineNumbersPaint, WithoutLineNumbersTheGutterHoldsOnlyThePictures)
