@@ -4,9 +4,9 @@
 #include "CustomEditor.h"
 #include "DocumentJournal.h"
 #include "EncodingName.h"
-#include "Fonts.h"
 #include "FindDialogs.h"
 #include "FlatButtons.h"
+#include "Fonts.h"
 #include "HelpWindow.h"
 #include "HtmlSyn.h"
 #include "Icons.h"
@@ -116,6 +116,17 @@ const std::vector<MenuItem>& changeStyleItems()
         { &TMainForm::html_hl, "&HTML Syntax style", Qt::CTRL | Qt::ALT | Qt::Key_A, std::nullopt, &TMainForm::html_hlClick },
         { &TMainForm::java_hl, "&Java Syntax style", Qt::CTRL | Qt::ALT | Qt::Key_B, std::nullopt, &TMainForm::java_hlClick },
         { &TMainForm::perl_hl, "&Perl Syntax style", Qt::CTRL | Qt::ALT | Qt::Key_C, std::nullopt, &TMainForm::perl_hlClick },
+    };
+    return table;
+}
+
+// The active document's zoom, at the Options menu's end.
+const std::vector<MenuItem>& zoomItems()
+{
+    static const std::vector<MenuItem> table = {
+        { &TMainForm::ZoomIn1, "Zoom &in", Qt::CTRL | Qt::Key_Plus, std::nullopt, &TMainForm::ZoomIn1Click },
+        { &TMainForm::ZoomOut1, "Zoom o&ut", Qt::CTRL | Qt::Key_Minus, std::nullopt, &TMainForm::ZoomOut1Click },
+        { &TMainForm::ZoomReset1, "&Normal size", Qt::CTRL | Qt::Key_0, std::nullopt, &TMainForm::ZoomReset1Click },
     };
     return table;
 }
@@ -318,16 +329,11 @@ void TMainForm::createViewItems()
     connect(LineNumbers1, &QAction::triggered, this, guarded(&TMainForm::LineNumbers1Click));
     Font1 = Windows1->addAction(QStringLiteral("&Font..."));
     connect(Font1, &QAction::triggered, this, guarded(&TMainForm::Font1Click));
-    const std::pair<QAction* TMainForm::*, MenuItem> zoomItems[] = {
-        { &TMainForm::ZoomIn1, { nullptr, "Zoom &in", Qt::CTRL | Qt::Key_Plus, std::nullopt, &TMainForm::ZoomIn1Click } },
-        { &TMainForm::ZoomOut1, { nullptr, "Zoom o&ut", Qt::CTRL | Qt::Key_Minus, std::nullopt, &TMainForm::ZoomOut1Click } },
-        { &TMainForm::ZoomReset1, { nullptr, "&Normal size", Qt::CTRL | Qt::Key_0, std::nullopt, &TMainForm::ZoomReset1Click } },
-    };
-    for (const auto& [member, item] : zoomItems) {
+    for (const MenuItem& item : zoomItems()) {
         QAction* action = Windows1->addAction(QString::fromLatin1(item.caption));
         connect(action, &QAction::triggered, this, guarded(item.run));
         routeShortcut(action, item.shortcut, &TMainForm::Windows1Click);
-        this->*member = action;
+        this->*item.item = action;
     }
     // Plus is shifted on most keyboards: Ctrl with the key under it zooms in too.
     auto* equals = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), this);

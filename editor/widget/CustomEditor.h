@@ -134,10 +134,10 @@ private:
     std::vector<QPixmap> bookmarkImages_;
     std::int32_t color_;
     bool lineNumbers_ = false;
-    int fittedGutter_ = 0;               // the gutter width the model's view was fitted to
-    std::optional<qreal> zoomPoints_;    // the shown size while zoomed
-    int wheelZoom_ = 0;                  // Ctrl+wheel turned short of a step
-    Column scrollUnit_ = 1; // columns per step of the horizontal scroll bar
+    int fittedGutter_ = 0;            // the gutter width the model's view was fitted to
+    std::optional<qreal> zoomPoints_; // the shown size while zoomed
+    int wheelZoom_ = 0;               // Ctrl+wheel turned short of a step
+    Column scrollUnit_ = 1;           // columns per step of the horizontal scroll bar
     TextPos lastCaret_;
     Selection lastSelection_;
     std::uint64_t offeredRevision_ = 0; // the text's revision when the selection was last offered

@@ -17,7 +17,7 @@ namespace {
 
 constexpr QRgb kGutter = 0xC0C0C0;
 constexpr QRgb kDigits = 0xFF0000;
-constexpr int kPadding = 2;     // left of the numbers
+constexpr int kPadding = 2;      // left of the numbers
 constexpr int kPictureArea = 20; // the bookmark picture and its padding
 
 class LineNumbersPaint : public testing::Test {
