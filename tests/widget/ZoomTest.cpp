@@ -37,6 +37,7 @@ protected:
 TEST_F(Zoom, StepsChangeTheCellsAndTheGutterButNotTheFont)
 {
     editor.SetLineNumbers(true);
+    editor.Model().SetText("a\nb");
     const CellMetrics set = editor.Cells();
     const int gutter = editor.CellOrigin({ 0, 0 }).x();
     editor.Zoom(10);
