@@ -6,6 +6,7 @@
 #include "EncodingName.h"
 #include "FindDialogs.h"
 #include "FlatButtons.h"
+#include "Fonts.h"
 #include "HelpWindow.h"
 #include "HtmlSyn.h"
 #include "Icons.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontDialog>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
@@ -120,6 +122,17 @@ const std::vector<MenuItem>& changeStyleItems()
     return table;
 }
 
+// The active document's zoom, at the Options menu's end.
+const std::vector<MenuItem>& zoomItems()
+{
+    static const std::vector<MenuItem> table = {
+        { &TMainForm::ZoomIn1, "Zoom &in", Qt::CTRL | Qt::Key_Plus, std::nullopt, &TMainForm::ZoomIn1Click },
+        { &TMainForm::ZoomOut1, "Zoom o&ut", Qt::CTRL | Qt::Key_Minus, std::nullopt, &TMainForm::ZoomOut1Click },
+        { &TMainForm::ZoomReset1, "&Normal size", Qt::CTRL | Qt::Key_0, std::nullopt, &TMainForm::ZoomReset1Click },
+    };
+    return table;
+}
+
 // The Options menu's encoding items, captioned with the codec's own name.
 struct EncodingItem {
     QAction* TMainForm::*item;
@@ -180,6 +193,7 @@ TMainForm::TMainForm(std::unique_ptr<JournalStore> journals)
     , htmlSyn_(std::make_unique<THtmlSyn>())
     , javaSyn_(std::make_unique<TJavaSyn>())
     , perlSyn_(std::make_unique<TPerlSyn>())
+    , editorFont_(defaultEditorFont())
 {
     html_syn = htmlSyn_.get();
     java_syn = javaSyn_.get();
@@ -310,7 +324,72 @@ void TMainForm::createOptionsMenu()
         });
         this->*entry.item = action;
     }
+    createViewItems();
 }
+
+// How the documents show their text: line numbers, the font, the zoom.
+void TMainForm::createViewItems()
+{
+    Windows1->addSeparator();
+    LineNumbers1 = Windows1->addAction(QStringLiteral("&Line numbers"));
+    LineNumbers1->setCheckable(true);
+    LineNumbers1->setChecked(true);
+    connect(LineNumbers1, &QAction::triggered, this, guarded(&TMainForm::LineNumbers1Click));
+    Font1 = Windows1->addAction(QStringLiteral("&Font..."));
+    connect(Font1, &QAction::triggered, this, guarded(&TMainForm::Font1Click));
+    for (const MenuItem& item : zoomItems()) {
+        QAction* action = Windows1->addAction(QString::fromLatin1(item.caption));
+        connect(action, &QAction::triggered, this, guarded(item.run));
+        routeShortcut(action, item.shortcut, &TMainForm::Windows1Click);
+        this->*item.item = action;
+    }
+    // Plus is shifted on most keyboards: Ctrl with the key under it zooms in too.
+    auto* equals = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), this);
+    connect(equals, &QShortcut::activated, this, [this] {
+        Windows1Click();
+        if (ZoomIn1->isEnabled())
+            ZoomIn1->trigger();
+    });
+}
+
+void TMainForm::applyView(TEditForm& document) const
+{
+    document.edit_hl->setFont(editorFont_);
+    document.edit_hl->SetLineNumbers(LineNumbers1->isChecked());
+}
+
+void TMainForm::LineNumbers1Click()
+{
+    for (TEditForm* document : Documents())
+        applyView(*document);
+    writeViewSettings();
+}
+
+void TMainForm::Font1Click()
+{
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, editorFont_, this, QString(), QFontDialog::MonospacedFonts);
+    if (chosen)
+        SetEditorFont(font);
+}
+
+void TMainForm::SetEditorFont(const QFont& font)
+{
+    editorFont_ = font;
+    for (TEditForm* document : Documents())
+        applyView(*document);
+    writeViewSettings();
+}
+
+void TMainForm::zoomActiveDocument(int steps)
+{
+    if (TEditForm* document = ActiveDocument())
+        steps ? document->edit_hl->Zoom(steps) : document->edit_hl->ResetZoom();
+}
+
+void TMainForm::ZoomIn1Click() { zoomActiveDocument(1); }
+void TMainForm::ZoomOut1Click() { zoomActiveDocument(-1); }
+void TMainForm::ZoomReset1Click() { zoomActiveDocument(0); }
 
 // A shortcut runs its menu's opening handler first, then the item when that
 // left it enabled; the key is taken either way, so it never reaches the editor.
@@ -374,6 +453,7 @@ void TMainForm::FormCreate()
         readStoredStyles();
         readPlacement();
     });
+    readViewSettings();
     keepReachable(); // also when the placement was read only in part
 }
 
@@ -442,6 +522,8 @@ void TMainForm::Windows1Click()
     const TEditForm* document = ActiveDocument();
     Changestyle1->setEnabled(!Documents().empty());
     Encoding1->setEnabled(document);
+    for (QAction* item : { ZoomIn1, ZoomOut1, ZoomReset1 })
+        item->setEnabled(document);
     for (const EncodingItem& entry : kEncodingItems)
         (this->*entry.item)->setChecked(document && document->edit_hl->Model().EncodingNow() == entry.encoding);
 }

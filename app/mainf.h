@@ -12,6 +12,7 @@
 #include "CustomHighlighter.h"
 #include "TextCodec.h"
 
+#include <QFont>
 #include <QMainWindow>
 
 #include <array>
@@ -54,6 +55,7 @@ public:
     QAction *Undo1, *Redo1, *Cut1, *Copy1, *Paste1, *SelectAll1, *ClearAll1;
     QAction *Findonthispage1, *Findandreplace1, *Findnext1, *Gotoline1;
     QAction *html_hl, *java_hl, *perl_hl, *Setcolorstyle1, *utf8_enc, *win1252_enc;
+    QAction *LineNumbers1, *Font1, *ZoomIn1, *ZoomOut1, *ZoomReset1;
     QAction *Tile1, *Cascade1, *Close1, *CloseAll1, *MinimizeAll1, *Next1;
     QAction *Help2, *About1;
 
@@ -154,6 +156,16 @@ public:
     void Help2Click();
     void About1Click();
 
+    // How every document shows its text, kept in the per-user settings, and
+    // the active document's zoom (mainf.cpp).
+    void LineNumbers1Click();
+    void Font1Click();
+    const QFont& EditorFont() const { return editorFont_; }
+    void SetEditorFont(const QFont& font);
+    void ZoomIn1Click();
+    void ZoomOut1Click();
+    void ZoomReset1Click();
+
     // The per-user settings (mainf_placement.cpp).
     void WriteRegValue(const QString& value, const QString& keyPath, const QString& name);
     QString ReadRegValue(const QString& keyPath, const QString& name) const;
@@ -170,6 +182,8 @@ private:
     void FormClose();
     void readPlacement();
     void keepReachable();
+    void readViewSettings();
+    void writeViewSettings();
 
     // The colour styles (mainf_styles.cpp).
     void createStyleLists();
@@ -182,6 +196,9 @@ private:
     // Building the window (mainf.cpp).
     void createMenus();
     void createOptionsMenu();
+    void createViewItems();
+    void applyView(TEditForm& document) const;
+    void zoomActiveDocument(int steps);
     void createToolBar();
     void createDialogs();
     void watchJournals();
@@ -206,4 +223,5 @@ private:
     TColorForm* colors_ = nullptr;
     std::vector<QAction*> windowList_; // the Window menu's entries for the documents
     int nextPlace_ = 0;                // of the cascade, for the next new document
+    QFont editorFont_;
 };

@@ -75,6 +75,7 @@ std::string fullPathOf(const std::string& given)
 TEditForm& TMainForm::createDocument(const std::string& path)
 {
     auto* document = new TEditForm(*this);
+    applyView(*document);
     document->SetFilePath(path);
     return *document;
 }

@@ -20,6 +20,8 @@ const QString kMissing = QStringLiteral("Either the key name or value is missing
 const QString kCannotOpen = QStringLiteral("Error in Opening Created Key");
 const QString kMaximized = QStringLiteral("Maximized");
 const QString kNormal = QStringLiteral("Normal");
+const QString kLineNumbers = QStringLiteral("LineNumbers");
+const QString kFont = QStringLiteral("Font");
 // How much of the title bar must be on a screen for the user to drag it.
 constexpr int kGripWidth = 40;
 
@@ -101,6 +103,22 @@ void TMainForm::keepReachable()
     resize(fitted);
     if (cut || !onSomeScreen(titleBarOf(*this)))
         move(movedInto(frameOf(*this), area).topLeft());
+}
+
+// Each is written when the user changes it; one missing or unreadable keeps the default.
+void TMainForm::readViewSettings()
+{
+    LineNumbers1->setChecked(ReadRegValue(kKeyPath, kLineNumbers) != QStringLiteral("0"));
+    const QString font = ReadRegValue(kKeyPath, kFont);
+    QFont stored;
+    if (!font.isEmpty() && stored.fromString(font))
+        editorFont_ = stored;
+}
+
+void TMainForm::writeViewSettings()
+{
+    WriteRegValue(LineNumbers1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), kKeyPath, kLineNumbers);
+    WriteRegValue(editorFont_.toString(), kKeyPath, kFont);
 }
 
 void TMainForm::FormClose()

@@ -1,6 +1,7 @@
 // The editor widget on the 100 MB Java file, offscreen:
 //   PaintWindow       paint a window of 60 lines by 160 columns, at 16 places in the file,
 //                     read as Windows-1252
+//   PaintWindowLineNumbers  the same with line numbers in the gutter
 //   PaintWindowUtf8   the same on UTF-8 lines of that Java with a third of the
 //                     letters accented and some words in CJK
 //   KeyToRepaint      a typed character on line 1, up to the end of its repaint
@@ -43,10 +44,11 @@ struct LoadedEditor {
     TJavaSyn java;
     TCustomEditor editor;
 
-    explicit LoadedEditor(const std::string& path)
+    explicit LoadedEditor(const std::string& path, bool lineNumbers = false)
     {
         editor.Model().SetHighLighter(&java);
         editor.Model().LoadFromFile(path);
+        editor.SetLineNumbers(lineNumbers);
         // A viewport of exactly kLines by kColumns cells besides the gutter.
         const QSize cells(editor.Cells().Width() * kColumns, editor.Cells().Height() * kLines);
         const QSize frame = editor.size() - editor.viewport()->size();
@@ -96,9 +98,9 @@ std::string makeUtf8File(const std::string& source)
     return path;
 }
 
-void PaintWindow(benchmark::State& state, const std::string* path, Encoding encoding)
+void PaintWindow(benchmark::State& state, const std::string* path, Encoding encoding, bool lineNumbers)
 {
-    LoadedEditor loaded(*path);
+    LoadedEditor loaded(*path, lineNumbers);
     TCustomEditor& editor = loaded.editor;
     editor.Model().SetEncoding(encoding);
     QImage image(editor.viewport()->size(), QImage::Format_RGB32);
@@ -233,8 +235,9 @@ int main(int argc, char** argv)
         return 1;
     }
     utf8File = makeUtf8File(bigFile);
-    benchmark::RegisterBenchmark("PaintWindow", PaintWindow, &bigFile, Encoding::Windows1252)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PaintWindowUtf8", PaintWindow, &utf8File, Encoding::Utf8)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PaintWindow", PaintWindow, &bigFile, Encoding::Windows1252, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PaintWindowLineNumbers", PaintWindow, &bigFile, Encoding::Windows1252, true)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PaintWindowUtf8", PaintWindow, &utf8File, Encoding::Utf8, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("KeyToRepaint", KeyToRepaint)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EditorBottomPaint", EditorBottomPaint)->Unit(benchmark::kMillisecond);
     oneLineFile = makeOneLineFile();

@@ -8,7 +8,6 @@
 #include "DocumentHost.h"
 #include "DocumentJournal.h"
 #include "EncodingName.h"
-#include "Fonts.h"
 #include "Icons.h"
 #include "LanguageFacts.h"
 
@@ -34,7 +33,6 @@ constexpr std::array<int, 5> kPanelWidths = { 70, 100, 150, 50, 130 };
 constexpr int kNoticeMilliseconds = 5000;
 constexpr int kStatusBarHeight = 19;
 constexpr int kMaxUndo = 150;
-constexpr int kFontPixels = 13;
 
 const QString kReloaded = QStringLiteral("Reloaded: the file was changed by another program.");
 const QString kChangedUnderEdits = QStringLiteral("The file was changed by another program.");
@@ -160,7 +158,6 @@ TEditForm::TEditForm(DocumentHost& host)
     diskWatch_->OnSignal = [this] { checkDisk(); };
 
     edit_hl = new TCustomEditor(client);
-    edit_hl->setFont(fixedPitchFont(kFontPixels));
     EditorModel& model = edit_hl->Model();
     model.SetHighLighter(host.HighlighterOf(Language::Html));
     model.SetEncoding(Encoding::Utf8); // what the user types into a new document

@@ -14,9 +14,11 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -34,7 +36,7 @@ TCustomEditor::TCustomEditor(QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
-    setFont(fixedPitchFont(13));
+    setFont(defaultEditorFont());
     model_.SetClipboard(clipboard_.get());
     if (QGuiApplication::clipboard()->supportsSelection()) {
         desktopSelection_ = std::make_unique<QtClipboard>(QClipboard::Selection);
@@ -74,7 +76,74 @@ void TCustomEditor::PrintLines(const TPrintOptions& options, QPagedPaintDevice& 
     printLines(model_, font(), options, device);
 }
 
-int TCustomEditor::gutterWidth() const { return kPictureSize + 2 * kGutterPadding; }
+void TCustomEditor::SetLineNumbers(bool shown)
+{
+    lineNumbers_ = shown;
+    fitView();
+    syncScrollBars();
+    viewport()->update();
+}
+
+int TCustomEditor::numberDigits() const
+{
+    int digits = 1;
+    for (int last = model_.Lines().Count(); last >= 10; last /= 10)
+        ++digits;
+    return digits;
+}
+
+int TCustomEditor::gutterWidth() const
+{
+    const int pictures = kPictureSize + 2 * kGutterPadding;
+    return lineNumbers_ ? pictures + kGutterPadding + numberDigits() * cells_->Width() : pictures;
+}
+
+// Whole points from the size shown, so that a font set in pixels steps evenly.
+void TCustomEditor::Zoom(int steps)
+{
+    const qreal shown = ShownPointSize();
+    const qreal stepped = steps > 0 ? std::floor(shown) + steps : std::ceil(shown) + steps;
+    zoomPoints_ = std::clamp(stepped, kMinZoomPoints, kMaxZoomPoints);
+    remeasure();
+}
+
+void TCustomEditor::ResetZoom()
+{
+    zoomPoints_.reset();
+    remeasure();
+}
+
+// A font set in pixels has no point size of its own.
+qreal TCustomEditor::ShownPointSize() const
+{
+    if (zoomPoints_)
+        return *zoomPoints_;
+    return font().pointSizeF() > 0 ? font().pointSizeF() : font().pixelSize() * 72.0 / logicalDpiY();
+}
+
+QFont TCustomEditor::shownFont() const
+{
+    QFont shown = font();
+    if (zoomPoints_)
+        shown.setPointSizeF(*zoomPoints_);
+    return shown;
+}
+
+void TCustomEditor::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // A touchpad turns in small deltas: a step for each notch's worth.
+    constexpr int kNotch = 120;
+    wheelZoom_ += event->angleDelta().y();
+    if (const int steps = wheelZoom_ / kNotch) {
+        wheelZoom_ -= steps * kNotch;
+        Zoom(steps);
+    }
+    event->accept();
+}
 
 int TCustomEditor::visibleLines() const { return std::max(viewport()->height() / cells_->Height(), 1); }
 
@@ -112,7 +181,7 @@ void TCustomEditor::highlighterChanged()
 
 void TCustomEditor::remeasure()
 {
-    cells_ = std::make_unique<CellMetrics>(font(), model_.HighlighterHasBold());
+    cells_ = std::make_unique<CellMetrics>(shownFont(), model_.HighlighterHasBold());
     fitView();
     syncScrollBars();
     viewport()->update();
@@ -121,6 +190,7 @@ void TCustomEditor::remeasure()
 // The model's view spans the whole cells that fit.
 void TCustomEditor::fitView()
 {
+    fittedGutter_ = gutterWidth();
     model_.SetLinesInWindow(visibleLines());
     model_.SetColumnsInWindow(visibleColumns());
 }
@@ -138,6 +208,8 @@ void TCustomEditor::modelUpdated()
         if (drag_ != Drag::Selecting) // a mouse selection is offered once the button is up
             offerSelection();
     }
+    if (gutterWidth() != fittedGutter_) // the last line gained or lost a digit
+        fitView();
     syncScrollBars();
     viewport()->update();
 }
@@ -257,7 +329,7 @@ QVariant TCustomEditor::inputMethodQuery(Qt::InputMethodQuery query) const
     if (query == Qt::ImCursorRectangle)
         return QRect(CellOrigin(model_.Caret()), QSize(2, cells_->Height()));
     if (query == Qt::ImFont)
-        return font();
+        return shownFont();
     return QAbstractScrollArea::inputMethodQuery(query);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The editor widget: shows an EditorModel in character cells of a fixed-pitch
-// font, with a gutter for bookmark pictures, and turns keys and mouse into the
+// font, with a gutter for line numbers and bookmark pictures, and turns keys and mouse into the
 // model's commands. The model holds the text, everything that changes it and
 // the view of it; the widget holds how it is seen: font, colours, scroll bars,
 // the caret's blink.
@@ -44,6 +44,19 @@ public:
     // Bookmark pictures: entry i is drawn in the gutter beside bookmark i.
     void SetBookmarkImages(std::vector<QPixmap> images);
 
+    // Line numbers in the gutter, left of the bookmark pictures; the gutter
+    // grows with the digits of the last line.
+    bool LineNumbers() const { return lineNumbers_; }
+    void SetLineNumbers(bool shown);
+
+    // Zoom shows the text larger or smaller than the widget's font, a point
+    // at a step; printing keeps the font. ResetZoom goes back to the font.
+    static constexpr qreal kMinZoomPoints = 6;
+    static constexpr qreal kMaxZoomPoints = 72;
+    void Zoom(int steps);
+    void ResetZoom();
+    qreal ShownPointSize() const; // of the text on screen
+
     // X11's selection: the user's selections are offered there, and a middle
     // click pastes it. The desktop's own where it has one; nullptr for none.
     void SetSelectionClipboard(Clipboard* selection) { selectionClipboard_ = selection; }
@@ -79,6 +92,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     static constexpr int kPictureSize = 16; // bookmark pictures
@@ -92,6 +106,8 @@ private:
     int visibleLines() const;
     int visibleColumns() const;
     int gutterWidth() const;
+    int numberDigits() const;
+    QFont shownFont() const;
     static bool typesText(Qt::KeyboardModifiers modifiers, const QString& text);
     void typeText(const QString& text);
     void refusePaste(char32_t character);
@@ -101,6 +117,7 @@ private:
     // Painting (EditorPaint.cpp).
     LinePaintStyle paintStyle() const;
     void paintGutter(QPainter& painter, int firstLine, int lastLine);
+    void paintLineNumbers(QPainter& painter, int firstLine, int lastLine);
     void paintCaret(QPainter& painter);
     void paintBrackets(QPainter& painter);
     ColumnSpan selectedColumns(int line) const;
@@ -127,7 +144,11 @@ private:
     TKeystrokes keystrokes_;
     std::vector<QPixmap> bookmarkImages_;
     std::int32_t color_;
-    Column scrollUnit_ = 1; // columns per step of the horizontal scroll bar
+    bool lineNumbers_ = false;
+    int fittedGutter_ = 0;            // the gutter width the model's view was fitted to
+    std::optional<qreal> zoomPoints_; // the shown size while zoomed
+    int wheelZoom_ = 0;               // Ctrl+wheel turned short of a step
+    Column scrollUnit_ = 1;           // columns per step of the horizontal scroll bar
     TextPos lastCaret_;
     Selection lastSelection_;
     std::uint64_t offeredRevision_ = 0; // the text's revision when the selection was last offered

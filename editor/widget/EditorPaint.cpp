@@ -61,6 +61,8 @@ void TCustomEditor::paintEvent(QPaintEvent* event)
 void TCustomEditor::paintGutter(QPainter& painter, int firstLine, int lastLine)
 {
     painter.fillRect(0, 0, gutterWidth(), viewport()->height(), palette().color(QPalette::Window));
+    if (lineNumbers_)
+        paintLineNumbers(painter, firstLine, lastLine);
     painter.save();
     const int height = cells_->Height();
     for (int number = 0; number < static_cast<int>(bookmarkImages_.size()); ++number) {
@@ -70,7 +72,7 @@ void TCustomEditor::paintGutter(QPainter& painter, int firstLine, int lastLine)
         // Centred on its row and cut to it when the row is lower than the picture.
         const QRect row(0, (*line - model_.TopLine()) * height, gutterWidth(), height);
         painter.setClipRect(row);
-        painter.drawPixmap(kGutterPadding, row.top() + (height - kPictureSize) / 2, bookmarkImages_[static_cast<std::size_t>(number)]);
+        painter.drawPixmap(gutterWidth() - kPictureSize - kGutterPadding, row.top() + (height - kPictureSize) / 2, bookmarkImages_[static_cast<std::size_t>(number)]);
     }
     painter.restore();
 }
@@ -91,6 +93,20 @@ void TCustomEditor::paintBrackets(QPainter& painter)
     for (const TextPos pos : { bracketMarks_->pair->bracket, bracketMarks_->pair->partner })
         painter.drawRect(QRect(CellOrigin(pos), QSize(cells_->Width(), cells_->Height())).adjusted(0, 0, -1, -1));
     painter.restore();
+}
+
+// Right-aligned in the cells of the last line's digits, one based.
+void TCustomEditor::paintLineNumbers(QPainter& painter, int firstLine, int lastLine)
+{
+    const int digits = numberDigits();
+    const int top = model_.TopLine();
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(cells_->Font({}));
+    for (int line = firstLine; line <= lastLine; ++line) {
+        const QString number = QString::number(line + 1);
+        const int x = kGutterPadding + (digits - static_cast<int>(number.size())) * cells_->Width();
+        painter.drawText(x, (line - top) * cells_->Height() + cells_->Ascent(), number);
+    }
 }
 
 // A bar in insert mode, a block in overwrite mode; while a selection is being
