@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "DocumentHost.h"
 #include "LanguageFacts.h"
+#include "RecentFiles.h"
 
 #include "Color.h"
 #include "CustomHighlighter.h"
@@ -152,6 +153,14 @@ public:
     void Help2Click();
     void About1Click();
 
+    // File → Recent files (mainf.cpp): its entries are made as it opens.
+    QMenu* Recentfiles1;
+    QAction* Clearlist1;
+    void Recentfiles1Click();
+    void Clearlist1Click();
+    // Lists `path` first among the recent files, after it was opened or saved.
+    void RememberFile(const std::string& path);
+
     // The per-user settings (mainf_placement.cpp).
     void WriteRegValue(const QString& value, const QString& keyPath, const QString& name);
     QString ReadRegValue(const QString& keyPath, const QString& name) const;
@@ -180,6 +189,7 @@ private:
     // Building the window (mainf.cpp).
     void createMenus();
     void createOptionsMenu();
+    void createRecentFilesMenu();
     void createToolBar();
     void createDialogs();
     void watchJournals();
@@ -203,4 +213,6 @@ private:
     TColorForm* colors_ = nullptr;
     std::vector<QAction*> windowList_; // the Window menu's entries for the documents
     int nextPlace_ = 0;                // of the cascade, for the next new document
+    RecentFiles recentFiles_ = RecentFiles::Stored();
+    std::vector<QAction*> recentEntries_; // the Recent files menu's entries
 };

@@ -120,6 +120,7 @@ void TMainForm::OpenPaths(const std::vector<std::string>& paths, int filterIndex
             return;
         }
         document.TextMatchesFile();
+        RememberFile(path);
         const std::optional<Language> language = languageByFilter(filterIndex, path);
         if (language)
             applyLanguage(document, *language);
@@ -189,6 +190,7 @@ bool TMainForm::writeDocument(TEditForm& document, const std::string& path)
     document.edit_hl->Model().SetDirtyFlag(false);
     document.TextMatchesFile();
     document.edit_hlChange();
+    RememberFile(path);
     return true;
 }
 
