@@ -145,7 +145,7 @@ TEST_F(RecentFilesTest, OpenedAndSavedFilesAreListedAndKeptForTheNextWindow)
     newlyShown();
 
     const QStringList listed = { entry(1, page), entry(2, perl), entry(3, java), "-", "Clear list" };
-    EXPECT_EQ(recentMenu(), listed);
+    ASSERT_EQ(recentMenu(), listed);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(accessLetters(recentEntry(i)->text()), QString::number(i + 1));
 
@@ -164,7 +164,7 @@ TEST_F(RecentFilesTest, AnEntryOpensItsFileByExtensionAndAGoneOneIsGreyed)
     settle();
     ASSERT_TRUE(QFile::remove(perl));
 
-    EXPECT_EQ(recentMenu(), (QStringList { entry(1, perl) + " (greyed)", entry(2, java), "-", "Clear list" }));
+    ASSERT_EQ(recentMenu(), (QStringList { entry(1, perl) + " (greyed)", entry(2, java), "-", "Clear list" }));
     recentEntry(1)->trigger();
     const TEditForm* document = form->ActiveDocument();
     ASSERT_NE(document, nullptr);
