@@ -1,8 +1,8 @@
 // The recent files: the list's order, limit and repeats, the entries of files
 // that are gone, the list in the settings, and the File menu's submenu.
 
-#include "MainWindowFixture.h"
 #include "RecentFiles.h"
+#include "MainWindowFixture.h"
 
 #include <QMenu>
 
