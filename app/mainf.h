@@ -5,6 +5,7 @@
 
 #include "Dialogs.h"
 #include "DocumentHost.h"
+#include "FileToOpen.h"
 #include "LanguageFacts.h"
 #include "RecentFiles.h"
 
@@ -108,7 +109,7 @@ public:
     // Opens each file as Open does with the filter given (1-based): `paths`
     // as Qt gives them (see systemPathOf), or as the system spells them.
     void OpenFiles(const QStringList& paths, int filterIndex);
-    void OpenPaths(const std::vector<std::string>& paths, int filterIndex);
+    void OpenPaths(const std::vector<FileToOpen>& files, int filterIndex);
     static constexpr int kAllFormats = 4; // the filter that tells languages by extension
     void Save1Click();
     void SaveAs1Click();
@@ -199,6 +200,7 @@ private:
     void setLanguage(Language language);
     void applyLanguage(TEditForm& document, Language language);
     TEditForm& createDocument(const std::string& path);
+    TEditForm* openDocument(const std::string& path, int filterIndex);
     void showDocument(TEditForm& document);
     void preselectSaveDialog(const TEditForm& document);
     bool writeDocument(TEditForm& document, const std::string& path);

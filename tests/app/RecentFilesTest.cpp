@@ -136,7 +136,11 @@ TEST_F(RecentFilesTest, OpenedAndSavedFilesAreListedAndKeptForTheNextWindow)
     const QString java = writeFile("Main.java", "class Main {}");
     const QString perl = writeFile("tool.pl", "print 1;");
     form->OpenFiles({ java, perl }, 1);
-    form->OpenFiles({ pathOf("missing.html") }, 1); // fails, and is not listed
+    // Neither is listed: a file that is not there yet opens as a new document,
+    // and a folder cannot be read.
+    form->OpenFiles({ pathOf("new.html") }, 1);
+    ASSERT_TRUE(QDir().mkpath(pathOf("folder.html")));
+    form->OpenFiles({ pathOf("folder.html") }, 1);
     ASSERT_EQ(newlyShown().size(), 1u);
     const QString page = pathOf("page.html");
     newDocument();
