@@ -176,6 +176,11 @@ TEST_F(RecentFilesTest, AnEntryOpensItsFileByExtensionAndAGoneOneIsGreyed)
     EXPECT_EQ(document->edit_hl->Model().HighLighter(), form->java_syn); // opened as HTML before
     EXPECT_EQ(textOf(*document), "class Main {}");
     EXPECT_EQ(recentMenu(), (QStringList { entry(1, java), entry(2, perl) + " (greyed)", "-", "Clear list" }));
+
+    newDocument();
+    recentEntry(0)->trigger(); // open already: its window comes back
+    EXPECT_EQ(form->ActiveDocument(), document);
+    EXPECT_EQ(form->Documents().size(), 2u);
     EXPECT_TRUE(newlyShown().empty());
 }
 
