@@ -7,6 +7,7 @@
 #include "DocumentHost.h"
 #include "FileToOpen.h"
 #include "LanguageFacts.h"
+#include "RecentFiles.h"
 
 #include "Color.h"
 #include "CustomHighlighter.h"
@@ -165,6 +166,13 @@ public:
     void ZoomIn1Click();
     void ZoomOut1Click();
     void ZoomReset1Click();
+    // File → Recent files (mainf.cpp): its entries are made as it opens.
+    QMenu* Recentfiles1;
+    QAction* Clearlist1;
+    void Recentfiles1Click();
+    void Clearlist1Click();
+    // Lists `path` first among the recent files, after it was opened or saved.
+    void RememberFile(const std::string& path);
 
     // The per-user settings (mainf_placement.cpp).
     void WriteRegValue(const QString& value, const QString& keyPath, const QString& name);
@@ -199,6 +207,7 @@ private:
     void createViewItems();
     void applyView(TEditForm& document) const;
     void zoomActiveDocument(int steps);
+    void createRecentFilesMenu();
     void createToolBar();
     void createDialogs();
     void watchJournals();
@@ -224,4 +233,6 @@ private:
     std::vector<QAction*> windowList_; // the Window menu's entries for the documents
     int nextPlace_ = 0;                // of the cascade, for the next new document
     QFont editorFont_;
+    RecentFiles recentFiles_ = RecentFiles::Stored();
+    std::vector<QAction*> recentEntries_; // the Recent files menu's entries
 };

@@ -179,6 +179,8 @@ void TMainForm::OpenPaths(const std::vector<FileToOpen>& files, int filterIndex)
         if (!document)
             return;
         placeCaret(document->edit_hl->Model(), file);
+        if (!isMissing(path))
+            RememberFile(path); // a new document is listed once it is saved
     }
 }
 
@@ -243,6 +245,7 @@ bool TMainForm::writeDocument(TEditForm& document, const std::string& path)
     document.edit_hl->Model().SetDirtyFlag(false);
     document.TextMatchesFile();
     document.edit_hlChange();
+    RememberFile(path);
     return true;
 }
 

@@ -157,7 +157,7 @@ TEST_F(MainFormTest, EveryMenuItemHasAnAccessLetterOfItsOwn)
         QMenu* menu;
         QStringList captions;
     } menus[] = {
-        { form->File1, { "New", "Open", "Save", "Save As ...", "Print page", "Exit" } },
+        { form->File1, { "New", "Open", "Save", "Save As ...", "Print page", "Recent files", "Exit" } },
         { form->Edit1, { "Undo", "Redo", "Cut", "Copy", "Paste", "Select All", "Clear All" } },
         { form->Find1, { "Find on this page", "Find and replace", "Find next", "Go to line..." } },
         { form->Windows1, { "Change style", "Set color style", "Encoding", "Line numbers", "Font...", "Zoom in", "Zoom out", "Normal size" } },
@@ -202,7 +202,8 @@ TEST_F(MainFormTest, TheHelpPageHasARowForEveryMenuItem)
                 continue;
             }
             for (const QAction* subItem : item->menu()->actions())
-                expectRow(shownCaption(item->text()) + QStringLiteral(": ") + shownCaption(subItem->text()));
+                if (!subItem->isSeparator())
+                    expectRow(shownCaption(item->text()) + QStringLiteral(": ") + shownCaption(subItem->text()));
         }
     }
 }
