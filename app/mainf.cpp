@@ -85,8 +85,9 @@ const std::vector<Menu>& menus()
         } },
         { &TMainForm::Find1, "F&ind", &TMainForm::Find1Click, {
             { &TMainForm::Findonthispage1, "&Find on this page", Qt::CTRL | Qt::Key_F, Find, &TMainForm::Findonthispage1Click },
-            { &TMainForm::Findandreplace1, "Find and &replace", {}, std::nullopt, &TMainForm::Findandreplace1Click },
+            { &TMainForm::Findandreplace1, "Find and &replace", Qt::CTRL | Qt::Key_H, std::nullopt, &TMainForm::Findandreplace1Click },
             { &TMainForm::Findnext1, "Find &next", QKeyCombination(Qt::Key_F3), std::nullopt, &TMainForm::Findnext1Click },
+            { &TMainForm::Findprevious1, "Find pre&vious", Qt::SHIFT | Qt::Key_F3, std::nullopt, &TMainForm::Findprevious1Click },
         } },
         { &TMainForm::Windows1, "&Options", &TMainForm::Windows1Click, {} },
         { &TMainForm::WindowMenu, "&Window", &TMainForm::WindowMenuClick, {
@@ -423,7 +424,7 @@ void TMainForm::Edit1Click()
 void TMainForm::Find1Click()
 {
     const bool any = !Documents().empty();
-    for (QAction* item : { Findonthispage1, Findandreplace1, Findnext1 })
+    for (QAction* item : { Findonthispage1, Findandreplace1, Findnext1, Findprevious1 })
         item->setEnabled(any);
 }
 

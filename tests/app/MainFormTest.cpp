@@ -157,7 +157,7 @@ TEST_F(MainFormTest, EveryMenuItemHasAnAccessLetterOfItsOwn)
     } menus[] = {
         { form->File1, { "New", "Open", "Save", "Save As ...", "Print page", "Exit" } },
         { form->Edit1, { "Undo", "Redo", "Cut", "Copy", "Paste", "Select All", "Clear All" } },
-        { form->Find1, { "Find on this page", "Find and replace", "Find next" } },
+        { form->Find1, { "Find on this page", "Find and replace", "Find next", "Find previous" } },
         { form->Windows1, { "Change style", "Set color style", "Encoding" } },
         { form->Changestyle1, { "HTML Syntax style", "Java Syntax style", "Perl Syntax style" } },
         { form->Encoding1, { "UTF-8", "Windows-1252" } },

@@ -51,7 +51,7 @@ TEST(EditorModelSearch, FindsAndReplacesFromTheCaret)
         EditorModel model;
         model.SetText(c.text);
         model.SetCaret(c.caret);
-        EXPECT_EQ(model.SearchText(c.find, c.replace, c.options), c.found) << c.name;
+        EXPECT_EQ(model.SearchText(c.find, c.replace, c.options).found, c.found) << c.name;
         EXPECT_EQ(model.Text(), c.after) << c.name;
         EXPECT_EQ(model.Anchor(), c.anchorAfter) << c.name;
         EXPECT_EQ(model.Caret(), c.caretAfter) << c.name;
@@ -64,11 +64,11 @@ TEST(EditorModelSearch, RepeatedFindsWalkToTheEndAndBackToTheStart)
     EditorModel model;
     model.SetText("ab\nab ab");
     int forwards = 0;
-    while (model.SearchText("ab", "", 0) == 1)
+    while (model.SearchText("ab", "", 0).found == 1)
         ++forwards;
     EXPECT_EQ(forwards, 3);
     int backwards = 0;
-    while (model.SearchText("ab", "", soBackwards) == 1)
+    while (model.SearchText("ab", "", soBackwards).found == 1)
         ++backwards;
     EXPECT_EQ(backwards, 2) << "the last match found forwards is not found again";
     EXPECT_EQ(model.Caret(), (TextPos { 0, 0 }));
@@ -94,7 +94,7 @@ TEST(EditorModelSearch, ASearchStartsBeyondTheSelectedMatch)
         EditorModel model;
         model.SetText("ab ab ab");
         model.Select(c.anchor, c.caret);
-        EXPECT_EQ(model.SearchText("ab", "", c.options), 1);
+        EXPECT_EQ(model.SearchText("ab", "", c.options).found, 1);
         EXPECT_EQ(model.Anchor(), c.anchorAfter);
         EXPECT_EQ(model.Caret(), c.caretAfter);
     }
@@ -104,7 +104,7 @@ TEST(EditorModelSearch, ReplaceAllIsOneUndoStep)
 {
     EditorModel model;
     model.SetText("a b a\nb a");
-    ASSERT_EQ(model.SearchText("a", "xyz", soReplaceAll), 3);
+    ASSERT_EQ(model.SearchText("a", "xyz", soReplaceAll).found, 3);
     EXPECT_EQ(model.Text(), "xyz b xyz\nb xyz");
     model.UndoOne();
     EXPECT_EQ(model.Text(), "a b a\nb a");
@@ -118,9 +118,9 @@ TEST(EditorModelSearch, ReadOnlyFindsButReplacesNothing)
     EditorModel model;
     model.SetText("a a");
     model.SetReadOnly(true);
-    EXPECT_EQ(model.SearchText("a", "b", soReplaceAll), 0);
-    EXPECT_EQ(model.SearchText("a", "b", soReplace), 0);
-    EXPECT_EQ(model.SearchText("a", "", 0), 1);
+    EXPECT_EQ(model.SearchText("a", "b", soReplaceAll).found, 0);
+    EXPECT_EQ(model.SearchText("a", "b", soReplace).found, 0);
+    EXPECT_EQ(model.SearchText("a", "", 0).found, 1);
     EXPECT_EQ(model.Text(), "a a");
 }
 
@@ -151,7 +151,7 @@ TEST(EditorModelSearch, TextsAreUtf8AndBecomeTheDocumentsBytes)
         EditorModel model;
         model.SetEncoding(c.encoding);
         model.SetText(c.text);
-        EXPECT_EQ(model.SearchText(c.find, c.replace, c.options), c.found);
+        EXPECT_EQ(model.SearchText(c.find, c.replace, c.options).found, c.found);
         EXPECT_EQ(model.Text(), c.after);
     }
 }
