@@ -100,6 +100,44 @@ TEST(EditorModelSearch, ASearchStartsBeyondTheSelectedMatch)
     }
 }
 
+// Wrapping: a search that finds nothing towards one end goes on from the
+// other, and says so; one that finds something on its way does not wrap.
+TEST(EditorModelSearch, WrapAroundGoesOnFromTheOtherEnd)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        TextPos anchor, caret;
+        const char* find;
+        const char* replace;
+        int options;
+        int found;
+        bool wrapped;
+        const char* after;
+        TextPos anchorAfter, caretAfter;
+    } cases[] = {
+        { "down from beyond the last", "ab x\nab", { 1, 1 }, { 1, 1 }, "ab", "", 0, 1, true, "ab x\nab", { 0, 0 }, { 0, 2 } },
+        { "up from before the first", "ab x\nab", { 0, 1 }, { 0, 1 }, "ab", "", soBackwards, 1, true, "ab x\nab", { 1, 2 }, { 1, 0 } },
+        { "no wrap while a match lies ahead", "ab x\nab", { 0, 1 }, { 0, 1 }, "ab", "", 0, 1, false, "ab x\nab", { 1, 0 }, { 1, 2 } },
+        { "the one match, selected, found again", "ab x", { 0, 0 }, { 0, 2 }, "ab", "", 0, 1, true, "ab x", { 0, 0 }, { 0, 2 } },
+        { "replace wraps to the first", "ab x\nab", { 1, 1 }, { 1, 1 }, "ab", "Z", soReplace, 1, true, "Z x\nab", { 0, 0 }, { 0, 1 } },
+        { "replace all takes the whole text", "ab x\nab", { 1, 1 }, { 1, 1 }, "ab", "Z", soReplaceAll, 2, false, "Z x\nZ", { 1, 1 }, { 1, 1 } },
+        { "nothing anywhere", "ab x\nab", { 1, 1 }, { 1, 1 }, "abc", "", 0, 0, false, "ab x\nab", { 1, 1 }, { 1, 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel model;
+        model.SetText(c.text);
+        model.Select(c.anchor, c.caret);
+        const EditorModel::SearchResult result = model.SearchText(c.find, c.replace, soWrapAround | c.options);
+        EXPECT_EQ(result.found, c.found);
+        EXPECT_EQ(result.wrapped, c.wrapped);
+        EXPECT_EQ(model.Text(), c.after);
+        EXPECT_EQ(model.Anchor(), c.anchorAfter);
+        EXPECT_EQ(model.Caret(), c.caretAfter);
+    }
+}
+
 TEST(EditorModelSearch, ReplaceAllIsOneUndoStep)
 {
     EditorModel model;
