@@ -206,8 +206,8 @@ public:
     // the find text a regular expression, and the replacement's "$0" to "$9"
     // its match and groups.
     struct SearchResult {
-        int found = 0;        // matches found (and replaced)
-        bool wrapped = false; // the match lies beyond the other end
+        int found = 0;                     // matches found (and replaced)
+        bool wrapped = false;              // the match lies beyond the other end
         std::optional<PatternError> error; // the find text is no regular expression
     };
     SearchResult SearchText(std::string_view findUtf8, std::string_view replaceUtf8, int options);

@@ -44,7 +44,8 @@ EditorModel::SearchResult EditorModel::SearchText(std::string_view findUtf8, std
         const std::string replacement = normalizeBreaks(replace.bytes);
         const std::optional<TextRange> selected = selectedMatch(lines_, selection_, findText, options, wordChars(), Codec());
         if (options & soReplaceAll) {
-            const TextPos from = (options & soWrapAround) ? TextPos {} : selected ? selected->start : selection_.caret;
+            const TextPos from = (options & soWrapAround) ? TextPos {} : selected ? selected->start
+                                                                                  : selection_.caret;
             result.found = replaceAll(from, findText, replacement, options);
             return;
         }

@@ -557,7 +557,7 @@ private:
 
     const TextCodec& codec_;
     WordRule words_;
-    const WordRule* wordRule_; // null without whole word
+    const WordRule* wordRule_;         // null without whole word
     std::u32string folded_;            // by character only
     std::optional<ByteMatcher> bytes_; // byte for byte only
     std::optional<Anchor> anchor_;     // by character, when the pattern has ASCII

@@ -24,7 +24,7 @@ enum TFindOption : unsigned {
     frReplace = 1u << 3,    // Replace was pressed
     frReplaceAll = 1u << 4, // Replace All was pressed
     frWrapAround = 1u << 5,
-    frRegex = 1u << 6,      // the find text is a regular expression
+    frRegex = 1u << 6, // the find text is a regular expression
 };
 using TFindOptions = unsigned;
 

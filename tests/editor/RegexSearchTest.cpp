@@ -22,6 +22,7 @@ struct ReplaceCase {
     Encoding encoding = Encoding::Windows1252;
 };
 
+// clang-format off
 const ReplaceCase kReplaceCases[] = {
     { "groups swap", "key=value\nx=y", "(\\w+)=(\\w+)", "$2=$1", 0, 2, "value=key\ny=x" },
     { "$0 is the match, $$ a dollar", "a1 b22", "\\d+", "[$0$$]", 0, 2, "a[1$] b[22$]" },
@@ -43,6 +44,7 @@ const ReplaceCase kReplaceCases[] = {
     { "around an invalid UTF-8 byte", "a\xFF" "b", "b", "c", 0, 1, "a\xFF" "c", Encoding::Utf8 },
     { "Windows-1252 bytes are characters", "caf\xE9", "f.$", "F!", 0, 1, "caF!" },
 };
+// clang-format on
 
 TEST(RegexSearch, ReplaceAllFillsInTheGroupsAndStepsOverEmptyMatches)
 {
