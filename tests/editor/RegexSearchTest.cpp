@@ -130,8 +130,9 @@ TEST(RegexSearch, RepeatedFindsWalkThroughEmptyMatches)
             EXPECT_EQ(model.Caret(), caret);
             EXPECT_EQ(model.Anchor(), caret);
         }
-        if (!(c.options & soWrapAround))
+        if (!(c.options & soWrapAround)) {
             EXPECT_EQ(model.SearchText(c.pattern, "", soRegex | c.options).found, 0);
+        }
     }
 }
 
