@@ -5,8 +5,11 @@
 
 #include <array>
 #include <new>
+#include <stdexcept>
 
 namespace {
+
+const std::string kCannotMatch = "The regular expression cannot be matched here: ";
 
 // Characters of UTF-8 `text` before byte `offset`, or bytes of any other.
 std::size_t charactersBefore(std::string_view text, std::size_t offset, bool utf8)
@@ -64,10 +67,13 @@ std::optional<LineMatch> RegexMatcher::match(std::string_view line, std::size_t 
     if (!code_ || from > line.size())
         return std::nullopt;
     const int result = pcre2_match(code_, bytesOf(line), line.size(), from, options, data_, nullptr);
+    if (result == PCRE2_ERROR_NOMATCH)
+        return std::nullopt;
     if (result == PCRE2_ERROR_NOMEMORY)
         throw std::bad_alloc();
-    if (result < 0) // no match, or a limit PCRE2 sets on backtracking reached
-        return std::nullopt;
+    // A limit on backtracking reached: saying nothing would read as "not found".
+    if (result < 0)
+        throw std::runtime_error(kCannotMatch + errorText(result));
     const PCRE2_SIZE* groups = pcre2_get_ovector_pointer(data_);
     return LineMatch { groups[0], groups[1] };
 }

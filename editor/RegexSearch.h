@@ -36,6 +36,9 @@ public:
     // Set when the pattern did not compile; nothing then matches.
     const std::optional<PatternError>& Error() const { return error_; }
 
+    // Matching throws std::runtime_error when PCRE2 gives up, as on a pattern
+    // that backtracks without end.
+
     // The first match that starts at or after `from`, but for an empty one at
     // `from` itself unless `emptyAtFrom`: so that stepping on from an empty
     // match always gets somewhere.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,27 @@ TEST(RegexSearch, AnInvalidPatternIsAnErrorAndChangesNothing)
     EditorModel model;
     model.SetText("a(b");
     EXPECT_EQ(model.SearchText("a(b", "", 0).found, 1) << "without soRegex the same text is plain";
+}
+
+// A pattern that backtracks without end stops the search with PCRE2's words
+// and leaves the text and the caret as they were.
+TEST(RegexSearch, APatternThatBacktracksWithoutEndIsAnErrorNotANotFound)
+{
+    EditorModel model;
+    const std::string text = "x\n" + std::string(100000, 'a') + "!";
+    model.SetText(text);
+    for (const int options : { 0, int { soReplaceAll } }) {
+        model.SetCaret({ 0, 1 });
+        try {
+            model.SearchText("(a+)+$", "y", soRegex | options);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "The regular expression cannot be matched here: match limit exceeded");
+        }
+        EXPECT_EQ(model.Caret(), (TextPos { 0, 1 }));
+        EXPECT_EQ(model.Text(), text);
+        EXPECT_FALSE(model.UndoAvailable());
+    }
 }
 
 // Finds one after the other, either way, never stand still on an empty match.
