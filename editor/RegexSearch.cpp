@@ -29,7 +29,8 @@ std::string errorText(int code)
     return length < 0 ? std::string("error ") + std::to_string(code) : std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(length));
 }
 
-PCRE2_SPTR bytesOf(std::string_view text) { return reinterpret_cast<PCRE2_SPTR>(text.data()); }
+// PCRE2 takes no null subject, not even an empty one.
+PCRE2_SPTR bytesOf(std::string_view text) { return reinterpret_cast<PCRE2_SPTR>(text.data() ? text.data() : ""); }
 
 } // namespace
 
