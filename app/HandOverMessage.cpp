@@ -1,11 +1,12 @@
 #include "HandOverMessage.h"
 
+#include <climits>
 #include <cstdint>
 
 namespace {
 
-constexpr std::string_view kMagic = "TPHO";
-constexpr std::size_t kLengthSize = 4;
+constexpr std::string_view kMagic = "TPH2";
+constexpr std::size_t kLengthSize = 4; // and of a line or column
 constexpr std::size_t kHeaderSize = kMagic.size() + kLengthSize;
 
 void appendLength(std::string& out, std::size_t length)
@@ -40,20 +41,26 @@ DecodedHandOver decodeBody(std::string_view body)
         body.remove_prefix(kLengthSize);
         if (length > body.size() || !isOpenablePath(body.substr(0, length)))
             return malformed();
-        decoded.paths.emplace_back(body.substr(0, length));
+        std::string path(body.substr(0, length));
         body.remove_prefix(length);
+        if (body.size() < 2 * kLengthSize || lengthAt(body, 0) > INT_MAX || lengthAt(body, kLengthSize) > INT_MAX)
+            return malformed();
+        decoded.files.emplace_back(std::move(path), static_cast<int>(lengthAt(body, 0)), static_cast<int>(lengthAt(body, kLengthSize)));
+        body.remove_prefix(2 * kLengthSize);
     }
     return decoded;
 }
 
 } // namespace
 
-std::string encodeHandOver(const std::vector<std::string>& paths)
+std::string encodeHandOver(const std::vector<FileToOpen>& files)
 {
     std::string body;
-    for (const std::string& path : paths) {
-        appendLength(body, path.size());
-        body += path;
+    for (const FileToOpen& file : files) {
+        appendLength(body, file.path.size());
+        body += file.path;
+        appendLength(body, static_cast<std::size_t>(file.line));
+        appendLength(body, static_cast<std::size_t>(file.column));
     }
     std::string message(kMagic);
     appendLength(message, body.size());

@@ -107,16 +107,16 @@ bool fromThisUser(qintptr descriptor)
         && peer.uid == ::geteuid();
 }
 
-std::vector<std::string> absolutePaths(const std::vector<std::string>& files)
+std::vector<FileToOpen> absolutePaths(std::vector<FileToOpen> files)
 {
-    std::vector<std::string> paths;
-    for (const std::string& file : files) {
+    for (FileToOpen& file : files) {
         std::error_code failed;
-        const std::filesystem::path full = std::filesystem::absolute(file, failed);
+        const std::filesystem::path full = std::filesystem::absolute(file.path, failed);
         // A path that stays relative is refused by the running program.
-        paths.push_back(failed ? file : full.string());
+        if (!failed)
+            file.path = full.string();
     }
-    return paths;
+    return files;
 }
 
 // Whether the program at the other end of `socket` took `message` before the deadline.
@@ -162,7 +162,7 @@ InstanceServer::~InstanceServer() = default;
 void InstanceServer::SetReceiver(Receiver receiver)
 {
     receiver_ = std::move(receiver);
-    for (std::vector<std::string>& files : std::exchange(waiting_, {}))
+    for (std::vector<FileToOpen>& files : std::exchange(waiting_, {}))
         receiver_(files);
 }
 
@@ -197,10 +197,10 @@ void InstanceServer::read(QLocalSocket& client, std::string& received)
     client.disconnectFromServer();
     // Opening may show a dialog: the answer goes out first.
     QMetaObject::invokeMethod(
-        server_.get(), [this, files = std::move(decoded.paths)]() mutable { deliver(std::move(files)); }, Qt::QueuedConnection);
+        server_.get(), [this, files = std::move(decoded.files)]() mutable { deliver(std::move(files)); }, Qt::QueuedConnection);
 }
 
-void InstanceServer::deliver(std::vector<std::string> files)
+void InstanceServer::deliver(std::vector<FileToOpen> files)
 {
     if (receiver_)
         receiver_(files);
@@ -208,7 +208,7 @@ void InstanceServer::deliver(std::vector<std::string> files)
         waiting_.push_back(std::move(files));
 }
 
-JoinedProgram joinRunningProgram(const std::string& socketPath, const std::vector<std::string>& files,
+JoinedProgram joinRunningProgram(const std::string& socketPath, const std::vector<FileToOpen>& files,
     std::chrono::milliseconds wait)
 {
     if (socketPath.empty())

@@ -2,6 +2,8 @@
 // One program for all the windows of a user on a display: a start hands its
 // files to the program already running there, which opens them, and ends.
 
+#include "FileToOpen.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -20,23 +22,23 @@ std::string instanceSocketPath();
 // Takes the files that later starts hand over, from this user's programs only.
 class InstanceServer {
 public:
-    using Receiver = std::function<void(const std::vector<std::string>& files)>;
+    using Receiver = std::function<void(const std::vector<FileToOpen>& files)>;
 
     explicit InstanceServer(std::unique_ptr<QLocalServer> listening);
     ~InstanceServer();
 
-    // Files handed over go to `receiver` (as absolute paths in the system's
+    // Files handed over go to `receiver` (with absolute paths in the system's
     // bytes), those that came before it first.
     void SetReceiver(Receiver receiver);
 
 private:
     void accept();
     void read(QLocalSocket& client, std::string& received);
-    void deliver(std::vector<std::string> files);
+    void deliver(std::vector<FileToOpen> files);
 
     std::unique_ptr<QLocalServer> server_;
     Receiver receiver_;
-    std::vector<std::vector<std::string>> waiting_;
+    std::vector<std::vector<FileToOpen>> waiting_;
 };
 
 // How long a start waits for the running program to take its files.
@@ -52,5 +54,5 @@ struct JoinedProgram {
 // program listens in its place; when the one there does not take the files
 // within `wait`, this program goes on without listening. An empty `socketPath`
 // hands nothing over.
-JoinedProgram joinRunningProgram(const std::string& socketPath, const std::vector<std::string>& files,
+JoinedProgram joinRunningProgram(const std::string& socketPath, const std::vector<FileToOpen>& files,
     std::chrono::milliseconds wait = kAnswerWait);

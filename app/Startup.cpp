@@ -7,7 +7,7 @@
 #include "colorf.h"
 #include "mainf.h"
 
-std::unique_ptr<TMainForm> startTintpad(const std::vector<std::string>& files)
+std::unique_ptr<TMainForm> startTintpad(const std::vector<FileToOpen>& files)
 {
     auto mainForm = std::make_unique<TMainForm>();
     auto* colorForm = new TColorForm(mainForm.get());
@@ -24,5 +24,6 @@ std::unique_ptr<TMainForm> startTintpad(const std::vector<std::string>& files)
 
 std::unique_ptr<TMainForm> startTintpad(const QStringList& files)
 {
-    return startTintpad(systemPathsOf(files));
+    const std::vector<std::string> paths = systemPathsOf(files);
+    return startTintpad(std::vector<FileToOpen>(paths.begin(), paths.end()));
 }

@@ -1,7 +1,9 @@
-// Tintpad's entry: a start hands its files to the program already running on
-// this display, or becomes that program: the windows of Startup.h, then the
-// event loop.
+// Tintpad's entry: the command line is read first, so that --help and
+// --version need no display; then a start hands its files to the program
+// already running on this display, or becomes that program: the windows of
+// Startup.h, then the event loop.
 
+#include "CommandLine.h"
 #include "Commands.h"
 #include "SingleInstance.h"
 #include "Startup.h"
@@ -9,15 +11,15 @@
 
 #include <QApplication>
 
-#include <algorithm>
-#include <string_view>
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 
-constexpr std::string_view kNewInstance = "--new-instance";
+constexpr int kWrongUsage = 2;
 
 // The main window shows the files handed over as if named on its command line.
-void openHandedOver(TMainForm& mainForm, const std::vector<std::string>& files)
+void openHandedOver(TMainForm& mainForm, const std::vector<FileToOpen>& files)
 {
     runGuarded([&] { mainForm.OpenPaths(files, TMainForm::kAllFormats); });
     mainForm.setWindowState(mainForm.windowState() & ~Qt::WindowMinimized);
@@ -25,28 +27,44 @@ void openHandedOver(TMainForm& mainForm, const std::vector<std::string>& files)
     mainForm.activateWindow();
 }
 
+bool exists(const std::string& path)
+{
+    std::error_code failed;
+    return std::filesystem::symlink_status(path, failed).type() != std::filesystem::file_type::not_found;
+}
+
+// The files as the system named them: Qt would decode the names.
+CommandLine commandLineOf(int argc, char** argv) { return parseCommandLine({ argv + 1, argv + argc }, exists); }
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    const CommandLine commandLine = commandLineOf(argc, argv);
+    switch (commandLine.request) {
+    case CommandLine::Request::Help: return std::fputs(kUsage, stdout) < 0;
+    case CommandLine::Request::Version: return std::fputs(kVersionLine.c_str(), stdout) < 0;
+    case CommandLine::Request::Wrong:
+        std::fprintf(stderr, "tintpad: %s\n%s", commandLine.problem.c_str(), kUsage);
+        return kWrongUsage;
+    case CommandLine::Request::Start: break;
+    }
+    // Every argument is Tintpad's: none goes to Qt as an option of its own.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintpad"));
     QApplication::setOrganizationName(QStringLiteral("Zelko"));
-    // The files as the system named them: QApplication has taken its own
-    // options out of argv, and its arguments() would decode the names.
-    std::vector<std::string> files(argv + 1, argv + argc);
-    const bool newInstance = std::erase(files, kNewInstance) > 0;
 
     std::unique_ptr<InstanceServer> server;
-    if (!newInstance) {
-        JoinedProgram joined = joinRunningProgram(instanceSocketPath(), files);
+    if (!commandLine.newInstance) {
+        JoinedProgram joined = joinRunningProgram(instanceSocketPath(), commandLine.files);
         if (joined.handedOver)
             return 0;
         server = std::move(joined.server);
     }
-    const std::unique_ptr<TMainForm> mainForm = startTintpad(files);
+    const std::unique_ptr<TMainForm> mainForm = startTintpad(commandLine.files);
     if (server)
-        server->SetReceiver([&form = *mainForm](const std::vector<std::string>& handed) { openHandedOver(form, handed); });
+        server->SetReceiver([&form = *mainForm](const std::vector<FileToOpen>& handed) { openHandedOver(form, handed); });
     const int status = QApplication::exec();
     // Ends the hand-overs, and removes the socket, before the main window goes.
     server.reset();

@@ -45,6 +45,7 @@ struct MenuItem {
     QKeyCombination shortcut;
     std::optional<IconId> icon;
     Handler run;
+    QKeyCombination habitKey = {}; // a second key that users of other editors press for it
 };
 
 struct Menu {
@@ -88,13 +89,14 @@ const std::vector<Menu>& menus()
             { &TMainForm::Findandreplace1, "Find and &replace", Qt::CTRL | Qt::Key_H, std::nullopt, &TMainForm::Findandreplace1Click },
             { &TMainForm::Findnext1, "Find &next", QKeyCombination(Qt::Key_F3), std::nullopt, &TMainForm::Findnext1Click },
             { &TMainForm::Findprevious1, "Find pre&vious", Qt::SHIFT | Qt::Key_F3, std::nullopt, &TMainForm::Findprevious1Click },
+            { &TMainForm::Gotoline1, "&Go to line...", Qt::CTRL | Qt::Key_G, std::nullopt, &TMainForm::Gotoline1Click },
         } },
         { &TMainForm::Windows1, "&Options", &TMainForm::Windows1Click, {} },
         { &TMainForm::WindowMenu, "&Window", &TMainForm::WindowMenuClick, {
             { &TMainForm::Tile1, "&Tile", Qt::SHIFT | Qt::Key_F4, Tile, &TMainForm::Tile1Click },
             { &TMainForm::Cascade1, "&Cascade", Qt::SHIFT | Qt::Key_F5, Cascade, &TMainForm::Cascade1Click },
             kSeparator,
-            { &TMainForm::Close1, "Cl&ose", Qt::CTRL | Qt::Key_F4, Close, &TMainForm::Close1Click },
+            { &TMainForm::Close1, "Cl&ose", Qt::CTRL | Qt::Key_F4, Close, &TMainForm::Close1Click, Qt::CTRL | Qt::Key_W },
             { &TMainForm::CloseAll1, "Close &All", {}, std::nullopt, &TMainForm::CloseAll1Click },
             { &TMainForm::MinimizeAll1, "&Minimize All", {}, MinimizeAll, &TMainForm::MinimizeAll1Click },
             kSeparator,
@@ -267,11 +269,17 @@ void TMainForm::createMenus()
                 action->setIcon(iconFor(*item.icon));
             connect(action, &QAction::triggered, this, guarded(item.run));
             this->*item.item = action;
-            if (item.shortcut != QKeyCombination())
-                routeShortcut(action, item.shortcut, entry.opened);
+            for (const QKeyCombination key : { item.shortcut, item.habitKey })
+                if (key != QKeyCombination())
+                    routeShortcut(action, key, entry.opened);
         }
     }
     createOptionsMenu();
+    // Ctrl+Q closes the window as its close button does, asking about each
+    // document; Exit's keeping of unsaved changes stays with its menu item.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 }
 
 // The "Change style" radio items, "Set color style" and the "Encoding" radio items.
@@ -311,7 +319,8 @@ void TMainForm::routeShortcut(QAction* item, QKeyCombination key, Handler menuOp
 {
     // The menu shows the key after a tab; a shortcut of the action itself would
     // compete with the one below, and a disabled one would let the key through.
-    item->setText(item->text() + u'\t' + QKeySequence(key).toString(QKeySequence::NativeText));
+    const QString keyText = QKeySequence(key).toString(QKeySequence::NativeText);
+    item->setText(item->text() + (item->text().contains(u'\t') ? QStringLiteral(", ") : QStringLiteral("\t")) + keyText);
     auto* shortcut = new QShortcut(QKeySequence(key), this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, item, menuOpened] {
@@ -424,7 +433,7 @@ void TMainForm::Edit1Click()
 void TMainForm::Find1Click()
 {
     const bool any = !Documents().empty();
-    for (QAction* item : { Findonthispage1, Findandreplace1, Findnext1, Findprevious1 })
+    for (QAction* item : { Findonthispage1, Findandreplace1, Findnext1, Findprevious1, Gotoline1 })
         item->setEnabled(any);
 }
 

@@ -5,6 +5,7 @@
 
 #include "Dialogs.h"
 #include "DocumentHost.h"
+#include "FileToOpen.h"
 #include "LanguageFacts.h"
 
 #include "Color.h"
@@ -51,7 +52,7 @@ public:
     QMenu *File1, *Edit1, *Find1, *Windows1, *WindowMenu, *Help1, *Changestyle1, *Encoding1;
     QAction *New1, *Open1, *Save1, *SaveAs1, *Print1, *Exit1;
     QAction *Undo1, *Redo1, *Cut1, *Copy1, *Paste1, *SelectAll1, *ClearAll1;
-    QAction *Findonthispage1, *Findandreplace1, *Findnext1, *Findprevious1;
+    QAction *Findonthispage1, *Findandreplace1, *Findnext1, *Findprevious1, *Gotoline1;
     QAction *html_hl, *java_hl, *perl_hl, *Setcolorstyle1, *utf8_enc, *win1252_enc;
     QAction *Tile1, *Cascade1, *Close1, *CloseAll1, *MinimizeAll1, *Next1;
     QAction *Help2, *About1;
@@ -107,7 +108,7 @@ public:
     // Opens each file as Open does with the filter given (1-based): `paths`
     // as Qt gives them (see systemPathOf), or as the system spells them.
     void OpenFiles(const QStringList& paths, int filterIndex);
-    void OpenPaths(const std::vector<std::string>& paths, int filterIndex);
+    void OpenPaths(const std::vector<FileToOpen>& files, int filterIndex);
     static constexpr int kAllFormats = 4; // the filter that tells languages by extension
     void Save1Click();
     void SaveAs1Click();
@@ -132,6 +133,7 @@ public:
     void ReplaceDlg1Replace();
     void Findnext1Click();
     void Findprevious1Click();
+    void Gotoline1Click();
     void Tile1Click();
     void Cascade1Click();
     void Close1Click();
@@ -191,6 +193,7 @@ private:
     void setLanguage(Language language);
     void applyLanguage(TEditForm& document, Language language);
     TEditForm& createDocument(const std::string& path);
+    TEditForm* openDocument(const std::string& path, int filterIndex);
     void showDocument(TEditForm& document);
     void preselectSaveDialog(const TEditForm& document);
     bool writeDocument(TEditForm& document, const std::string& path);

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPrinter>
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
@@ -103,28 +104,80 @@ void TMainForm::Open1Click()
 
 void TMainForm::OpenFiles(const QStringList& paths, int filterIndex)
 {
-    OpenPaths(systemPathsOf(paths), filterIndex);
+    const std::vector<std::string> files = systemPathsOf(paths);
+    OpenPaths({ files.begin(), files.end() }, filterIndex);
 }
 
-// A file that cannot be read keeps its empty window and ends the command.
-void TMainForm::OpenPaths(const std::vector<std::string>& paths, int filterIndex)
+namespace {
+
+bool isMissing(const std::string& path)
 {
-    for (const std::string& given : paths) {
-        const std::string path = fullPathOf(given);
-        TEditForm& document = createDocument(path);
-        try {
+    std::error_code failed;
+    return std::filesystem::symlink_status(path, failed).type() == std::filesystem::file_type::not_found;
+}
+
+bool isSameFile(const std::string& one, const std::string& other)
+{
+    std::error_code failed;
+    return one == other || std::filesystem::equivalent(one, other, failed);
+}
+
+// The window that shows the file at `path`; one whose file could not be read shows none.
+TEditForm* documentOf(const std::vector<TEditForm*>& documents, const std::string& path)
+{
+    for (TEditForm* document : documents)
+        if (document->FileRead && isSameFile(document->FilePath(), path))
+            return document;
+    return nullptr;
+}
+
+// Lines and columns count from 1; past the end is the end.
+void placeCaret(EditorModel& model, const FileToOpen& file)
+{
+    if (file.line == 0 && file.column == 0)
+        return;
+    const int line = std::clamp(file.line, 1, model.Lines().Count()) - 1;
+    const Column column = std::clamp<Column>(file.column - 1, 0, model.LineEndColumn(line));
+    model.SetCaret({ line, model.ByteAtColumn(line, column) });
+}
+
+} // namespace
+
+// A file that does not exist yet opens as a new document that Save writes there.
+// One that cannot be read keeps its empty window and ends the command.
+TEditForm* TMainForm::openDocument(const std::string& path, int filterIndex)
+{
+    TEditForm& document = createDocument(path);
+    try {
+        if (!isMissing(path))
             document.edit_hl->Model().LoadFromFile(path);
-        } catch (const FileError& error) {
-            document.FileRead = false;
-            dialogService().ShowError(QString::fromStdString(error.what()));
+    } catch (const FileError& error) {
+        document.FileRead = false;
+        dialogService().ShowError(QString::fromStdString(error.what()));
+        return nullptr;
+    }
+    document.TextMatchesFile();
+    const std::optional<Language> language = languageByFilter(filterIndex, path);
+    if (language)
+        applyLanguage(document, *language);
+    RadioItemOf(language.value_or(Language::Html))->setChecked(true);
+    document.edit_hlChange();
+    return &document;
+}
+
+// A file open already shows its window again rather than a second copy.
+void TMainForm::OpenPaths(const std::vector<FileToOpen>& files, int filterIndex)
+{
+    for (const FileToOpen& file : files) {
+        const std::string path = fullPathOf(file.path);
+        TEditForm* document = documentOf(Documents(), path);
+        if (document)
+            showDocument(*document);
+        else
+            document = openDocument(path, filterIndex);
+        if (!document)
             return;
-        }
-        document.TextMatchesFile();
-        const std::optional<Language> language = languageByFilter(filterIndex, path);
-        if (language)
-            applyLanguage(document, *language);
-        RadioItemOf(language.value_or(Language::Html))->setChecked(true);
-        document.edit_hlChange();
+        placeCaret(document->edit_hl->Model(), file);
     }
 }
 
@@ -133,9 +186,9 @@ namespace {
 // The dropped files' paths in the system's bytes: a URL keeps the bytes of a
 // name that is not valid UTF-8 percent-encoded, and QUrl::toLocalFile would
 // put replacement marks in their place.
-std::vector<std::string> localFilesOf(const QMimeData& data)
+std::vector<FileToOpen> localFilesOf(const QMimeData& data)
 {
-    std::vector<std::string> files;
+    std::vector<FileToOpen> files;
     for (const QUrl& url : data.urls())
         if (url.isLocalFile())
             files.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
@@ -152,7 +205,7 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
-    const std::vector<std::string> files = localFilesOf(*event->mimeData());
+    const std::vector<FileToOpen> files = localFilesOf(*event->mimeData());
     if (files.empty())
         return;
     event->acceptProposedAction();

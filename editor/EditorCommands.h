@@ -28,5 +28,6 @@ enum class TEditorCommand : std::uint8_t {
     ecSetMarker0, ecSetMarker1, ecSetMarker2, ecSetMarker3, ecSetMarker4,
     ecSetMarker5, ecSetMarker6, ecSetMarker7, ecSetMarker8, ecSetMarker9,
     ecNormalSelect, ecColumnSelect, ecLineSelect,
+    ecMatchBracket, ecSelMatchBracket,
 };
 // clang-format on

@@ -289,6 +289,7 @@ private:
     bool runEdit(TEditorCommand command);
     void moveVertically(int lines, bool selecting);
     void moveHorizontally(int delta, bool selecting);
+    void moveToPartner(bool selecting);
     void typeOne(std::string_view bytes);
     std::string tabText() const;
     void deleteCharAfter();

@@ -2,6 +2,7 @@
 
 #include "EditorModel.h"
 
+#include "BracketMatch.h"
 #include "TextEdit.h"
 #include "WordMotion.h"
 
@@ -72,6 +73,23 @@ void EditorModel::moveHorizontally(int delta, bool selecting)
     moveCaretTo(pos, selecting);
 }
 
+// The caret keeps its side of the bracket; a selection takes in both brackets.
+void EditorModel::moveToPartner(bool selecting)
+{
+    const std::optional<BracketPair> pair = matchBracket(lines_, selection_.caret);
+    if (!pair)
+        return;
+    const auto [bracket, partner] = *pair;
+    if (selecting) {
+        const bool opening = bracket < partner;
+        moveCaretTo({ bracket.line, bracket.byte + (opening ? 0 : 1) }, false);
+        moveCaretTo({ partner.line, partner.byte + (opening ? 1 : 0) }, true);
+        return;
+    }
+    const bool caretAfter = bracket.byte < selection_.caret.byte;
+    moveCaretTo({ partner.line, partner.byte + (caretAfter ? 1 : 0) }, false);
+}
+
 bool EditorModel::runMove(TEditorCommand command)
 {
     const TextPos caret = selection_.caret;
@@ -94,6 +112,7 @@ bool EditorModel::runMove(TEditorCommand command)
     case ecLineEnd: case ecSelLineEnd:
         moveCaretTo({ caret.line, lineSize(lines_, caret.line) }, command == ecSelLineEnd);
         return true;
+    case ecMatchBracket: case ecSelMatchBracket: moveToPartner(command == ecSelMatchBracket); return true;
     case ecEditorTop: case ecSelEditorTop: moveCaretTo({ 0, 0 }, command == ecSelEditorTop); return true;
     case ecEditorBottom: case ecSelEditorBottom:
         moveCaretTo({ last, lineSize(lines_, last) }, command == ecSelEditorBottom);
@@ -282,7 +301,11 @@ void EditorModel::TypeChar(char32_t c)
 
 void EditorModel::typeOne(std::string_view bytes)
 {
-    const std::string text = bytes == "\t" ? tabText() : std::string(bytes);
+    // A tab over several lines shifts them rather than replacing them.
+    if (bytes == "\t" && selection_.anchor.line != selection_.caret.line) {
+        beginStep();
+        return blockIndent(true);
+    }
     const UndoStep* run = SelectionPresent() ? nullptr : history_.OpenTyping();
     if (run && run->after.caret.line == selection_.caret.line && run->after == selection_) {
         step_ = history_.TakeUndo(); // the run goes on: it is recorded again at the end
@@ -290,6 +313,8 @@ void EditorModel::typeOne(std::string_view bytes)
         beginStep(true);
         deleteSelection();
     }
+    // A tab's spaces reach the next stop from where the selection went.
+    const std::string text = bytes == "\t" ? tabText() : std::string(bytes);
     const TextPos at = padTo(selection_.caret);
     const int size = lineSize(lines_, at.line);
     const TextPos to = !insertMode_ && at.byte < size ? TextPos { at.line, overwritten(lines_.Line(at.line), at.byte, text, Codec()) } : at;

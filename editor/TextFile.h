@@ -29,7 +29,7 @@ struct LoadedText {
     std::vector<LineSpan> lines;
     LineBreak lineBreak = LineBreak::Lf;
     Encoding encoding = Encoding::Utf8;
-    bool byteOrderMark = false; // the UTF-8 mark the file starts with: not part of the first line
+    bool byteOrderMark = false;           // the UTF-8 mark the file starts with: not part of the first line
     std::optional<FileIdentity> identity; // of the file read; none for a text split from memory
 };
 

@@ -56,7 +56,7 @@ bool holdsOnly(const fs::path& folder, const fs::path& file)
     return entry != fs::directory_iterator() && entry->path() == file && ++entry == fs::directory_iterator();
 }
 
-void saveAndCompare(const EditorModel& model, const fs::path& file, std::string_view input)
+void saveAndCompare(EditorModel& model, const fs::path& file, std::string_view input)
 {
     model.SaveToFile(file);
     check(readBytes(file) == input, "the saved bytes differ from the loaded ones", input.size());

@@ -7,6 +7,7 @@
 #include "Icons.h"
 #include "LinkLabel.h"
 #include "ProductPicture.h"
+#include "ProductVersion.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -17,7 +18,7 @@
 namespace {
 
 const QString kCaption = QStringLiteral("About ...");
-const QString kVersion = QStringLiteral("Tintpad v. 1.00");
+const QString kVersion = QStringLiteral("Tintpad v. ") + QString::fromLatin1(kProductVersion);
 const QString kDisclaimer = QStringLiteral(
     "TINTPAD IS GIVEN TO YOU AS IT IS, WITHOUT WARRANTY OF ANY KIND, STATED OR IMPLIED, "
     "INCLUDING ANY WARRANTY THAT IT IS FIT TO BE SOLD OR FIT FOR ANY PARTICULAR PURPOSE. "

@@ -167,7 +167,7 @@ TEditForm::TEditForm(DocumentHost& host)
     model.SetMaxUndo(kMaxUndo);
     model.SetOptions(eoAutoIndent | eoDragDropEditing | eoScrollPastEol | eoTabsToSpaces | eoSmartTabs);
     model.SetReadOnly(false);
-    model.SetWantTabs(false);
+    model.SetWantTabs(true);
     edit_hl->SetBookmarkImages(image_num());
     edit_hl->OnChange = [this] { edit_hlChange(); };
     edit_hl->OnStatusChange = [this] { edit_hlStatusChange(); };

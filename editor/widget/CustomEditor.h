@@ -5,6 +5,7 @@
 // the view of it; the widget holds how it is seen: font, colours, scroll bars,
 // the caret's blink.
 
+#include "BracketMatch.h"
 #include "CellMetrics.h"
 #include "EditorModel.h"
 #include "Keystrokes.h"
@@ -101,6 +102,7 @@ private:
     LinePaintStyle paintStyle() const;
     void paintGutter(QPainter& painter, int firstLine, int lastLine);
     void paintCaret(QPainter& painter);
+    void paintBrackets(QPainter& painter);
     ColumnSpan selectedColumns(int line) const;
 
     // Mouse (EditorMouse.cpp).
@@ -113,6 +115,15 @@ private:
     Clipboard* selectionClipboard_ = nullptr;
     std::unique_ptr<CellMetrics> cells_;
     ScreenTokens screenTokens_;
+    // The brackets marked, kept while the text, the caret and the language stay:
+    // finding a far partner costs a scan that the caret's blink need not repeat.
+    struct BracketMarks {
+        std::uint64_t revision;
+        TextPos caret;
+        const TCustomHighlighter* highlighter;
+        std::optional<BracketPair> pair;
+    };
+    std::optional<BracketMarks> bracketMarks_;
     TKeystrokes keystrokes_;
     std::vector<QPixmap> bookmarkImages_;
     std::int32_t color_;

@@ -51,6 +51,7 @@ void TCustomEditor::paintEvent(QPaintEvent* event)
         paintLine(painter, *cells_, origin, tokens, firstColumn, columns, style, selectedColumns(line));
     }
     screenTokens_.KeepOnly(top, top + visibleLines());
+    paintBrackets(painter);
     paintCaret(painter);
     painter.setClipping(false);
     if (exposed.left() < gutterWidth())
@@ -71,6 +72,24 @@ void TCustomEditor::paintGutter(QPainter& painter, int firstLine, int lastLine)
         painter.setClipRect(row);
         painter.drawPixmap(kGutterPadding, row.top() + (height - kPictureSize) / 2, bookmarkImages_[static_cast<std::size_t>(number)]);
     }
+    painter.restore();
+}
+
+// A box in the text's colour round the bracket by the caret and round its partner.
+void TCustomEditor::paintBrackets(QPainter& painter)
+{
+    const BracketMarks now { model_.TextRevision(), model_.Caret(), model_.HighLighter(), std::nullopt };
+    if (!bracketMarks_ || bracketMarks_->revision != now.revision || bracketMarks_->caret != now.caret || bracketMarks_->highlighter != now.highlighter) {
+        bracketMarks_ = now;
+        bracketMarks_->pair = matchBracket(model_.Lines(), now.caret);
+    }
+    if (!bracketMarks_->pair)
+        return;
+    painter.save();
+    painter.setPen(palette().color(QPalette::Text));
+    painter.setBrush(Qt::NoBrush);
+    for (const TextPos pos : { bracketMarks_->pair->bracket, bracketMarks_->pair->partner })
+        painter.drawRect(QRect(CellOrigin(pos), QSize(cells_->Width(), cells_->Height())).adjusted(0, 0, -1, -1));
     painter.restore();
 }
 

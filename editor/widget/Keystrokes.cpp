@@ -46,6 +46,8 @@ constexpr Binding kBindings[] = {
     { kCtrl, Qt::Key_Y, ecDeleteLine }, { kCtrlShift, Qt::Key_Y, ecDeleteEOL },
     { kCtrl, Qt::Key_Z, ecUndo }, { kCtrlShift, Qt::Key_Z, ecRedo },
     { kCtrlShift, Qt::Key_N, ecNormalSelect }, { kCtrlShift, Qt::Key_C, ecColumnSelect }, { kCtrlShift, Qt::Key_L, ecLineSelect },
+    { kShift, Qt::Key_Backtab, ecBlockUnindent },
+    { kCtrl, Qt::Key_BracketRight, ecMatchBracket }, { kCtrlShift, Qt::Key_BracketRight, ecSelMatchBracket },
 };
 // clang-format on
 
@@ -63,6 +65,8 @@ Qt::Key mainKeyboardKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
     if (key == Qt::Key_Enter)
         return Qt::Key_Return;
     if (modifiers & Qt::ShiftModifier) {
+        if (key == Qt::Key_BraceRight)
+            return Qt::Key_BracketRight;
         for (int digit = 0; digit < 10; ++digit)
             if (key == static_cast<Qt::Key>(kShiftedDigits[digit]))
                 return static_cast<Qt::Key>(Qt::Key_0 + digit);

@@ -60,6 +60,8 @@ public:
     // Offers back the documents of an earlier run; closing the dialog counts as
     // Later, which keeps them for the next start.
     virtual RecoveryAnswer OfferRecovery(const std::vector<RecoverableDocument>& documents) = 0;
+    // One line of text typed into a small box; empty when the user cancels.
+    virtual std::optional<QString> AskText(const QString& caption, const QString& prompt) = 0;
 
     // Empty when the user cancels.
     virtual std::optional<FileChoice> ExecuteOpen(QWidget* parent, const TOpenDialog& dialog) = 0;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -144,6 +145,13 @@ void QtDialogService::ShowErrorBox(const QString& caption, const QString& text)
 void QtDialogService::Beep()
 {
     QApplication::beep();
+}
+
+std::optional<QString> QtDialogService::AskText(const QString& caption, const QString& prompt)
+{
+    bool accepted = false;
+    const QString text = QInputDialog::getText(boxParent(), caption, prompt, QLineEdit::Normal, {}, &accepted);
+    return accepted ? std::optional(text) : std::nullopt;
 }
 
 RecoveryAnswer QtDialogService::OfferRecovery(const std::vector<RecoverableDocument>& documents)

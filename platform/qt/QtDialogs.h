@@ -19,6 +19,7 @@ public:
     void ShowErrorBox(const QString& caption, const QString& text) override;
     void Beep() override;
     RecoveryAnswer OfferRecovery(const std::vector<RecoverableDocument>& documents) override;
+    std::optional<QString> AskText(const QString& caption, const QString& prompt) override;
     std::optional<FileChoice> ExecuteOpen(QWidget* parent, const TOpenDialog& dialog) override;
     std::optional<FileChoice> ExecuteSave(QWidget* parent, const TSaveDialog& dialog) override;
     std::optional<int> ExecutePrint(QWidget* parent, const TPrintDialog& dialog, QPrinter& printer) override;

@@ -20,6 +20,29 @@ TEST_F(CloseQueryTest, CancelStopsTheShutDown)
     EXPECT_FALSE(QFile::exists(settingsFile()));
 }
 
+// Ctrl+Q asks what closing the window asks, and closes it on the answers, not
+// keeping the changes for the next start as Exit does.
+TEST_F(CloseQueryTest, CtrlQAsksAsClosingTheWindowDoes)
+{
+    TEditForm& document = newDocument();
+    type(document, "x");
+    dialogs.answerConfirm(ConfirmAnswer::Cancel);
+    QTest::keyClick(document.edit_hl, Qt::Key_Q, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(form->Documents().size(), 1u);
+    EXPECT_EQ(textOf(document), "x");
+
+    dialogs.answerConfirm(ConfirmAnswer::No);
+    QTest::keyClick(document.edit_hl, Qt::Key_Q, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->Documents().empty());
+    const ShownDialog asked { .kind = Shown::Confirm, .text = question("Untitled") };
+    EXPECT_EQ(dialogs.shown(), (std::vector { asked, asked }));
+    EXPECT_TRUE(QFile::exists(settingsFile()));
+}
+
 TEST_F(CloseQueryTest, ShutDownAsksInCreationOrderAndSavesOnYes)
 {
     TEditForm& untitled = newDocument();

@@ -139,6 +139,16 @@ protected:
         return document;
     }
 
+    // A second window on a file open already, as recovered changes make one: Open would show the first.
+    TEditForm& openAgain(const std::string& path)
+    {
+        TEditForm& document = form->NewDocumentWindow(path, Language::Html);
+        document.edit_hl->Model().LoadFromFile(path);
+        document.TextMatchesFile();
+        document.OnFileChanged = [this] { ++fileChangedCalls; };
+        return document;
+    }
+
     // Unsaved text in a document whose file another program then changed.
     TEditForm& changedUnderEdits(const std::string& path, std::string_view theirs = "theirs")
     {
@@ -328,7 +338,7 @@ TEST_F(DiskChangeTest, DocumentsOnOneFileAreEachToldAndFollowItAfterOneCloses)
     const std::string path = oldFile(QStringLiteral("shared.html"));
     fs::create_hard_link(path, path + ".link"); // the replaced file lives on: its watch must be renewed
     TEditForm& first = open(path);
-    TEditForm& second = open(path);
+    TEditForm& second = openAgain(path);
     for (const std::string_view theirs : { "renamed into place", "and changed after" }) {
         if (theirs.starts_with("renamed"))
             renameOver(path, theirs);

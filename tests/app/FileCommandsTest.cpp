@@ -154,17 +154,18 @@ TEST_F(FileCommandsTest, ARelativeNameIsOpenedAndSavedUnderItsFullPath)
 
 TEST_F(FileCommandsTest, AFileThatCannotBeReadKeepsItsEmptyWindowAndEndsTheOpen)
 {
-    const QString missing = pathOf("missing.html");
-    dialogs.answerFiles({ writeFile("first.html", "one"), missing, writeFile("later.html", "two") }, 1);
+    const QString unreadable = pathOf("folder.html");
+    ASSERT_TRUE(QDir().mkpath(unreadable));
+    dialogs.answerFiles({ writeFile("first.html", "one"), unreadable, writeFile("later.html", "two") }, 1);
     form->Open1Click();
 
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[1].kind, Shown::Error);
-    EXPECT_TRUE(dialogs.shown()[1].text.startsWith("Cannot open file " + missing)) << dialogs.shown()[1].text.toStdString();
+    EXPECT_TRUE(dialogs.shown()[1].text.startsWith("Cannot open file " + unreadable)) << dialogs.shown()[1].text.toStdString();
     const std::vector<TEditForm*> documents = form->Documents();
     ASSERT_EQ(documents.size(), 2u);
     EXPECT_EQ(textOf(*documents[0]), "one");
-    EXPECT_EQ(documents[1]->Caption(), missing);
+    EXPECT_EQ(documents[1]->Caption(), unreadable);
     EXPECT_EQ(textOf(*documents[1]), "");
     EXPECT_EQ(form->ActiveDocument(), documents[1]);
 }
@@ -305,7 +306,7 @@ TEST_F(FileCommandsTest, AFileNameThatIsNotUtf8IsOpenedAndSavedAsItsBytes)
         const char* way;
         std::function<void()> open;
     } cases[] = {
-        { "command line", [&] { form = startTintpad(std::vector<std::string> { path }); } },
+        { "command line", [&] { form = startTintpad(std::vector<FileToOpen> { path }); } },
         { "open dialog", [&] {
              dialogs.answerFiles({ shown }, TMainForm::kAllFormats);
              form->Open1Click();

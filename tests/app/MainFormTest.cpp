@@ -157,7 +157,7 @@ TEST_F(MainFormTest, EveryMenuItemHasAnAccessLetterOfItsOwn)
     } menus[] = {
         { form->File1, { "New", "Open", "Save", "Save As ...", "Print page", "Exit" } },
         { form->Edit1, { "Undo", "Redo", "Cut", "Copy", "Paste", "Select All", "Clear All" } },
-        { form->Find1, { "Find on this page", "Find and replace", "Find next", "Find previous" } },
+        { form->Find1, { "Find on this page", "Find and replace", "Find next", "Find previous", "Go to line..." } },
         { form->Windows1, { "Change style", "Set color style", "Encoding" } },
         { form->Changestyle1, { "HTML Syntax style", "Java Syntax style", "Perl Syntax style" } },
         { form->Encoding1, { "UTF-8", "Windows-1252" } },
@@ -312,26 +312,48 @@ TEST_F(MainFormTest, TheKeyOfADisabledItemIsTakenAnyway)
     }
 }
 
-// The Window menu's Close owns Ctrl+F4: no key of the document window's own
-// menu competes with it, nor closes a document with Ctrl+W.
-TEST_F(MainFormTest, CtrlF4ClosesTheActiveDocumentAndCtrlWNothing)
+// The Window menu's Close owns Ctrl+F4 and Ctrl+W, both shown beside it: each
+// closes the active document alone, and no key of the document window's own
+// menu competes with them.
+TEST_F(MainFormTest, CtrlF4AndCtrlWCloseTheActiveDocument)
 {
-    for (const int count : { 1, 2 }) {
-        SCOPED_TRACE(testing::Message() << count << " documents");
-        while (static_cast<int>(form->Documents().size()) < count)
-            newDocument();
-        TEditForm* active = form->ActiveDocument();
-        QTest::keyClick(active->edit_hl, Qt::Key_W, Qt::ControlModifier);
-        settle();
-        ASSERT_EQ(static_cast<int>(form->Documents().size()), count);
-        EXPECT_EQ(textOf(*active), "");
-
-        QTest::keyClick(active->edit_hl, Qt::Key_F4, Qt::ControlModifier);
-        settle();
-        const std::vector<TEditForm*> left = form->Documents();
-        EXPECT_EQ(static_cast<int>(left.size()), count - 1);
-        EXPECT_EQ(std::find(left.begin(), left.end(), active), left.end());
+    EXPECT_EQ(form->Close1->text().section(u'\t', 1), "Ctrl+F4, Ctrl+W");
+    for (const Qt::Key key : { Qt::Key_F4, Qt::Key_W }) {
+        for (const int count : { 1, 2 }) {
+            SCOPED_TRACE(testing::Message() << count << " documents, key " << key);
+            while (static_cast<int>(form->Documents().size()) < count)
+                newDocument();
+            TEditForm* active = form->ActiveDocument();
+            QTest::keyClick(active->edit_hl, key, Qt::ControlModifier);
+            settle();
+            const std::vector<TEditForm*> left = form->Documents();
+            EXPECT_EQ(static_cast<int>(left.size()), count - 1);
+            EXPECT_EQ(std::find(left.begin(), left.end(), active), left.end());
+            for (TEditForm* document : left)
+                EXPECT_EQ(textOf(*document), "");
+        }
     }
+}
+
+// The document windows take Tab, but Ctrl+Tab and Ctrl+Shift+Tab still go
+// from one to the next and back, typing nothing.
+TEST_F(MainFormTest, CtrlTabSwitchesDocumentsThoughEditorsTakeTab)
+{
+    TEditForm& first = newDocument();
+    TEditForm& second = newDocument();
+    ASSERT_EQ(form->ActiveDocument(), &second);
+    QTest::keyClick(second.edit_hl, Qt::Key_Tab);
+    EXPECT_EQ(textOf(second), std::string(8, ' '));
+    EXPECT_TRUE(second.edit_hl->hasFocus());
+
+    QTest::keyClick(second.edit_hl, Qt::Key_Tab, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(form->ActiveDocument(), &first);
+    QTest::keyClick(first.edit_hl, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(form->ActiveDocument(), &second);
+    EXPECT_EQ(textOf(first), "");
+    EXPECT_EQ(textOf(second), std::string(8, ' '));
 }
 
 TEST_F(MainFormTest, CtrlASelectsAllThroughTheMenuItem)

@@ -31,7 +31,7 @@
 
 namespace {
 
-using Files = std::vector<std::string>;
+using Files = std::vector<FileToOpen>;
 using namespace std::chrono_literals;
 
 // Sets an environment variable (none: unset) for the life of the object.
@@ -146,7 +146,7 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesAsAbsolutePathsAndEnds)
     const std::string here = std::filesystem::current_path().string();
 
     // Files handed over before the main window takes them wait for it.
-    const JoinedProgram early = startAgain({ "page.html", "sub/../caf\xe9.pl", "/elsewhere/x.java" });
+    const JoinedProgram early = startAgain({ FileToOpen("page.html", 4, 2), FileToOpen("sub/../caf\xe9.pl", 9), FileToOpen("/elsewhere/x.java") });
     EXPECT_TRUE(early.handedOver);
     EXPECT_EQ(early.server, nullptr);
     EXPECT_TRUE(received.empty());
@@ -154,7 +154,8 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFilesAsAbsolutePathsAndEnds)
     const JoinedProgram later = startAgain({});
 
     EXPECT_TRUE(later.handedOver);
-    const std::vector<Files> expected = { { here + "/page.html", here + "/sub/../caf\xe9.pl", "/elsewhere/x.java" }, {} };
+    const std::vector<Files> expected
+        = { { FileToOpen(here + "/page.html", 4, 2), FileToOpen(here + "/sub/../caf\xe9.pl", 9), FileToOpen("/elsewhere/x.java") }, {} };
     EXPECT_EQ(received, expected);
 }
 
@@ -166,7 +167,7 @@ TEST_F(SingleInstanceTest, OnlyAWholeMessageFromAPeerOfTheSameUserIsHeard)
     // Open to all, so that only the peer's user can keep the message out.
     ASSERT_EQ(::chmod(pathOf(folder_).c_str(), 0755), 0);
     ASSERT_EQ(::chmod(socket.c_str(), 0777), 0);
-    const std::string message = encodeHandOver({ "/etc/shadow" });
+    const std::string message = encodeHandOver({ FileToOpen("/etc/shadow") });
     struct Case {
         const char* peer;
         bool asNobody;
@@ -175,7 +176,7 @@ TEST_F(SingleInstanceTest, OnlyAWholeMessageFromAPeerOfTheSameUserIsHeard)
         std::vector<Files> received;
     };
     const Case cases[] = {
-        { "this user", false, message, std::string(1, kHandOverTaken), { { "/etc/shadow" } } },
+        { "this user", false, message, std::string(1, kHandOverTaken), { { FileToOpen("/etc/shadow") } } },
         { "this user, with a byte too many", false, message + "x", "", {} },
         { "nobody", true, message, "", {} },
     };
@@ -205,8 +206,8 @@ TEST_F(SingleInstanceTest, TheSocketOfAProgramThatEndedIsReplaced)
     const std::unique_ptr<InstanceServer> first = startFirst();
     ASSERT_NE(first, nullptr);
     receive(*first);
-    EXPECT_TRUE(startAgain({ "/a.html" }).handedOver);
-    EXPECT_EQ(received, std::vector<Files>({ { "/a.html" } }));
+    EXPECT_TRUE(startAgain({ FileToOpen("/a.html") }).handedOver);
+    EXPECT_EQ(received, std::vector<Files>({ { FileToOpen("/a.html") } }));
 }
 
 TEST_F(SingleInstanceTest, WhenTheRunningOneDoesNotAnswerAStartGoesOnAloneAndLeavesItsSocket)
@@ -216,7 +217,7 @@ TEST_F(SingleInstanceTest, WhenTheRunningOneDoesNotAnswerAStartGoesOnAloneAndLea
     struct stat before { };
     ASSERT_EQ(::stat(socket.c_str(), &before), 0);
 
-    const JoinedProgram alone = joinRunningProgram(socket, { "/a.html" }, 200ms);
+    const JoinedProgram alone = joinRunningProgram(socket, { FileToOpen("/a.html") }, 200ms);
 
     EXPECT_FALSE(alone.handedOver);
     EXPECT_EQ(alone.server, nullptr);

@@ -236,7 +236,7 @@ TEST_F(StoredBackgroundsTest, OpenGivesTheBackgroundOfTheLanguageApplied)
         { "run.cgi", TMainForm::kAllFormats, Language::Perl, 3333 },
         { "lib.pm", 1, Language::Html, 1111 },
         { "notes.txt", 2, Language::Java, 2222 },
-        { "notes.txt", 5, Language::Html, clWindow },
+        { "todo.txt", 5, Language::Html, clWindow },
     };
     for (const Case& c : cases) {
         const TEditForm& document = open(c.name, c.filterIndex);

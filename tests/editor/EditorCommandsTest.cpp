@@ -53,6 +53,12 @@ const CommandCase kMoves[] = {
     { "DownThenUpBackToColumn", "abc|def\nx\nabcdef", { ecDown, ecDown }, "abcdef\nx\nabc|def" },
     { "UpIntoTabStopsAtIt", "\tab\nabcd|e", { ecUp }, "|\tab\nabcde" },
     { "DownOnLastLineStays", "ab|", { ecDown }, "ab|" },
+    { "MatchBracketFromBefore", "|(a\nb)", { ecMatchBracket }, "(a\nb|)" },
+    { "MatchBracketFromAfter", "(a)|", { ecMatchBracket }, "(|a)" },
+    { "MatchBracketAndBack", "|(a)", { ecMatchBracket, ecMatchBracket }, "|(a)" },
+    { "MatchBracketWithoutOneStays", "a|b", { ecMatchBracket }, "a|b" },
+    { "SelMatchBracketForwards", "|(a)b", { ecSelMatchBracket }, "^(a)|b" },
+    { "SelMatchBracketBackwards", "x(a|)", { ecSelMatchBracket }, "x|(a)^" },
     { "UpPastShortLineWhenAllowed", "ab\nabcd|", { ecUp }, "ab~~|\nabcd", kPast },
     { "SelDownSelectsStream", "a|b\ncd", { ecSelDown }, "a^b\nc|d" },
     { "WordRightToNextWordStart", "|foo bar", { ecWordRight }, "foo |bar" },
@@ -118,6 +124,38 @@ const CommandCase kBlocks[] = {
     { "LinePasteAsText", "a\n^bb|\nc", { ecCopy, ecEditorBottom, ecPaste }, "a\nbb\ncbb\n|", 0, SelectionMode::Line },
 };
 INSTANTIATE_TEST_SUITE_P(Blocks, Commands, ::testing::ValuesIn(kBlocks), [](const auto& info) { return std::string(info.param.name); });
+
+// Tab typed: a tab or spaces to the next stop at the caret, but over a
+// selection of several lines it indents them as one undo step.
+TEST(TabKey, InsertsOrIndentsByTheOptions)
+{
+    constexpr unsigned kSmart = eoTabsToSpaces | eoSmartTabs;
+    const struct {
+        const char* before;
+        unsigned options;
+        const char* after;
+    } cases[] = {
+        { "a|b", 0, "a\t|b" },
+        { "a|b", kSpaces, "a       |b" },
+        { "ab  cd\n|", kSpaces, "ab  cd\n        |" },
+        { "ab  cd\n|", kSmart, "ab  cd\n    |" },
+        { "a^bc|d", 0, "a\t|d" },
+        { "a^bc|d", kSpaces, "a       |d" },
+        { "^ab\nc|d", 0, "^\tab\n\tc|d" },
+        { "a^b\ncd\n|e", kSpaces, "        a^b\n        cd\n|e" },
+        { "a|b\n^cd", kSmart, "        a|b\n^cd" },
+        { "a|b\nc^d", kSmart, "        a|b\n        c^d" },
+    };
+    for (const auto& c : cases) {
+        EditorModel model;
+        model.SetOptions(c.options);
+        loadMarked(model, c.before);
+        model.TypeChar(U'\t');
+        EXPECT_EQ(marked(model), c.after) << c.before << " options " << c.options;
+        model.UndoOne();
+        EXPECT_EQ(marked(model), c.before) << c.before << " options " << c.options;
+    }
+}
 
 } // namespace
 

@@ -427,7 +427,9 @@ public:
         lastOp_ = op;
         if (op < 6) {
             static constexpr char kChars[] = { 'a', 'b', ' ', '\t', '_', '\0', '\xe9', 'z' };
-            const char c = kChars[pick(sizeof kChars)];
+            char c = kChars[pick(sizeof kChars)];
+            if (c == '\t' && ref_.s.anchor.line != ref_.s.caret.line)
+                c = ' '; // a tab there indents the lines, which the tab-key tests check
             const bool extend = ref_.typingOpen && !ref_.present();
             model_.TypeChar(windows1252Character(static_cast<unsigned char>(c))); // a byte of the 8-bit text
             ref_.type(c);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 9> kShownNames { "message", "confirm", "question", "error", "beep", "recovery", "open", "save", "print" };
+constexpr std::array<const char*, 10> kShownNames { "message", "confirm", "question", "error", "beep", "recovery", "text input", "open", "save", "print" };
 
 const char* nameOf(Shown kind)
 {
@@ -53,7 +53,7 @@ ScriptedDialogs::ScriptedDialogs()
 ScriptedDialogs::~ScriptedDialogs()
 {
     setDialogService(nullptr);
-    const std::size_t untaken = confirms_.size() + files_.size() + prints_.size() + recoveries_.size();
+    const std::size_t untaken = confirms_.size() + files_.size() + prints_.size() + recoveries_.size() + texts_.size();
     if (untaken != 0)
         ADD_FAILURE() << untaken << " dialog answers were not taken";
 }
@@ -81,6 +81,16 @@ void ScriptedDialogs::answerPrint(int copies, const QString& pdfPath)
 void ScriptedDialogs::cancelPrint()
 {
     prints_.push_back(std::nullopt);
+}
+
+void ScriptedDialogs::answerText(const QString& text)
+{
+    texts_.push_back(text);
+}
+
+void ScriptedDialogs::cancelText()
+{
+    texts_.push_back(std::nullopt);
 }
 
 void ScriptedDialogs::answerRecovery(RecoveryAnswer answer)
@@ -121,6 +131,12 @@ void ScriptedDialogs::Beep()
 }
 
 // Unanswered, it keeps the documents for later, as closing the dialog does.
+std::optional<QString> ScriptedDialogs::AskText(const QString& caption, const QString& prompt)
+{
+    shown_.push_back({ .kind = Shown::TextInput, .text = prompt, .caption = caption });
+    return next(texts_, shown_.back()).value_or(std::nullopt);
+}
+
 RecoveryAnswer ScriptedDialogs::OfferRecovery(const std::vector<RecoverableDocument>& documents)
 {
     shown_.push_back({ .kind = Shown::Recovery, .documents = documents });

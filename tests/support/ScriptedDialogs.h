@@ -20,6 +20,7 @@ enum class Shown {
     Error,
     Beep,
     Recovery,
+    TextInput,
     Open,
     Save,
     Print
@@ -28,7 +29,7 @@ enum class Shown {
 struct ShownDialog {
     Shown kind;
     QString text {};       // messages, confirmations and errors
-    QString caption {};    // error boxes with a caption of their own
+    QString caption {};    // error boxes with a caption of their own, text input boxes
     QString filter {};     // file dialogs, as preset
     int filterIndex = 0;   // file dialogs, as preset
     QString defaultExt {}; // file dialogs, as preset
@@ -56,6 +57,8 @@ public:
     void answerPrint(int copies, const QString& pdfPath);
     void cancelPrint();
     void answerRecovery(RecoveryAnswer answer);
+    void answerText(const QString& text);
+    void cancelText();
 
     const std::vector<ShownDialog>& shown() const { return shown_; }
 
@@ -66,6 +69,7 @@ public:
     void ShowErrorBox(const QString& caption, const QString& text) override;
     void Beep() override;
     RecoveryAnswer OfferRecovery(const std::vector<RecoverableDocument>& documents) override;
+    std::optional<QString> AskText(const QString& caption, const QString& prompt) override;
     std::optional<FileChoice> ExecuteOpen(QWidget* parent, const TOpenDialog& dialog) override;
     std::optional<FileChoice> ExecuteSave(QWidget* parent, const TSaveDialog& dialog) override;
     std::optional<int> ExecutePrint(QWidget* parent, const TPrintDialog& dialog, QPrinter& printer) override;
@@ -83,4 +87,5 @@ private:
     std::deque<std::optional<FileChoice>> files_;
     std::deque<std::optional<PrintAnswer>> prints_;
     std::deque<RecoveryAnswer> recoveries_;
+    std::deque<std::optional<QString>> texts_;
 };

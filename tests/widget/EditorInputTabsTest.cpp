@@ -2,6 +2,7 @@
 
 #include "CustomEditor.h"
 #include "MarkedText.h"
+#include "ShownEditor.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -44,6 +45,38 @@ TEST(EditorInputTabs, TabMovesTheFocusOnUnlessTheEditorWantsTabs)
         QTest::keyClick(first, Qt::Key_Tab);
         EXPECT_TRUE(first->hasFocus()) << options;
         EXPECT_EQ(marked(first->Model()), after);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// With tabs wanted, Tab indents a selection of several lines and Shift+Tab
+// unindents it, or the caret's line; Ctrl+] and Ctrl+Shift+] go and select
+// to the partner bracket.
+using EditorKeys = ShownEditor;
+
+TEST_F(EditorKeys, TabShiftTabAndBracketKeys)
+{
+    editor.Model().SetWantTabs(true);
+    editor.Model().SetOptions(eoTabsToSpaces);
+    const struct {
+        const char* before;
+        QKeyCombination key;
+        const char* after;
+    } cases[] = {
+        { "^ab\ncd|", Qt::Key_Tab, "^        ab\n        cd|" },
+        { "^        ab\n  cd|", QKeyCombination(kShift, Qt::Key_Backtab), "^ab\ncd|" },
+        { "        a|b", QKeyCombination(kShift, Qt::Key_Backtab), "a|b" },
+        { "|(a\nb)", QKeyCombination(kCtrl, Qt::Key_BracketRight), "(a\nb|)" },
+        { "|(a\nb)", QKeyCombination(kCtrlShift, Qt::Key_BraceRight), "^(a\nb)|" },
+    };
+    for (const auto& c : cases) {
+        loadMarked(editor.Model(), c.before);
+        press(editor, c.key);
+        EXPECT_EQ(marked(editor.Model()), c.after) << c.before;
+        EXPECT_TRUE(editor.hasFocus()) << c.before;
     }
 }
 

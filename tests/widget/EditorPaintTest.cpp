@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -118,6 +119,36 @@ TEST_F(EditorPaint, KeywordCellsCarryItsColoursAndTheNextCellDoesNot)
     // The identifier after it stands in its own cell, not shifted by the bold text.
     EXPECT_GT(cellColors(image, 0, 4).size(), 1);
     EXPECT_EQ(cellColors(image, 0, 6), QSet<QRgb> { rgb(clWhite) });
+}
+
+// A box in the text's colour round the bracket by the caret and its partner;
+// none round a bracket of a string, nor without a bracket by the caret.
+TEST_F(EditorPaint, BracketAndPartnerAreBoxed)
+{
+    editor.Model().SetText("f(a) \"(\"");
+    const QRgb text = editor.palette().color(QPalette::Text).rgb() & 0xFFFFFF;
+    const auto boxed = [&](const QImage& image, int column) {
+        const QImage cell = cellImage(image, 0, column);
+        for (int x = 0; x < cell.width(); ++x)
+            if ((cell.pixel(x, 0) & 0xFFFFFF) != text || (cell.pixel(x, cell.height() - 1) & 0xFFFFFF) != text)
+                return false;
+        for (int y = 0; y < cell.height(); ++y)
+            if ((cell.pixel(0, y) & 0xFFFFFF) != text || (cell.pixel(cell.width() - 1, y) & 0xFFFFFF) != text)
+                return false;
+        return true;
+    };
+    const struct {
+        int caret;
+        std::vector<int> boxedColumns;
+    } cases[] = { { 1, { 1, 3 } }, { 4, { 1, 3 } }, { 0, {} }, { 7, {} } };
+    for (const auto& c : cases) {
+        editor.Model().SetCaret({ 0, c.caret });
+        const QImage image = render();
+        for (int column = 0; column < 9; ++column) {
+            const bool expected = std::find(c.boxedColumns.begin(), c.boxedColumns.end(), column) != c.boxedColumns.end();
+            EXPECT_EQ(boxed(image, column), expected) << "caret " << c.caret << ", column " << column;
+        }
+    }
 }
 
 TEST_F(EditorPaint, TabIsExpandedBeforeTheKeyword)
