@@ -73,6 +73,7 @@ TEST_F(MainFormTest, MenuItemsFollowTheNumberOfDocuments)
             { "Copy", form->Copy1, any }, { "Paste", form->Paste1, any }, { "Select All", form->SelectAll1, any },
             { "Clear All", form->ClearAll1, any }, { "Find on this page", form->Findonthispage1, any },
             { "Find and replace", form->Findandreplace1, any }, { "Find next", form->Findnext1, any },
+            { "Find previous", form->Findprevious1, any },
             { "Change style", form->Changestyle1->menuAction(), any }, { "Set color style", form->Setcolorstyle1, true },
             { "Encoding", form->Encoding1->menuAction(), any },
             { "Tile", form->Tile1, any }, { "Cascade", form->Cascade1, any }, { "Close", form->Close1, any },
