@@ -88,8 +88,9 @@ const std::vector<Menu>& menus()
         } },
         { &TMainForm::Find1, "F&ind", &TMainForm::Find1Click, {
             { &TMainForm::Findonthispage1, "&Find on this page", Qt::CTRL | Qt::Key_F, Find, &TMainForm::Findonthispage1Click },
-            { &TMainForm::Findandreplace1, "Find and &replace", {}, std::nullopt, &TMainForm::Findandreplace1Click },
+            { &TMainForm::Findandreplace1, "Find and &replace", Qt::CTRL | Qt::Key_H, std::nullopt, &TMainForm::Findandreplace1Click },
             { &TMainForm::Findnext1, "Find &next", QKeyCombination(Qt::Key_F3), std::nullopt, &TMainForm::Findnext1Click },
+            { &TMainForm::Findprevious1, "Find pre&vious", Qt::SHIFT | Qt::Key_F3, std::nullopt, &TMainForm::Findprevious1Click },
             { &TMainForm::Gotoline1, "&Go to line...", Qt::CTRL | Qt::Key_G, std::nullopt, &TMainForm::Gotoline1Click },
         } },
         { &TMainForm::Windows1, "&Options", &TMainForm::Windows1Click, {} },
@@ -564,7 +565,7 @@ void TMainForm::Edit1Click()
 void TMainForm::Find1Click()
 {
     const bool any = !Documents().empty();
-    for (QAction* item : { Findonthispage1, Findandreplace1, Findnext1, Gotoline1 })
+    for (QAction* item : { Findonthispage1, Findandreplace1, Findnext1, Findprevious1, Gotoline1 })
         item->setEnabled(any);
 }
 

@@ -54,7 +54,7 @@ public:
     QMenu *File1, *Edit1, *Find1, *Windows1, *WindowMenu, *Help1, *Changestyle1, *Encoding1;
     QAction *New1, *Open1, *Save1, *SaveAs1, *Print1, *Exit1;
     QAction *Undo1, *Redo1, *Cut1, *Copy1, *Paste1, *SelectAll1, *ClearAll1;
-    QAction *Findonthispage1, *Findandreplace1, *Findnext1, *Gotoline1;
+    QAction *Findonthispage1, *Findandreplace1, *Findnext1, *Findprevious1, *Gotoline1;
     QAction *html_hl, *java_hl, *perl_hl, *Setcolorstyle1, *utf8_enc, *win1252_enc;
     QAction *LineNumbers1, *Font1, *ZoomIn1, *ZoomOut1, *ZoomReset1;
     QAction *Tile1, *Cascade1, *Close1, *CloseAll1, *MinimizeAll1, *Next1;
@@ -135,6 +135,7 @@ public:
     void FindDlg1Find(TFindDialogBase& dialog);
     void ReplaceDlg1Replace();
     void Findnext1Click();
+    void Findprevious1Click();
     void Gotoline1Click();
     void Tile1Click();
     void Cascade1Click();
@@ -213,6 +214,7 @@ private:
     void watchJournals();
     std::function<void()> guarded(void (TMainForm::*command)());
     void runOnActiveDocument(void (EditorModel::*operation)());
+    void findWith(TFindDialogBase& dialog, bool down);
     void routeShortcut(QAction* item, QKeyCombination key, void (TMainForm::*menuOpened)());
     void setLanguage(Language language);
     void applyLanguage(TEditForm& document, Language language);

@@ -15,26 +15,40 @@ namespace {
 const QString kEmptyFind = QStringLiteral("Can't search for empty text!");
 const QString kEmptyReplace = QStringLiteral("Can't replace an empty text!");
 const QString kCannotReplace = QStringLiteral("Cannot replace: the character %1 has no form in this document's encoding.");
+const QString kBadPattern = QStringLiteral("'%1' is not a valid regular expression: %2 (at character %3).");
+const QString kSearchWrapped = QStringLiteral("Search wrapped");
 
 QString notFound(const QString& text) { return QStringLiteral("Search string '%1' not found!").arg(text); }
 QString notReplaced(const QString& text) { return QStringLiteral("Search string '%1' could not be replaced!").arg(text); }
 
-int caseAndWordOptions(TFindOptions options)
+// The options both dialogs have, whichever way the search goes.
+int sharedOptions(TFindOptions options)
 {
-    return (options & frMatchCase ? soMatchCase : 0) | (options & frWholeWord ? soWholeWord : 0);
+    return (options & frMatchCase ? soMatchCase : 0) | (options & frWholeWord ? soWholeWord : 0)
+        | (options & frWrapAround ? soWrapAround : 0) | (options & frRegex ? soRegex : 0);
 }
 
 std::string utf8Of(const QString& text) { return text.toUtf8().toStdString(); }
-
-int search(EditorModel& model, const QString& find, const QString& replacement, int options)
-{
-    return model.SearchText(utf8Of(find), utf8Of(replacement), options);
-}
 
 void report(const QString& message)
 {
     dialogService().Beep();
     dialogService().ShowMessage(message);
+}
+
+// Searches the document, tells what a wrapped search or a bad pattern needs
+// told, and answers how many matches it found.
+int search(TEditForm& document, const QString& find, const QString& replacement, int options)
+{
+    const EditorModel::SearchResult result = document.edit_hl->Model().SearchText(utf8Of(find), utf8Of(replacement), options);
+    if (result.error) {
+        dialogService().Beep();
+        dialogService().ShowError(kBadPattern.arg(find, QString::fromStdString(result.error->message)).arg(result.error->offset));
+        return -1;
+    }
+    if (result.wrapped && document.edit_hl->OnNotice)
+        document.edit_hl->OnNotice(kSearchWrapped);
+    return result.found;
 }
 
 } // namespace
@@ -58,16 +72,17 @@ void TMainForm::Findonthispage1Click() { FindDlg1->Execute(); }
 
 void TMainForm::Findandreplace1Click() { ReplaceDlg1->Execute(); }
 
-void TMainForm::FindDlg1Find(TFindDialogBase& dialog)
+void TMainForm::FindDlg1Find(TFindDialogBase& dialog) { findWith(dialog, dialog.Options() & frDown); }
+
+void TMainForm::findWith(TFindDialogBase& dialog, bool down)
 {
     TEditForm* document = ActiveDocument();
     if (!document)
         return;
     if (dialog.FindText().isEmpty())
         return report(kEmptyFind);
-    const TFindOptions options = dialog.Options();
-    const int searchOptions = (options & frDown ? 0 : soBackwards) | caseAndWordOptions(options);
-    if (search(document->edit_hl->Model(), dialog.FindText(), {}, searchOptions) == 0)
+    const int searchOptions = (down ? 0 : soBackwards) | sharedOptions(dialog.Options());
+    if (search(*document, dialog.FindText(), {}, searchOptions) == 0)
         report(notFound(dialog.FindText()));
 }
 
@@ -85,8 +100,8 @@ void TMainForm::ReplaceDlg1Replace()
         return dialogService().ShowError(kCannotReplace.arg(characterName(*unwritable)));
     }
     const TFindOptions options = ReplaceDlg1->Options();
-    const int searchOptions = soReplace | caseAndWordOptions(options) | (options & frReplaceAll ? soReplaceAll : 0);
-    if (search(model, ReplaceDlg1->FindText(), ReplaceDlg1->ReplaceText(), searchOptions) == 0)
+    const int searchOptions = soReplace | sharedOptions(options) | (options & frReplaceAll ? soReplaceAll : 0);
+    if (search(*document, ReplaceDlg1->FindText(), ReplaceDlg1->ReplaceText(), searchOptions) == 0)
         report(notReplaced(ReplaceDlg1->FindText()));
 }
 
@@ -97,6 +112,16 @@ void TMainForm::Findnext1Click()
         return;
     FindDlg1->SetDown(true);
     FindDlg1Find(*FindDlg1);
+    document->edit_hl->setFocus();
+}
+
+// As Find next, upwards, and the dialog keeps its direction.
+void TMainForm::Findprevious1Click()
+{
+    TEditForm* document = ActiveDocument();
+    if (!document)
+        return;
+    findWith(*FindDlg1, false);
     document->edit_hl->setFocus();
 }
 

@@ -242,7 +242,7 @@ void UndoReplaceAll(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         model.SetCaret({ 0, 0 });
-        if (model.SearchText("qzqzq", "zz", soReplaceAll) != 10000)
+        if (model.SearchText("qzqzq", "zz", soReplaceAll).found != 10000)
             state.SkipWithError("replace-all did not find 10,000 matches");
         state.ResumeTiming();
         model.UndoOne();

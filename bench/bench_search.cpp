@@ -1,6 +1,7 @@
 // Search throughput over a whole document: a search for a word that does not
 // occur, so that every line is read; forwards from the top unless the name says
-// Backwards, with and without match case. The corpus's Java is ASCII, so it is
+// Backwards, with and without match case, as plain text or ("Regex")
+// as a regular expression. The corpus's Java is ASCII, so it is
 // searched as the UTF-8 document it opens as (the names without a prefix) and
 // as Windows-1252 ("Windows1252/"); "Utf8Mix/" is the same text with a line of
 // accented, CJK and other non-ASCII characters after every eighth line.
@@ -128,6 +129,12 @@ int main(int argc, char** argv)
         { "FindAbsent/AccentedMatchCase", "Z\xC3\xA9" "brafish", soMatchCase },
         { "FindAbsent/AccentedIgnoreCase", "Z\xC3\xA9" "brafish", 0 },
         { "FindAbsent/AccentedBackwardsIgnoreCase", "Z\xC3\xA9" "brafish", soBackwards },
+        { "FindAbsent/RegexLiteralMatchCase", "Zebrafish", soRegex | soMatchCase },
+        { "FindAbsent/RegexLiteralIgnoreCase", "Zebrafish", soRegex },
+        { "FindAbsent/RegexClassesMatchCase", "\\bZ[a-z]+fish\\d*\\b", soRegex | soMatchCase },
+        { "FindAbsent/RegexAlternativesIgnoreCase", "zebra|giraffe|okapi", soRegex },
+        { "FindAbsent/RegexWholeWordIgnoreCase", "Zebra\\w*", soRegex | soWholeWord },
+        { "FindAbsent/RegexBackwardsIgnoreCase", "Zebrafish", soRegex | soBackwards },
     };
     // clang-format on
     struct Corpus {

@@ -28,6 +28,7 @@
 #include "LineBuffer.h"
 #include "LineColumns.h"
 #include "OutOfMemory.h"
+#include "RegexSearch.h"
 #include "Selection.h"
 #include "TextCodec.h"
 #include "TextFile.h"
@@ -200,7 +201,16 @@ public:
     // every match from a selected match or the caret to the end, as one undo
     // step. An empty find text finds nothing. Both texts are UTF-8; one with a
     // character the document's encoding has no bytes for finds or replaces nothing.
-    int SearchText(std::string_view findUtf8, std::string_view replaceUtf8, int options);
+    // soWrapAround goes on from the other end of the text when the search finds
+    // nothing (replace all then takes every match of the text); soRegex makes
+    // the find text a regular expression, and the replacement's "$0" to "$9"
+    // its match and groups.
+    struct SearchResult {
+        int found = 0;                     // matches found (and replaced)
+        bool wrapped = false;              // the match lies beyond the other end
+        std::optional<PatternError> error; // the find text is no regular expression
+    };
+    SearchResult SearchText(std::string_view findUtf8, std::string_view replaceUtf8, int options);
     // The first character of a UTF-8 text that the document's encoding has no
     // bytes for, to name it to the user.
     std::optional<char32_t> UnwritableIn(std::string_view text) const;
@@ -212,7 +222,7 @@ public:
     void EndStep();
 
 private:
-    int replaceAll(TextPos from, std::string_view findText, const std::string& replacement, int options);
+    int replaceAll(TextPos from, std::string_view findText, std::string_view replacement, int options);
     void HighlighterChanged(TCustomHighlighter& sender) override;
     void HighlighterDestroyed(TCustomHighlighter& sender) override;
 

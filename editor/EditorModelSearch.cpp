@@ -27,22 +27,26 @@ std::optional<char32_t> EditorModel::UnwritableIn(std::string_view text) const {
 
 // A find text with a character the document has no bytes for occurs nowhere;
 // a replacement with one is not written at all.
-int EditorModel::SearchText(std::string_view findUtf8, std::string_view replaceUtf8, int options)
+EditorModel::SearchResult EditorModel::SearchText(std::string_view findUtf8, std::string_view replaceUtf8, int options)
 {
-    int found = 0;
+    SearchResult result;
     const bool replacing = (options & (soReplace | soReplaceAll)) != 0;
     perform([&] {
         const EncodedText find = fromUtf8(findUtf8, Codec());
         const EncodedText replace = fromUtf8(replaceUtf8, Codec());
         if (find.bytes.empty() || find.unwritable)
             return;
+        const std::string_view findText = find.bytes;
+        if ((result.error = patternError(findText, options, Codec())))
+            return;
         if (replacing && (readOnly_ || replace.unwritable))
             return;
-        const std::string_view findText = find.bytes;
         const std::string replacement = normalizeBreaks(replace.bytes);
         const std::optional<TextRange> selected = selectedMatch(lines_, selection_, findText, options, wordChars(), Codec());
         if (options & soReplaceAll) {
-            found = replaceAll(selected ? selected->start : selection_.caret, findText, replacement, options);
+            const TextPos from = (options & soWrapAround) ? TextPos {} : selected ? selected->start
+                                                                                  : selection_.caret;
+            result.found = replaceAll(from, findText, replacement, options);
             return;
         }
         const bool backwards = (options & soBackwards) != 0;
@@ -51,43 +55,51 @@ int EditorModel::SearchText(std::string_view findUtf8, std::string_view replaceU
             moveCaretTo(backwards ? range.end : range.start, false);
             moveCaretTo(backwards ? range.start : range.end, true);
         };
+        // Found beyond the other end of the text when it lies behind `from`.
+        const auto next = [&](TextPos from) {
+            const std::optional<TextRange> match = findMatch(lines_, from, findText, options, wordChars(), Codec());
+            result.wrapped = match && (backwards ? match->end > from : match->start < from);
+            return match;
+        };
+        const auto replaceMatch = [&](TextRange match) {
+            beginStep();
+            const std::string text = replacementFor(lines_, match, findText, replacement, options, wordChars(), Codec()).value_or(replacement);
+            return change(match.start, match.end, text);
+        };
         TextPos from = selection_.caret;
         if (selected) {
             from = backwards ? selected->start : selected->end;
             if (options & soReplace) {
                 // The match the user sees goes, and the next one is shown; with
                 // none, the caret stays beyond the replacement.
-                beginStep();
-                const TextPos end = change(selected->start, selected->end, replacement);
-                found = 1;
+                const TextPos end = replaceMatch(*selected);
+                result.found = 1;
                 from = backwards ? selected->start : end;
                 select({ from, from });
-                if (const std::optional<TextRange> next = findMatch(lines_, from, findText, options, wordChars(), Codec()))
-                    select(*next);
+                if (const std::optional<TextRange> match = next(from))
+                    select(*match);
                 return;
             }
         }
-        const std::optional<TextRange> match = findMatch(lines_, from, findText, options, wordChars(), Codec());
+        const std::optional<TextRange> match = next(from);
         if (!match)
             return;
-        found = 1;
-        if (options & soReplace) {
-            beginStep();
-            select({ match->start, change(match->start, match->end, replacement) });
-        } else {
+        result.found = 1;
+        if (options & soReplace)
+            select({ match->start, replaceMatch(*match) });
+        else
             select(*match);
-        }
     },
         replacing ? kNoMemoryToReplace : kNoMemoryToSearch);
-    return found;
+    return result;
 }
 
 // Every match from `from` to the end, in one undo step; the caret ends after
 // the last replacement. Matches were found in the text as it was, so each is
 // moved by what the replacements before it changed.
-int EditorModel::replaceAll(TextPos from, std::string_view findText, const std::string& replacement, int options)
+int EditorModel::replaceAll(TextPos from, std::string_view findText, std::string_view replacement, int options)
 {
-    const std::vector<TextRange> matches = findAllFrom(lines_, from, findText, options, wordChars(), Codec());
+    const std::vector<Replacement> matches = replacementsFrom(lines_, from, findText, replacement, options, wordChars(), Codec());
     if (matches.empty())
         return 0;
     beginStep();
@@ -99,8 +111,8 @@ int EditorModel::replaceAll(TextPos from, std::string_view findText, const std::
             return TextPos { previousEnd.line, previousEnd.byte + old.byte - previous.end.byte };
         return TextPos { old.line + lineDelta, old.byte };
     };
-    for (const TextRange& match : matches) {
-        const TextPos end = change(now(match.start), now(match.end), replacement);
+    for (const auto& [match, text] : matches) {
+        const TextPos end = change(now(match.start), now(match.end), text);
         lineDelta = end.line - match.end.line;
         previous = match;
         previousEnd = end;

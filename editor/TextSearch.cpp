@@ -140,8 +140,9 @@ public:
 
     std::size_t Length() const { return pattern_.size(); }
 
-    Found First(std::string_view line, std::size_t from) const { return foundAt(Forward(line, from)); }
-    Found Last(std::string_view line, std::size_t limit) const { return foundAt(Backward(line, limit)); }
+    // A pattern of bytes is never empty, so it has no use for `emptyToo`.
+    Found First(std::string_view line, std::size_t from, bool /*emptyToo*/ = true) const { return foundAt(Forward(line, from)); }
+    Found Last(std::string_view line, std::size_t limit, bool /*emptyToo*/ = true) const { return foundAt(Backward(line, limit)); }
 
     // The first match in `line` that starts at or after `from`.
     std::size_t Forward(std::string_view line, std::size_t from) const
@@ -271,6 +272,65 @@ private:
     std::array<std::size_t, 256> backShift_;
 };
 
+// A regular expression searched for line by line. Whole word passes over a
+// match that touches a word character and looks again from the character
+// after its start.
+class RegexLines {
+public:
+    RegexLines(std::string_view pattern, int options, const WordRule* words, const TextCodec& codec)
+        : regex_(pattern, (options & soMatchCase) != 0, !codec.OneCellPerByte())
+        , words_(words)
+        , codec_(codec)
+    {
+    }
+
+    const RegexMatcher& Regex() const { return regex_; }
+
+    // The first match that starts at or after `from`; an empty one at `from`
+    // only when `emptyToo`.
+    Found First(std::string_view line, std::size_t from, bool emptyToo = true) const
+    {
+        for (std::size_t at = from; at <= line.size();) {
+            const std::optional<LineMatch> match = regex_.Next(line, at, emptyToo || at != from);
+            if (!match)
+                break;
+            if (!words_ || words_->StandsAlone(line, match->start, match->end))
+                return { match->start, match->end };
+            if (match->start >= line.size())
+                break;
+            at = match->start + static_cast<std::size_t>(codec_.Decode(line, match->start).length);
+        }
+        return {};
+    }
+
+    // The last match that ends at or before `limit` of those a walk through
+    // the line from its start finds; an empty one at `limit` only when `emptyToo`.
+    Found Last(std::string_view line, std::size_t limit, bool emptyToo = true) const
+    {
+        Found last;
+        bool emptyHere = true;
+        for (std::size_t at = 0;; at = last.end) {
+            const Found match = First(line, at, emptyHere);
+            if (match.start == kNone || match.end > limit || (!emptyToo && match.start == limit && match.end == limit))
+                return last;
+            last = match;
+            emptyHere = match.end != match.start;
+        }
+    }
+
+    // Where the match that starts at `pos` ends, or kNone.
+    std::size_t EndAt(std::string_view line, std::size_t pos) const
+    {
+        const std::optional<LineMatch> match = regex_.At(line, pos);
+        return match && (!words_ || words_->StandsAlone(line, match->start, match->end)) ? match->end : kNone;
+    }
+
+private:
+    RegexMatcher regex_;
+    const WordRule* words_;
+    const TextCodec& codec_;
+};
+
 // A pattern prepared for the options and the document's encoding. Matching
 // case, in a one-byte encoding, and for a pattern of ASCII letters, a line is
 // matched byte for byte. Else (a UTF-8 document ignoring case, a pattern with
@@ -283,9 +343,12 @@ public:
         : codec_(codec)
         , words_(wordChars, codec)
         , wordRule_((options & soWholeWord) ? &words_ : nullptr)
-        , byCharacter_(!(options & soMatchCase) && !codec.OneCellPerByte())
     {
-        if (!byCharacter_) {
+        if (options & soRegex) {
+            regex_.emplace(pattern, options, wordRule_, codec);
+            return;
+        }
+        if ((options & soMatchCase) || codec.OneCellPerByte()) {
             bytes_.emplace(pattern, (options & soMatchCase) ? kSameByte : kFoldCase, wordRule_);
             return;
         }
@@ -295,7 +358,6 @@ public:
             at += static_cast<std::size_t>(c.length);
         }
         if (std::all_of(folded_.begin(), folded_.end(), [](char32_t c) { return c < 0x80; })) {
-            byCharacter_ = false;
             bytes_.emplace(pattern, kFoldAscii, wordRule_);
             return;
         }
@@ -303,12 +365,18 @@ public:
     }
 
     // The byte matcher, when every line is matched byte for byte.
-    const ByteMatcher* ForEveryLine() const { return byCharacter_ ? nullptr : &*bytes_; }
+    const ByteMatcher* ForEveryLine() const { return bytes_ ? &*bytes_ : nullptr; }
 
-    // The first match in `line` that starts at or after `from`.
-    Found First(std::string_view line, std::size_t from) const
+    // The regular expression, when the pattern is one.
+    const RegexMatcher* Regex() const { return regex_ ? &regex_->Regex() : nullptr; }
+
+    // The first match in `line` that starts at or after `from`; an empty one
+    // (of a regular expression) at `from` only when `emptyToo`.
+    Found First(std::string_view line, std::size_t from, bool emptyToo = true) const
     {
         switch (wayFor(line)) {
+        case Way::Regex:
+            return regex_->First(line, from, emptyToo);
         case Way::Bytes:
             return bytes_->First(line, from);
         case Way::Anchored:
@@ -321,10 +389,13 @@ public:
         return {};
     }
 
-    // The last match in `line` that ends at or before `limit`.
-    Found Last(std::string_view line, std::size_t limit) const
+    // The last match in `line` that ends at or before `limit`; an empty one at
+    // `limit` only when `emptyToo`.
+    Found Last(std::string_view line, std::size_t limit, bool emptyToo = true) const
     {
         switch (wayFor(line)) {
+        case Way::Regex:
+            return regex_->Last(line, limit, emptyToo);
         case Way::Bytes:
             return bytes_->Last(line, limit);
         case Way::Anchored:
@@ -341,6 +412,8 @@ public:
     std::size_t EndAt(std::string_view line, std::size_t pos) const
     {
         switch (wayFor(line)) {
+        case Way::Regex:
+            return regex_->EndAt(line, pos);
         case Way::Bytes:
             return bytes_->MatchesAt(line, pos) ? pos + bytes_->Length() : kNone;
         case Way::Anchored:
@@ -354,6 +427,7 @@ public:
 
 private:
     enum class Way {
+        Regex,
         Bytes,
         Anchored,
         ByCharacter,
@@ -362,7 +436,9 @@ private:
 
     Way wayFor(std::string_view line) const
     {
-        if (!byCharacter_)
+        if (regex_)
+            return Way::Regex;
+        if (bytes_)
             return Way::Bytes;
         if (anchor_)
             return Way::Anchored;
@@ -481,11 +557,11 @@ private:
 
     const TextCodec& codec_;
     WordRule words_;
-    const WordRule* wordRule_; // null without whole word
-    bool byCharacter_;
+    const WordRule* wordRule_;         // null without whole word
     std::u32string folded_;            // by character only
     std::optional<ByteMatcher> bytes_; // byte for byte only
     std::optional<Anchor> anchor_;     // by character, when the pattern has ASCII
+    std::optional<RegexLines> regex_;
 };
 
 // `from` moved into the text: past the last line is the end of the text, past a
@@ -507,28 +583,66 @@ TextRange rangeAt(int line, Found found)
     return { { line, static_cast<int>(found.start) }, { line, static_cast<int>(found.end) } };
 }
 
-// The first match from `start` on (or the last one before it), line by line.
+// The first match from `start` on (or the last one before it), line by line;
+// an empty one at `start` only when `emptyAtStart`.
 template <class LineMatcher>
-std::optional<TextRange> findFrom(const LineBuffer& lines, TextPos start, const LineMatcher& matcher, bool backwards)
+std::optional<TextRange> findFrom(const LineBuffer& lines, TextPos start, const LineMatcher& matcher, bool backwards, bool emptyAtStart)
 {
     if (backwards) {
         for (int line = start.line; line >= 0; --line) {
             const std::string_view text = lines.Line(line);
-            const std::size_t limit = line == start.line ? static_cast<std::size_t>(start.byte) : text.size();
-            if (const Found found = matcher.Last(text, limit); found.start != kNone)
+            const bool first = line == start.line;
+            const std::size_t limit = first ? static_cast<std::size_t>(start.byte) : text.size();
+            if (const Found found = matcher.Last(text, limit, emptyAtStart || !first); found.start != kNone)
                 return rangeAt(line, found);
         }
         return std::nullopt;
     }
     for (int line = start.line; line < lines.Count(); ++line) {
-        const std::size_t first = line == start.line ? static_cast<std::size_t>(start.byte) : 0;
-        if (const Found found = matcher.First(lines.Line(line), first); found.start != kNone)
+        const bool first = line == start.line;
+        const std::size_t from = first ? static_cast<std::size_t>(start.byte) : 0;
+        if (const Found found = matcher.First(lines.Line(line), from, emptyAtStart || !first); found.start != kNone)
             return rangeAt(line, found);
     }
     return std::nullopt;
 }
 
+// From `start`, then, when the options ask and that finds nothing, from the
+// other end of the text.
+template <class LineMatcher>
+std::optional<TextRange> findWrapping(const LineBuffer& lines, TextPos start, const LineMatcher& matcher, int options)
+{
+    const bool backwards = (options & soBackwards) != 0;
+    if (const std::optional<TextRange> found = findFrom(lines, start, matcher, backwards, false); found || !(options & soWrapAround))
+        return found;
+    const TextPos otherEnd = backwards ? clampToText(lines, { lines.Count(), 0 }) : TextPos {};
+    return findFrom(lines, otherEnd, matcher, backwards, true);
+}
+
+// Calls `take(line, text, found)` for every match from `start` to the end of
+// the text, in order and not overlapping.
+template <class Take>
+void forEachMatchFrom(const LineBuffer& lines, TextPos start, const Matcher& matcher, Take take)
+{
+    for (int line = start.line; line < lines.Count(); ++line) {
+        const std::string_view text = lines.Line(line);
+        std::size_t pos = line == start.line ? static_cast<std::size_t>(start.byte) : 0;
+        bool emptyHere = true;
+        for (Found match; (match = matcher.First(text, pos, emptyHere)).start != kNone; pos = match.end) {
+            take(line, text, match);
+            emptyHere = match.end != match.start;
+        }
+    }
+}
+
 } // namespace
+
+std::optional<PatternError> patternError(std::string_view pattern, int options, const TextCodec& codec)
+{
+    if (!(options & soRegex))
+        return std::nullopt;
+    return RegexMatcher(pattern, (options & soMatchCase) != 0, !codec.OneCellPerByte()).Error();
+}
 
 std::optional<TextRange> findMatch(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,
     const TCharSet& wordChars, const TextCodec& codec)
@@ -537,26 +651,17 @@ std::optional<TextRange> findMatch(const LineBuffer& lines, TextPos from, std::s
         return std::nullopt;
     const Matcher matcher(pattern, options, wordChars, codec);
     const TextPos start = clampToText(lines, from);
-    const bool backwards = (options & soBackwards) != 0;
     // Straight to the byte matcher where it serves alone, which keeps the
     // loop over short lines as tight as it can be.
     if (const ByteMatcher* bytes = matcher.ForEveryLine())
-        return findFrom(lines, start, *bytes, backwards);
-    return findFrom(lines, start, matcher, backwards);
+        return findWrapping(lines, start, *bytes, options);
+    return findWrapping(lines, start, matcher, options);
 }
 
 bool isMatch(const LineBuffer& lines, TextRange range, std::string_view pattern, int options, const TCharSet& wordChars,
     const TextCodec& codec)
 {
-    const TextPos& start = range.start;
-    if (pattern.empty() || start.line != range.end.line || start.line < 0 || start.line >= lines.Count() || start.byte < 0
-        || range.end.byte <= start.byte)
-        return false;
-    const std::string_view line = lines.Line(start.line);
-    if (static_cast<std::size_t>(start.byte) >= line.size())
-        return false;
-    const std::size_t end = Matcher(pattern, options, wordChars, codec).EndAt(line, static_cast<std::size_t>(start.byte));
-    return end == static_cast<std::size_t>(range.end.byte);
+    return replacementFor(lines, range, pattern, {}, options, wordChars, codec).has_value();
 }
 
 std::vector<TextRange> findAllFrom(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,
@@ -566,12 +671,38 @@ std::vector<TextRange> findAllFrom(const LineBuffer& lines, TextPos from, std::s
     if (pattern.empty())
         return found;
     const Matcher matcher(pattern, options, wordChars, codec);
-    const TextPos start = clampToText(lines, from);
-    for (int line = start.line; line < lines.Count(); ++line) {
-        const std::string_view text = lines.Line(line);
-        std::size_t pos = line == start.line ? static_cast<std::size_t>(start.byte) : 0;
-        for (Found match; (match = matcher.First(text, pos)).start != kNone; pos = match.end)
-            found.push_back(rangeAt(line, match));
-    }
+    forEachMatchFrom(lines, clampToText(lines, from), matcher, [&](int line, std::string_view, Found match) { found.push_back(rangeAt(line, match)); });
     return found;
+}
+
+std::vector<Replacement> replacementsFrom(const LineBuffer& lines, TextPos from, std::string_view pattern,
+    std::string_view replacement, int options, const TCharSet& wordChars, const TextCodec& codec)
+{
+    std::vector<Replacement> found;
+    if (pattern.empty())
+        return found;
+    const Matcher matcher(pattern, options, wordChars, codec);
+    const RegexMatcher* regex = matcher.Regex();
+    forEachMatchFrom(lines, clampToText(lines, from), matcher, [&](int line, std::string_view text, Found match) {
+        found.push_back({ rangeAt(line, match), regex ? regex->Expand(text, replacement) : std::string(replacement) });
+    });
+    return found;
+}
+
+std::optional<std::string> replacementFor(const LineBuffer& lines, TextRange range, std::string_view pattern,
+    std::string_view replacement, int options, const TCharSet& wordChars, const TextCodec& codec)
+{
+    const TextPos& start = range.start;
+    const bool regex = (options & soRegex) != 0;
+    // Only a regular expression matches empty text, up to the line's end.
+    if (pattern.empty() || start.line != range.end.line || start.line < 0 || start.line >= lines.Count() || start.byte < 0
+        || range.end.byte < start.byte + (regex ? 0 : 1))
+        return std::nullopt;
+    const std::string_view line = lines.Line(start.line);
+    if (static_cast<std::size_t>(start.byte) + (regex ? 0 : 1) > line.size())
+        return std::nullopt;
+    const Matcher matcher(pattern, options, wordChars, codec);
+    if (matcher.EndAt(line, static_cast<std::size_t>(start.byte)) != static_cast<std::size_t>(range.end.byte))
+        return std::nullopt;
+    return matcher.Regex() ? matcher.Regex()->Expand(line, replacement) : std::string(replacement);
 }

@@ -19,6 +19,8 @@ const QString kFindWhat = QStringLiteral("Fi&nd what:");
 const QString kReplaceWith = QStringLiteral("Re&place with:");
 const QString kWholeWord = QStringLiteral("Match &whole word only");
 const QString kMatchCase = QStringLiteral("Match &case");
+const QString kWrapAround = QStringLiteral("Wrap ar&ound");
+const QString kRegex = QStringLiteral("Regular e&xpression");
 const QString kDirection = QStringLiteral("Direction");
 const QString kUp = QStringLiteral("&Up");
 const QString kDown = QStringLiteral("&Down");
@@ -57,6 +59,10 @@ TFindDialogBase::TFindDialogBase(QWidget* parent, const QString& caption)
     checks->addWidget(wholeWord_);
     matchCase_ = new QCheckBox(kMatchCase);
     checks->addWidget(matchCase_);
+    wrapAround_ = new QCheckBox(kWrapAround);
+    checks->addWidget(wrapAround_);
+    regex_ = new QCheckBox(kRegex);
+    checks->addWidget(regex_);
 
     QPushButton& findNext = AddButton(kFindNext);
     findNext.setDefault(true);
@@ -81,13 +87,16 @@ void TFindDialogBase::SetFindText(const QString& text)
 
 TFindOptions TFindDialogBase::Options() const
 {
-    return (matchCase_->isChecked() ? frMatchCase : 0u) | (wholeWord_->isChecked() ? frWholeWord : 0u);
+    return (matchCase_->isChecked() ? frMatchCase : 0u) | (wholeWord_->isChecked() ? frWholeWord : 0u)
+        | (wrapAround_->isChecked() ? frWrapAround : 0u) | (regex_->isChecked() ? frRegex : 0u);
 }
 
 void TFindDialogBase::SetOptions(TFindOptions options)
 {
     matchCase_->setChecked(options & frMatchCase);
     wholeWord_->setChecked(options & frWholeWord);
+    wrapAround_->setChecked(options & frWrapAround);
+    regex_->setChecked(options & frRegex);
 }
 
 void TFindDialogBase::Execute()
@@ -121,7 +130,7 @@ QLineEdit& TFindDialogBase::AddTextField(const QString& caption)
 void TFindDialogBase::AddOptionGroup(QGroupBox& group)
 {
     optionRow_->addWidget(&group);
-    QWidget* previous = matchCase_;
+    QWidget* previous = regex_;
     for (QAbstractButton* button : group.findChildren<QAbstractButton*>()) {
         setTabOrder(previous, button);
         previous = button;

@@ -23,10 +23,12 @@ enum TFindOption : unsigned {
     frWholeWord = 1u << 2,
     frReplace = 1u << 3,    // Replace was pressed
     frReplaceAll = 1u << 4, // Replace All was pressed
+    frWrapAround = 1u << 5,
+    frRegex = 1u << 6, // the find text is a regular expression
 };
 using TFindOptions = unsigned;
 
-// What both dialogs have: the find text, the two check boxes and the buttons
+// What both dialogs have: the find text, the four check boxes and the buttons
 // Find Next and Cancel.
 class TFindDialogBase : public QDialog {
 public:
@@ -34,7 +36,8 @@ public:
     void SetFindText(const QString& text);
 
     virtual TFindOptions Options() const;
-    // Takes frMatchCase and frWholeWord (and frDown where there is a direction).
+    // Takes frMatchCase, frWholeWord, frWrapAround and frRegex (and frDown
+    // where there is a direction).
     virtual void SetOptions(TFindOptions options);
 
     // Shows the dialog, or brings it to the front when it is shown already,
@@ -64,6 +67,8 @@ private:
     QLineEdit* findText_ = nullptr;
     QCheckBox* wholeWord_ = nullptr;
     QCheckBox* matchCase_ = nullptr;
+    QCheckBox* wrapAround_ = nullptr;
+    QCheckBox* regex_ = nullptr;
     std::vector<QPushButton*> actions_; // Find Next first
 };
 

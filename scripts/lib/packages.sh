@@ -17,7 +17,7 @@ ensure_packages() {
 }
 
 # What building and testing needs.
-BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-liberation fonts-wqy-microhei poppler-utils unicode-data libxxhash-dev pkg-config)
+BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-liberation fonts-wqy-microhei poppler-utils unicode-data libxxhash-dev libpcre2-dev pkg-config)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 # What scripts/lint checks the sources with.
 LINT_PACKAGES=(clang-format clang-tidy)

@@ -73,6 +73,7 @@ TEST_F(MainFormTest, MenuItemsFollowTheNumberOfDocuments)
             { "Copy", form->Copy1, any }, { "Paste", form->Paste1, any }, { "Select All", form->SelectAll1, any },
             { "Clear All", form->ClearAll1, any }, { "Find on this page", form->Findonthispage1, any },
             { "Find and replace", form->Findandreplace1, any }, { "Find next", form->Findnext1, any },
+            { "Find previous", form->Findprevious1, any },
             { "Change style", form->Changestyle1->menuAction(), any }, { "Set color style", form->Setcolorstyle1, true },
             { "Encoding", form->Encoding1->menuAction(), any },
             { "Zoom in", form->ZoomIn1, any }, { "Zoom out", form->ZoomOut1, any }, { "Normal size", form->ZoomReset1, any },
@@ -159,7 +160,7 @@ TEST_F(MainFormTest, EveryMenuItemHasAnAccessLetterOfItsOwn)
     } menus[] = {
         { form->File1, { "New", "Open", "Save", "Save As ...", "Print page", "Recent files", "Exit" } },
         { form->Edit1, { "Undo", "Redo", "Cut", "Copy", "Paste", "Select All", "Clear All" } },
-        { form->Find1, { "Find on this page", "Find and replace", "Find next", "Go to line..." } },
+        { form->Find1, { "Find on this page", "Find and replace", "Find next", "Find previous", "Go to line..." } },
         { form->Windows1, { "Change style", "Set color style", "Encoding", "Line numbers", "Font...", "Zoom in", "Zoom out", "Normal size" } },
         { form->Changestyle1, { "HTML Syntax style", "Java Syntax style", "Perl Syntax style" } },
         { form->Encoding1, { "UTF-8", "Windows-1252" } },

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include <vector>
 
@@ -358,6 +359,99 @@ TEST_F(SearchCommandsTest, EmptyTextsAreRefused)
     }
 }
 
+// Off, the search stops at the end as it always did; on, it goes on from the
+// other end and the document's status bar says so.
+TEST_F(SearchCommandsTest, WrapAroundGoesOnFromTheOtherEndAndSaysSo)
+{
+    const struct {
+        const char* name;
+        TFindOptions options;
+        TextPos start;
+        Selected found;
+    } cases[] = {
+        { "down", frDown | frWrapAround, { 0, 9 }, { { 0, 0 }, { 0, 3 } } },
+        { "up", frWrapAround, { 0, 2 }, { { 0, 11 }, { 0, 8 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel& model = documentWith("two one two", c.start);
+        find("two", c.options);
+        EXPECT_EQ(selectionOf(model), c.found);
+        EXPECT_EQ(form->ActiveDocument()->StatusBar->currentMessage(), "Search wrapped");
+        EXPECT_TRUE(newlyShown().empty());
+    }
+    EditorModel& model = documentWith("two one two", { 0, 9 });
+    find("two", frDown);
+    EXPECT_EQ(newlyShown(), complaint("Search string 'two' not found!"));
+    EXPECT_EQ(selectionOf(model), (Selected { { 0, 9 }, { 0, 9 } }));
+    EXPECT_EQ(form->ActiveDocument()->StatusBar->currentMessage(), "");
+}
+
+TEST_F(SearchCommandsTest, ARegularExpressionFindsAndReplacesWithItsGroups)
+{
+    EditorModel& model = documentWith("width=10 height=20", { 0, 0 });
+    find("\\d+", frDown | frRegex);
+    EXPECT_EQ(model.SelectedText(), "10");
+    model.SetCaret({ 0, 0 });
+    replace("(\\w+)=(\\d+)", "$1: $2px", "Replace All", frRegex);
+    EXPECT_EQ(model.Text(), "width: 10px height: 20px");
+    EXPECT_TRUE(newlyShown().empty());
+}
+
+// Each command that searches complains of the pattern alone, and changes nothing.
+TEST_F(SearchCommandsTest, AnInvalidRegularExpressionIsABeepAndPcresWords)
+{
+    EditorModel& model = documentWith("a(b", { 0, 0 });
+    const std::vector<ShownDialog> complaint = { { .kind = Shown::Beep },
+        { .kind = Shown::Error, .text = "'a(b' is not a valid regular expression: missing closing parenthesis (at character 3)." } };
+    find("a(b", frDown | frRegex);
+    EXPECT_EQ(newlyShown(), complaint);
+    for (const char* button : { "Replace", "Replace All" }) {
+        SCOPED_TRACE(button);
+        replace("a(b", "x", button, frRegex);
+        EXPECT_EQ(newlyShown(), complaint);
+    }
+    EXPECT_EQ(model.Text(), "a(b");
+    EXPECT_FALSE(model.DirtyFlag());
+}
+
+// Shift+F3 looks upwards with the find dialog's text and options and leaves
+// its direction as it was; Ctrl+H shows the replace dialog.
+TEST_F(SearchCommandsTest, ShiftF3FindsThePreviousMatchAndCtrlHOpensReplace)
+{
+    EditorModel& model = documentWith("Two two two", { 0, 11 });
+    TCustomEditor* editor = form->ActiveDocument()->edit_hl;
+    form->FindDlg1->SetFindText("two");
+    form->FindDlg1->SetOptions(frDown | frMatchCase);
+    QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(selectionOf(model), (Selected { { 0, 11 }, { 0, 8 } }));
+    QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(selectionOf(model), (Selected { { 0, 7 }, { 0, 4 } }));
+    EXPECT_EQ(form->FindDlg1->Options(), frDown | frMatchCase);
+    QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(newlyShown(), complaint("Search string 'two' not found!")) << "match case kept: 'Two' is no match";
+    EXPECT_EQ(form->focusWidget(), editor);
+
+    ASSERT_FALSE(form->ReplaceDlg1->isVisible());
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(form->ReplaceDlg1->isVisible());
+    EXPECT_EQ(model.Text(), "Two two two") << "the key does not reach the editor";
+}
+
+TEST_F(SearchCommandsTest, TheFindMenuShowsItsKeys)
+{
+    const struct {
+        QAction* item;
+        QKeySequence key;
+    } items[] = {
+        { form->Findandreplace1, QKeySequence(Qt::CTRL | Qt::Key_H) },
+        { form->Findnext1, QKeySequence(Qt::Key_F3) },
+        { form->Findprevious1, QKeySequence(Qt::SHIFT | Qt::Key_F3) },
+    };
+    for (const auto& i : items)
+        EXPECT_EQ(i.item->text().section(u'\t', 1), i.key.toString(QKeySequence::NativeText)) << i.item->text().toStdString();
+}
+
 TEST_F(SearchCommandsTest, WithoutADocumentNothingIsSearched)
 {
     form->FindDlg1->SetFindText("x");
@@ -365,6 +459,7 @@ TEST_F(SearchCommandsTest, WithoutADocumentNothingIsSearched)
     form->FindDlg1Find(*form->FindDlg1);
     form->ReplaceDlg1Replace();
     form->Findnext1Click();
+    form->Findprevious1Click();
     EXPECT_TRUE(newlyShown().empty());
 }
 

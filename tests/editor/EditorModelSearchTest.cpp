@@ -51,7 +51,7 @@ TEST(EditorModelSearch, FindsAndReplacesFromTheCaret)
         EditorModel model;
         model.SetText(c.text);
         model.SetCaret(c.caret);
-        EXPECT_EQ(model.SearchText(c.find, c.replace, c.options), c.found) << c.name;
+        EXPECT_EQ(model.SearchText(c.find, c.replace, c.options).found, c.found) << c.name;
         EXPECT_EQ(model.Text(), c.after) << c.name;
         EXPECT_EQ(model.Anchor(), c.anchorAfter) << c.name;
         EXPECT_EQ(model.Caret(), c.caretAfter) << c.name;
@@ -64,11 +64,11 @@ TEST(EditorModelSearch, RepeatedFindsWalkToTheEndAndBackToTheStart)
     EditorModel model;
     model.SetText("ab\nab ab");
     int forwards = 0;
-    while (model.SearchText("ab", "", 0) == 1)
+    while (model.SearchText("ab", "", 0).found == 1)
         ++forwards;
     EXPECT_EQ(forwards, 3);
     int backwards = 0;
-    while (model.SearchText("ab", "", soBackwards) == 1)
+    while (model.SearchText("ab", "", soBackwards).found == 1)
         ++backwards;
     EXPECT_EQ(backwards, 2) << "the last match found forwards is not found again";
     EXPECT_EQ(model.Caret(), (TextPos { 0, 0 }));
@@ -94,7 +94,45 @@ TEST(EditorModelSearch, ASearchStartsBeyondTheSelectedMatch)
         EditorModel model;
         model.SetText("ab ab ab");
         model.Select(c.anchor, c.caret);
-        EXPECT_EQ(model.SearchText("ab", "", c.options), 1);
+        EXPECT_EQ(model.SearchText("ab", "", c.options).found, 1);
+        EXPECT_EQ(model.Anchor(), c.anchorAfter);
+        EXPECT_EQ(model.Caret(), c.caretAfter);
+    }
+}
+
+// Wrapping: a search that finds nothing towards one end goes on from the
+// other, and says so; one that finds something on its way does not wrap.
+TEST(EditorModelSearch, WrapAroundGoesOnFromTheOtherEnd)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        TextPos anchor, caret;
+        const char* find;
+        const char* replace;
+        int options;
+        int found;
+        bool wrapped;
+        const char* after;
+        TextPos anchorAfter, caretAfter;
+    } cases[] = {
+        { "down from beyond the last", "ab x\nab", { 1, 1 }, { 1, 1 }, "ab", "", 0, 1, true, "ab x\nab", { 0, 0 }, { 0, 2 } },
+        { "up from before the first", "ab x\nab", { 0, 1 }, { 0, 1 }, "ab", "", soBackwards, 1, true, "ab x\nab", { 1, 2 }, { 1, 0 } },
+        { "no wrap while a match lies ahead", "ab x\nab", { 0, 1 }, { 0, 1 }, "ab", "", 0, 1, false, "ab x\nab", { 1, 0 }, { 1, 2 } },
+        { "the one match, selected, found again", "ab x", { 0, 0 }, { 0, 2 }, "ab", "", 0, 1, true, "ab x", { 0, 0 }, { 0, 2 } },
+        { "replace wraps to the first", "ab x\nab", { 1, 1 }, { 1, 1 }, "ab", "Z", soReplace, 1, true, "Z x\nab", { 0, 0 }, { 0, 1 } },
+        { "replace all takes the whole text", "ab x\nab", { 1, 1 }, { 1, 1 }, "ab", "Z", soReplaceAll, 2, false, "Z x\nZ", { 1, 1 }, { 1, 1 } },
+        { "nothing anywhere", "ab x\nab", { 1, 1 }, { 1, 1 }, "abc", "", 0, 0, false, "ab x\nab", { 1, 1 }, { 1, 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorModel model;
+        model.SetText(c.text);
+        model.Select(c.anchor, c.caret);
+        const EditorModel::SearchResult result = model.SearchText(c.find, c.replace, soWrapAround | c.options);
+        EXPECT_EQ(result.found, c.found);
+        EXPECT_EQ(result.wrapped, c.wrapped);
+        EXPECT_EQ(model.Text(), c.after);
         EXPECT_EQ(model.Anchor(), c.anchorAfter);
         EXPECT_EQ(model.Caret(), c.caretAfter);
     }
@@ -104,7 +142,7 @@ TEST(EditorModelSearch, ReplaceAllIsOneUndoStep)
 {
     EditorModel model;
     model.SetText("a b a\nb a");
-    ASSERT_EQ(model.SearchText("a", "xyz", soReplaceAll), 3);
+    ASSERT_EQ(model.SearchText("a", "xyz", soReplaceAll).found, 3);
     EXPECT_EQ(model.Text(), "xyz b xyz\nb xyz");
     model.UndoOne();
     EXPECT_EQ(model.Text(), "a b a\nb a");
@@ -118,9 +156,9 @@ TEST(EditorModelSearch, ReadOnlyFindsButReplacesNothing)
     EditorModel model;
     model.SetText("a a");
     model.SetReadOnly(true);
-    EXPECT_EQ(model.SearchText("a", "b", soReplaceAll), 0);
-    EXPECT_EQ(model.SearchText("a", "b", soReplace), 0);
-    EXPECT_EQ(model.SearchText("a", "", 0), 1);
+    EXPECT_EQ(model.SearchText("a", "b", soReplaceAll).found, 0);
+    EXPECT_EQ(model.SearchText("a", "b", soReplace).found, 0);
+    EXPECT_EQ(model.SearchText("a", "", 0).found, 1);
     EXPECT_EQ(model.Text(), "a a");
 }
 
@@ -151,7 +189,7 @@ TEST(EditorModelSearch, TextsAreUtf8AndBecomeTheDocumentsBytes)
         EditorModel model;
         model.SetEncoding(c.encoding);
         model.SetText(c.text);
-        EXPECT_EQ(model.SearchText(c.find, c.replace, c.options), c.found);
+        EXPECT_EQ(model.SearchText(c.find, c.replace, c.options).found, c.found);
         EXPECT_EQ(model.Text(), c.after);
     }
 }

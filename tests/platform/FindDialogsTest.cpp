@@ -131,20 +131,28 @@ TEST_F(FindDialogTest, FindNextReportsTheBoxesAndTheDirectionAsTicked)
     struct Case {
         bool wholeWord, matchCase, up;
         TFindOptions expected;
+        bool wrapAround = false, regex = false;
     };
     const Case cases[] = {
         { false, false, false, frDown },
         { true, false, false, frDown | frWholeWord },
         { false, true, true, frMatchCase },
         { true, true, true, frWholeWord | frMatchCase },
+        { false, false, false, frDown | frWrapAround, true, false },
+        { false, true, true, frMatchCase | frRegex, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "options " << c.expected);
         dialog.SetOptions(frDown);
-        if (c.wholeWord)
-            click(control<QCheckBox>(dialog, "Match whole word only"));
-        if (c.matchCase)
-            click(control<QCheckBox>(dialog, "Match case"));
+        const std::pair<bool, const char*> boxes[] = {
+            { c.wholeWord, "Match whole word only" },
+            { c.matchCase, "Match case" },
+            { c.wrapAround, "Wrap around" },
+            { c.regex, "Regular expression" },
+        };
+        for (const auto& [ticked, caption] : boxes)
+            if (ticked)
+                click(control<QCheckBox>(dialog, caption));
         click(control<QRadioButton>(dialog, c.up ? "Up" : "Down"));
         field(dialog, "Find what:")->setText("needle");
         seen = {};
@@ -157,7 +165,10 @@ TEST_F(FindDialogTest, FindNextReportsTheBoxesAndTheDirectionAsTicked)
 
 TEST_F(FindDialogTest, OptionsSetAreOptionsRead)
 {
-    for (TFindOptions options = 0; options <= (frDown | frMatchCase | frWholeWord); ++options) {
+    const TFindOptions boxes = frDown | frMatchCase | frWholeWord | frWrapAround | frRegex;
+    for (TFindOptions options = 0; options <= boxes; ++options) {
+        if (options & ~boxes)
+            continue;
         dialog.SetOptions(options);
         EXPECT_EQ(dialog.Options(), options);
     }
@@ -213,7 +224,7 @@ TEST_F(FindDialogTest, ExecuteWhileShownSelectsTheTextAgainAndCloseDialogHides)
 
 TEST_F(FindDialogTest, TabGoesInReadingOrder)
 {
-    EXPECT_EQ(tabOrder(dialog), QStringList({ "Find what:", "Match whole word only", "Match case", "Up", "Down", "Find Next", "Cancel" }));
+    EXPECT_EQ(tabOrder(dialog), QStringList({ "Find what:", "Match whole word only", "Match case", "Wrap around", "Regular expression", "Up", "Down", "Find Next", "Cancel" }));
 }
 
 TEST_F(FindDialogTest, EveryControlHasAnAccessLetterOfItsOwn)
@@ -273,7 +284,7 @@ TEST_F(ReplaceDialogTest, EachButtonFiresItsCallbackAndSaysWhichItWas)
 
 TEST_F(ReplaceDialogTest, TabGoesInReadingOrder)
 {
-    EXPECT_EQ(tabOrder(dialog), QStringList({ "Find what:", "Replace with:", "Match whole word only", "Match case", "Find Next", "Replace", "Replace All", "Cancel" }));
+    EXPECT_EQ(tabOrder(dialog), QStringList({ "Find what:", "Replace with:", "Match whole word only", "Match case", "Wrap around", "Regular expression", "Find Next", "Replace", "Replace All", "Cancel" }));
 }
 
 TEST_F(ReplaceDialogTest, EveryControlHasAnAccessLetterOfItsOwn)
