@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFontDialog>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
@@ -352,96 +351,6 @@ void TMainForm::createViewItems()
         if (ZoomIn1->isEnabled())
             ZoomIn1->trigger();
     });
-}
-
-void TMainForm::applyView(TEditForm& document) const
-{
-    document.edit_hl->setFont(editorFont_);
-    document.edit_hl->SetLineNumbers(LineNumbers1->isChecked());
-}
-
-void TMainForm::LineNumbers1Click()
-{
-    for (TEditForm* document : Documents())
-        applyView(*document);
-    writeViewSettings();
-}
-
-void TMainForm::Font1Click()
-{
-    bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, editorFont_, this, QString(), QFontDialog::MonospacedFonts);
-    if (chosen)
-        SetEditorFont(font);
-}
-
-void TMainForm::SetEditorFont(const QFont& font)
-{
-    editorFont_ = font;
-    for (TEditForm* document : Documents())
-        applyView(*document);
-    writeViewSettings();
-}
-
-void TMainForm::zoomActiveDocument(int steps)
-{
-    if (TEditForm* document = ActiveDocument())
-        steps ? document->edit_hl->Zoom(steps) : document->edit_hl->ResetZoom();
-}
-
-void TMainForm::ZoomIn1Click() { zoomActiveDocument(1); }
-void TMainForm::ZoomOut1Click() { zoomActiveDocument(-1); }
-void TMainForm::ZoomReset1Click() { zoomActiveDocument(0); }
-
-namespace {
-
-const QString kRecentFiles = QStringLiteral("&Recent files");
-const QString kClearList = QStringLiteral("&Clear list");
-
-} // namespace
-
-// Before Exit, set apart from it. Choosing a file that is gone is not offered:
-// it could only fail; its entry stays for when it is back.
-void TMainForm::createRecentFilesMenu()
-{
-    Recentfiles1 = new QMenu(kRecentFiles, File1);
-    File1->insertMenu(Exit1, Recentfiles1);
-    File1->insertSeparator(Exit1);
-    Recentfiles1->addSeparator();
-    Clearlist1 = Recentfiles1->addAction(kClearList);
-    connect(Clearlist1, &QAction::triggered, this, guarded(&TMainForm::Clearlist1Click));
-    connect(Recentfiles1, &QMenu::aboutToShow, this, &TMainForm::Recentfiles1Click);
-}
-
-void TMainForm::Recentfiles1Click()
-{
-    for (QAction* entry : recentEntries_)
-        delete entry;
-    recentEntries_.clear();
-    QAction* const separator = Recentfiles1->actions().front();
-    for (const RecentFiles::Entry& file : recentFiles_.Entries()) {
-        auto* entry = new QAction(file.caption, Recentfiles1);
-        entry->setEnabled(file.present);
-        connect(entry, &QAction::triggered, this, [this, path = file.path] {
-            runGuarded([&] { OpenPaths({ path }, kAllFormats); });
-        });
-        Recentfiles1->insertAction(separator, entry);
-        recentEntries_.push_back(entry);
-    }
-    separator->setVisible(!recentEntries_.empty());
-    Clearlist1->setEnabled(!recentEntries_.empty());
-}
-
-void TMainForm::Clearlist1Click()
-{
-    recentFiles_.Clear();
-    recentFiles_.Store();
-}
-
-void TMainForm::RememberFile(const std::string& path)
-{
-    recentFiles_.Add(path);
-    recentFiles_.Store();
 }
 
 // A shortcut runs its menu's opening handler first, then the item when that

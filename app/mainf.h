@@ -159,7 +159,7 @@ public:
     void About1Click();
 
     // How every document shows its text, kept in the per-user settings, and
-    // the active document's zoom (mainf.cpp).
+    // the active document's zoom (mainf_view.cpp).
     void LineNumbers1Click();
     void Font1Click();
     const QFont& EditorFont() const { return editorFont_; }
@@ -167,7 +167,7 @@ public:
     void ZoomIn1Click();
     void ZoomOut1Click();
     void ZoomReset1Click();
-    // File → Recent files (mainf.cpp): its entries are made as it opens.
+    // File → Recent files (mainf_recent.cpp): its entries are made as it opens.
     QMenu* Recentfiles1;
     QAction* Clearlist1;
     void Recentfiles1Click();
