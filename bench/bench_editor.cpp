@@ -186,7 +186,7 @@ void JournalRecoverTenThousandEdits(benchmark::State& state)
             break;
         }
         RecoveredText text = recoverJournal(found[0]);
-        benchmark::DoNotOptimize(text.text.lines.data());
+        benchmark::DoNotOptimize(text.text.bytes.get());
         state.PauseTiming(); // giving the memory back is not part of recovering
         text = {};
         state.ResumeTiming();

@@ -51,8 +51,8 @@ std::string withUtf8Lines(std::string_view text)
 // The text's lines, each followed by a NUL, in one block the buffer takes over.
 void loadDocument(const std::string& text, Document& document)
 {
-    std::vector<LineSpan> spans;
     auto storage = std::make_unique<char[]>(text.size() + 1);
+    LineIndex spans(storage.get(), text.size() + 1);
     std::uint64_t used = 0;
     forEachLine(text, [&](std::string_view line) {
         spans.push_back({ storage.get() + used, static_cast<std::uint32_t>(line.size()) });

@@ -138,7 +138,7 @@ std::string EditorModel::Text() const
     return textBetween(lines_, { 0, 0 }, { lines_.Count() - 1, static_cast<int>(lines_.Line(lines_.Count() - 1).size()) });
 }
 
-void EditorModel::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines)
+void EditorModel::Adopt(std::unique_ptr<char[]> storage, LineIndex lines)
 {
     adopt(std::move(storage), std::move(lines), [] {});
 }
@@ -153,7 +153,7 @@ void EditorModel::AdoptText(LoadedText text)
     });
 }
 
-void EditorModel::adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines, ActionRef takeOver)
+void EditorModel::adopt(std::unique_ptr<char[]> storage, LineIndex lines, ActionRef takeOver)
 {
     perform(
         [&] {
@@ -213,7 +213,7 @@ void EditorModel::SetText(std::string_view text)
 {
     const std::string normal = normalizeBreaks(text);
     std::unique_ptr<char[]> storage(new char[normal.size() + 1]);
-    std::vector<LineSpan> spans;
+    LineIndex spans(storage.get(), normal.size() + 1);
     std::uint64_t start = 0;
     for (std::size_t i = 0; i <= normal.size(); ++i) {
         if (i == normal.size() || normal[i] == '\n') {

@@ -86,7 +86,7 @@ public:
     std::uint64_t TextRevision() const { return textRevision_; }
     std::string Text() const; // the lines joined by "\n"
     // Loading: the history goes, DirtyFlag stays, the caret goes to 1:1.
-    void Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines);
+    void Adopt(std::unique_ptr<char[]> storage, LineIndex lines);
     // The same with a loaded text's line break, encoding, byte-order mark and
     // identity (DiskIdentity() becomes text.identity).
     void AdoptText(LoadedText text);
@@ -239,7 +239,7 @@ private:
     // the allocation failure passes on as it is.
     void perform(ActionRef action, const char* outOfMemory = kNoMemoryToEdit);
     // Adopt, with `takeOver` setting what goes with the text once it is in.
-    void adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines, ActionRef takeOver);
+    void adopt(std::unique_ptr<char[]> storage, LineIndex lines, ActionRef takeOver);
     // What an operation may change besides the text, and how far the open step went.
     struct Snapshot {
         Selection selection;

@@ -10,7 +10,7 @@
 
 LineBuffer::LineBuffer() { lines_.push_back(emptyLine(platformLineBreak())); }
 
-LineBuffer::~LineBuffer() { release(lines_); }
+LineBuffer::~LineBuffer() { release(0, Count()); }
 
 namespace {
 
@@ -60,13 +60,19 @@ LineBreak keptApart(LineBreak before, std::size_t length, LineBreak lineBreak)
 
 bool endsInBreak(std::string_view text) { return !text.empty() && (text.back() == '\n' || text.back() == '\r'); }
 
+struct LineCount {
+    int all;
+    std::size_t longOnes; // of LineIndex::kLongLine bytes or more: each needs a record
+};
+
 // How many lines a text in exact form holds; refuses one longer than kMaxLineBytes.
-int linesOf(std::string_view text)
+LineCount linesOf(std::string_view text)
 {
-    int lines = endsInBreak(text) ? 1 : 0; // the empty line after a last break
+    LineCount lines { endsInBreak(text) ? 1 : 0, 0 }; // the empty line after a last break
     forEachLine(text, [&lines](std::string_view line) {
         checkLength(line.size());
-        ++lines;
+        ++lines.all;
+        lines.longOnes += line.size() >= LineIndex::kLongLine ? 1 : 0;
     });
     return lines;
 }
@@ -134,72 +140,66 @@ bool LineBuffer::holds(const Blocks::value_type& block, const char* text)
     return !std::less<> {}(text, block.first) && std::less<> {}(text, block.second.end);
 }
 
-void LineBuffer::release(Entry& entry) noexcept { release(std::span(&entry, 1)); }
+void LineBuffer::releaseText(const Entry& line) noexcept
+{
+    if (line.owned) {
+        std::unique_ptr<char[]>(blockOf(line.text)).reset();
+        return;
+    }
+    const auto block = sharedBlockOf(line.text);
+    if (block != blocks_.end())
+        dropLine(block);
+}
 
-void LineBuffer::release(std::span<Entry> entries) noexcept
+bool LineBuffer::dropLine(Blocks::iterator block) noexcept
+{
+    if (--block->second.lines > 0)
+        return false;
+    lines_.RemoveBlock(block->first, block->second.end);
+    blocks_.erase(block);
+    return true;
+}
+
+void LineBuffer::release(int first, int count) noexcept
 {
     // Neighbouring lines mostly share a block: it is looked up once for them.
     auto block = blocks_.end();
-    for (Entry& entry : entries) {
-        if (entry.owned) {
-            std::unique_ptr<char[]>(blockOf(entry.text)).reset();
-        } else {
-            if (block == blocks_.end() || !holds(*block, entry.text))
-                block = sharedBlockOf(entry.text);
-            if (block != blocks_.end() && --block->second.lines == 0) {
-                blocks_.erase(block);
+    for (int i = first; i < first + count; ++i) {
+        const Entry line = entry(i);
+        if (line.owned) {
+            releaseText(line);
+        } else if (line.text != kNoLineText) {
+            if (block == blocks_.end() || !holds(*block, line.text))
+                block = sharedBlockOf(line.text);
+            if (block != blocks_.end() && dropLine(block))
                 block = blocks_.end();
-            }
         }
-        entry = emptyLine(entry.lineBreak);
+        lines_.Put(static_cast<std::size_t>(i), emptyLine(line.lineBreak));
     }
 }
 
-void LineBuffer::reserveMore(std::size_t more)
-{
-    const std::size_t needed = lines_.size() + more;
-    if (needed <= lines_.capacity())
-        return;
-    // Growing by half keeps typing Return cheap; where that much is not to be
-    // had, exactly what is needed may still be.
-    try {
-        lines_.reserve(std::max(needed, lines_.capacity() + lines_.capacity() / 2));
-    } catch (const std::bad_alloc&) {
-        lines_.reserve(needed);
-    }
-}
-
-void LineBuffer::resize(int first, int count, int added) noexcept
-{
-    const auto at = lines_.begin() + first;
-    if (added > count)
-        lines_.insert(at + count, static_cast<std::size_t>(added - count), Entry {});
-    else
-        lines_.erase(at + added, at + count);
-}
-
-void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines)
+void LineBuffer::Adopt(std::unique_ptr<char[]> storage, LineIndex lines)
 {
     if (lines.empty()) {
-        release(lines_);
-        lines_.assign(1, emptyLine(LineBreak::None)); // within the old array: it always has a line
+        release(0, Count());
+        lines_.Replace(0, lines_.size(), 0);
+        lines_.push_back(emptyLine(LineBreak::None)); // within the old index: it always has a line
     } else {
-        const char* end = storage.get();
-        for (const LineSpan& line : lines)
-            end = std::max(end, line.text + line.length + 1, std::less<> {});
+        const char* end = storage.get() + lines.LoadedSize();
         blocks_.try_emplace(storage.get(), SharedBlock { nullptr, end, lines.size() }).first->second.bytes = std::move(storage);
-        release(lines_);
-        lines_.swap(lines); // the old array goes with `lines`
+        release(0, Count());
+        lines_ = std::move(lines); // the old index goes
     }
     forgetStates();
 }
 
 void LineBuffer::Clear()
 {
-    // A fresh array, so that the lines' memory goes too; made before anything changes.
-    std::vector<Entry> fresh(1, emptyLine(lines_.back().lineBreak));
-    release(lines_);
-    lines_.swap(fresh);
+    // A fresh index, so that the lines' memory goes too; made before anything changes.
+    LineIndex fresh;
+    fresh.push_back(emptyLine(lines_.back().lineBreak));
+    release(0, Count());
+    lines_ = std::move(fresh);
     forgetStates();
 }
 
@@ -241,11 +241,14 @@ LineBreak LineBuffer::ReplaceLines(int first, int count, std::span<const std::st
     auto bytes = std::make_unique_for_overwrite<char[]>(size + 1);
     copy(bytes.get(), pieces);
     bytes[size] = '\0';
-    const int added = linesOf({ bytes.get(), size });
+    const LineCount lines = linesOf({ bytes.get(), size });
+    const int added = lines.all;
     const auto block = blocks_.try_emplace(bytes.get(), SharedBlock { nullptr, bytes.get() + size + 1, static_cast<std::size_t>(added) }).first;
     try {
-        reserveMore(static_cast<std::size_t>(std::max(added - count, 0)));
+        const bool packed = lines_.AddBlock(bytes.get(), size + 1);
+        lines_.Reserve(static_cast<std::size_t>(std::max(added - count, 0)), static_cast<std::size_t>(packed ? lines.longOnes : added));
     } catch (...) {
+        lines_.RemoveBlock(bytes.get(), bytes.get() + size + 1);
         blocks_.erase(block);
         throw;
     }
@@ -261,9 +264,9 @@ LineBreak LineBuffer::ReplaceLines(int first, int count, std::span<const std::st
 LineBreak LineBuffer::placeOne(int first, int count, Entry line)
 {
     try {
-        reserveMore(count == 0 ? 1 : 0);
+        lines_.Reserve(count == 0 ? 1 : 0, 1);
     } catch (...) {
-        release(line);
+        releaseText(line);
         throw;
     }
     return place(first, count, 1, [&](const auto& put) { put(line); });
@@ -273,43 +276,45 @@ template <class Fill>
 LineBreak LineBuffer::place(int first, int count, int added, Fill fill) noexcept
 {
     const LineBreak last = lines_.back().lineBreak; // the last replaced, when every line goes
-    const std::uint8_t state = first < Count() ? entry(first).state : 0;
-    LineBreak before = first > 0 ? entry(first - 1).lineBreak : LineBreak::None;
-    release(std::span(lines_).subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
-    resize(first, count, added);
+    const std::uint8_t state = first < Count() ? lines_.State(static_cast<std::size_t>(first)) : 0;
+    LineBreak before = first > 0 ? BreakAfter(first - 1) : LineBreak::None;
+    release(first, count);
+    lines_.Replace(static_cast<std::size_t>(first), static_cast<std::size_t>(count), static_cast<std::size_t>(added));
     if (lines_.empty())
-        lines_.push_back(emptyLine(last)); // within the old array
+        lines_.push_back(emptyLine(last)); // within the old index
     int at = first;
     fill([&](Entry line) {
         line.lineBreak = keptApart(before, line.length, line.lineBreak);
         before = line.lineBreak;
-        entry(at++) = line;
+        lines_.Put(static_cast<std::size_t>(at++), line);
     });
     const bool keepsFirst = count > 0 && added > 0; // the first line's start state stays
     if (keepsFirst)
-        entry(first).state = state;
+        lines_.SetState(static_cast<std::size_t>(first), state);
     rescan(keepsFirst ? first + 1 : first, first, count, added);
-    return added > 0 ? entry(first + added - 1).lineBreak : last;
+    return added > 0 ? BreakAfter(first + added - 1) : last;
 }
 
 void LineBuffer::SpliceLine(int index, std::size_t from, std::size_t to, std::string_view text)
 {
-    Entry& line = entry(index);
+    Entry line = entry(index);
     const std::string_view old = Line(index);
     const std::size_t size = old.size() - (to - from) + text.size();
     checkLength(size);
     const std::size_t oldSize = old.size();
     if (size + 1 > capacityOf(line)) {
         // A copy with room to grow: the next keys need no copy of the line.
+        lines_.Reserve(0, 1);
         Entry grown = makeOwned(std::span(&old, 1), line.lineBreak, size + size / 2 + 1);
         grown.state = line.state;
-        release(line);
+        release(index, 1);
         line = grown;
     }
     char* bytes = const_cast<char*>(line.text);
     std::memmove(bytes + from + text.size(), bytes + to, oldSize - to + 1); // with the NUL
     std::memcpy(bytes + from, text.data(), text.size());
     line.length = static_cast<std::uint32_t>(size);
+    lines_.Put(static_cast<std::size_t>(index), line);
     rescan(index + 1, index, 1, 1);
 }
 
@@ -323,7 +328,7 @@ std::uintptr_t LineBuffer::StartState(int index) const
 {
     if (highlighter_ && index >= known_)
         computeStates(index + 1);
-    return entry(index).state;
+    return lines_.State(static_cast<std::size_t>(index));
 }
 
 void LineBuffer::AdvanceStates(std::chrono::steady_clock::time_point deadline)
@@ -335,7 +340,7 @@ void LineBuffer::AdvanceStates(std::chrono::steady_clock::time_point deadline)
     while (!StatesKnown()) {
         int end = known_;
         for (std::size_t bytes = 0; end < Count() && end - known_ < kBatchLines && bytes < kBatchBytes; ++end)
-            bytes += end > 0 ? entry(end - 1).length : 0;
+            bytes += end > 0 ? lines_.Length(static_cast<std::size_t>(end - 1)) : 0;
         computeStates(end);
         if (std::chrono::steady_clock::now() >= deadline)
             return;
@@ -349,9 +354,9 @@ std::uint8_t LineBuffer::freshState(int index) const
         highlighter_->ResetRangeState();
         return static_cast<std::uint8_t>(highlighter_->GetRangeState());
     }
-    const Entry& line = entry(index - 1);
-    highlighter_->SetRangeState(line.state);
-    highlighter_->BeginLine(line.text, index - 1);
+    const auto before = static_cast<std::size_t>(index - 1);
+    highlighter_->SetRangeState(lines_.State(before));
+    highlighter_->BeginLine(lines_.Text(before), index - 1);
     highlighter_->ScanToLineEnd();
     return static_cast<std::uint8_t>(highlighter_->GetRangeState());
 }
@@ -359,7 +364,7 @@ std::uint8_t LineBuffer::freshState(int index) const
 void LineBuffer::computeStates(int end) const
 {
     for (; known_ < end; ++known_)
-        lines_[static_cast<std::size_t>(known_)].state = freshState(known_);
+        lines_.SetState(static_cast<std::size_t>(known_), freshState(known_));
 }
 
 void LineBuffer::rescan(int from, int first, int count, int added)
@@ -371,9 +376,9 @@ void LineBuffer::rescan(int from, int first, int count, int added)
     const int settled = first + added;
     for (int i = from; i < frontier; ++i) {
         const std::uint8_t state = freshState(i);
-        if (i >= settled && entry(i).state == state)
+        if (i >= settled && lines_.State(static_cast<std::size_t>(i)) == state)
             break;
-        entry(i).state = state;
+        lines_.SetState(static_cast<std::size_t>(i), state);
     }
     known_ = frontier;
 }

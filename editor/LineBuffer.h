@@ -26,6 +26,7 @@
 
 #include "CustomHighlighter.h"
 #include "LineBreak.h"
+#include "LineIndex.h"
 #include "LineSpan.h"
 #include "TextPos.h"
 
@@ -45,16 +46,20 @@ public:
     LineBuffer(const LineBuffer&) = delete;
     LineBuffer& operator=(const LineBuffer&) = delete;
 
-    // Takes over `storage` and `lines`, each pointing into `storage` at a line
-    // followed by a NUL (none owned); no lines give one empty line. Allocates
-    // only the record of the block, before anything changes, so that a load can
-    // give up the old text only once the new is whole.
-    void Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> lines);
+    // Takes over `storage` and `lines`, an index over it (each line followed by
+    // a NUL, none owned); no lines give one empty line. Allocates only the
+    // record of the block, before anything changes, so that a load can give up
+    // the old text only once the new is whole.
+    void Adopt(std::unique_ptr<char[]> storage, LineIndex lines);
     void Clear(); // one empty line, with the break the last line had
 
     int Count() const { return static_cast<int>(lines_.size()); }
-    std::string_view Line(int index) const { return { entry(index).text, entry(index).length }; }
-    const char* CStr(int index) const { return entry(index).text; }
+    std::string_view Line(int index) const
+    {
+        const Entry line = entry(index);
+        return { line.text, line.length };
+    }
+    const char* CStr(int index) const { return lines_.Text(static_cast<std::size_t>(index)); }
     // Scans the lines from the frontier up to `index` first (with a highlighter).
     std::uintptr_t StartState(int index) const;
     LineBreak BreakAfter(int index) const { return entry(index).lineBreak; }
@@ -100,27 +105,25 @@ private:
     };
     using Blocks = std::map<const char*, SharedBlock, std::less<>>;
 
-    Entry& entry(int index) { return lines_[static_cast<std::size_t>(index)]; }
-    const Entry& entry(int index) const { return lines_[static_cast<std::size_t>(index)]; }
+    Entry entry(int index) const { return lines_[static_cast<std::size_t>(index)]; }
 
     // An owned line's block holds its capacity, then its bytes and the NUL.
     static Entry makeOwned(std::span<const std::string_view> pieces, LineBreak lineBreak, std::size_t capacity = 0);
     static std::size_t capacityOf(const Entry& entry);
     static Entry emptyLine(LineBreak lineBreak) { return { .lineBreak = lineBreak }; }
+    // Frees an owned line's block, or counts a shared block's line gone.
+    void releaseText(const Entry& line) noexcept;
+    // Counts a line of `block` gone; true when that was its last and it went.
+    bool dropLine(Blocks::iterator block) noexcept;
     // The block `text` lies in, or blocks_.end().
     Blocks::iterator sharedBlockOf(const char* text);
     static bool holds(const Blocks::value_type& block, const char* text);
-    void release(Entry& entry) noexcept;
-    void release(std::span<Entry> entries) noexcept;
-    // Room for `more` lines, so that inserting them cannot fail half-way.
-    void reserveMore(std::size_t more);
-    // Makes lines first .. first + count - 1 into `added` lines, their entries
-    // left to the caller; allocates nothing once reserveMore has room.
-    void resize(int first, int count, int added) noexcept;
+    // Lines first .. first + count - 1 become empty lines of no block.
+    void release(int first, int count) noexcept;
     // Puts `line` in place of lines first .. first + count - 1.
     LineBreak placeOne(int first, int count, Entry line);
     // Puts the `added` lines that fill(put) gives, one put(entry) each, in place
-    // of lines first .. first + count - 1, once reserveMore has made room.
+    // of lines first .. first + count - 1, once the index has room for them.
     template <class Fill>
     LineBreak place(int first, int count, int added, Fill fill) noexcept;
     // The state of line `index` worked out from the line before it (line 0: the reset state).
@@ -135,7 +138,7 @@ private:
     void forgetStates() { known_ = 0; }
 
     // The states past the frontier are filled in by const readers.
-    mutable std::vector<Entry> lines_;
+    mutable LineIndex lines_;
     mutable int known_ = 0; // the frontier: lines 0 .. known_ - 1 have their states
     Blocks blocks_;
     TCustomHighlighter* highlighter_ = nullptr;

@@ -86,6 +86,7 @@ LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize)
     const std::string_view text = whole.substr(loaded.byteOrderMark ? kUtf8ByteOrderMark.size() : 0);
     const char* const end = base + textSize;
     loaded.lineBreak = firstLineBreak(text);
+    loaded.lines = LineIndex(base, textSize + 1);
     loaded.lines.reserve(lineCount(text));
     const auto terminate = [base](const LineSpan& line) { base[line.text - base + line.length] = '\0'; };
     // A line's break becomes its NUL only once the splitter has gone past it.

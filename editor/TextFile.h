@@ -5,7 +5,7 @@
 
 #include "AtomicFile.h"
 #include "LineBreak.h"
-#include "LineSpan.h"
+#include "LineIndex.h"
 #include "TextCodec.h"
 
 #include <cstddef>
@@ -21,12 +21,12 @@
 // it in place. Each line stays where it was in the file, its first break byte
 // becoming the NUL; the LF of a CR LF is left unused. `size` counts every byte
 // of `bytes`: the file's size and one byte for the last line's NUL.
-// Each span points into `bytes` and holds its line's break; `lineBreak` is the first break in the text
+// `lines` indexes `bytes`, each line with its break; `lineBreak` is the first break in the text
 // (what new lines take), or platformLineBreak() when it has none.
 struct LoadedText {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
-    std::vector<LineSpan> lines;
+    LineIndex lines;
     LineBreak lineBreak = LineBreak::Lf;
     Encoding encoding = Encoding::Utf8;
     bool byteOrderMark = false;           // the UTF-8 mark the file starts with: not part of the first line
@@ -50,7 +50,7 @@ std::uint64_t memoryLimit();
 
 // Empty text is one empty line without a break; a final line break starts no
 // further line. The encoding is detected, and a UTF-8 byte-order mark kept
-// apart from the first line. Memory: the bytes and a NUL, and one LineSpan for each line.
+// apart from the first line. Memory: the bytes and a NUL, and 8 bytes a line (LineIndex.h).
 // A line longer than kMaxLineBytes throws std::length_error.
 LoadedText splitText(std::string_view bytes);
 // Throws FileError ("Cannot open file ..."), or NotEnoughMemory when the text

@@ -54,6 +54,7 @@ LoadedText asLoaded(const LineBuffer& lines)
     LoadedText text;
     text.bytes = std::make_unique_for_overwrite<char[]>(size);
     text.size = size;
+    text.lines = LineIndex(text.bytes.get(), size);
     text.lines.reserve(static_cast<std::size_t>(lines.Count()));
     char* at = text.bytes.get();
     for (int i = 0; i < lines.Count(); ++i) {

@@ -94,7 +94,7 @@ void adopt(LineBuffer& b, const std::string& bytesWithNuls, std::initializer_lis
 {
     auto storage = std::make_unique<char[]>(bytesWithNuls.size());
     std::memcpy(storage.get(), bytesWithNuls.data(), bytesWithNuls.size());
-    std::vector<LineSpan> lines;
+    LineIndex lines(storage.get(), bytesWithNuls.size());
     for (const Span& span : spans)
         lines.push_back({ storage.get() + span.offset, span.length });
     b.Adopt(std::move(storage), std::move(lines));
@@ -278,9 +278,10 @@ TEST(LineTokens, ExpandsTabsAndPaintsWhatFollowsANulPlain)
 void adoptEmptyLines(LineBuffer& b, std::size_t count)
 {
     auto storage = std::make_unique<char[]>(count);
-    std::vector<LineSpan> lines(count);
+    LineIndex lines(storage.get(), count);
+    lines.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        lines[i].text = storage.get() + i;
+        lines.push_back({ .text = storage.get() + i });
     b.Adopt(std::move(storage), std::move(lines));
 }
 

@@ -1,0 +1,140 @@
+#pragma once
+// Where each line of a document is, in 8 bytes a line: its bytes' place in a
+// block of lines (the loaded text, a pasted block), its length, its break and
+// its range state, packed together, so that a file of short lines costs little
+// more than its bytes. A place is a segment of kSegmentBytes of a block, from a
+// table, and an offset in it. A line the packed form cannot hold (one of
+// kLongLine bytes or more, an owned one, one in no block that has segments)
+// keeps a record beside.
+//
+// The entries leave a gap where the last change was: inserting lines there, as
+// typing Return does, moves no other entry; a change elsewhere moves those
+// between.
+//
+// Reads and the vector-like making (reserve, push_back) are for the loader;
+// the line buffer changes the lines through Reserve, Replace and Put, which
+// allocate nothing once Reserve has made room.
+
+#include "LineSpan.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+class LineIndex {
+public:
+    // Lines of kLongLine bytes or more keep a record beside.
+    static constexpr std::uint32_t kLongLine = (1u << 14) - 1;
+
+    // Each segment of a block covers this many of its bytes.
+    static constexpr std::size_t kSegmentBytes = std::size_t { 1 } << 28;
+
+    LineIndex() = default;
+    // With `loaded` (of `size` bytes) as a block.
+    LineIndex(const char* loaded, std::size_t size);
+    LineIndex(LineIndex&& other) noexcept;
+    LineIndex& operator=(LineIndex&& other) noexcept;
+    ~LineIndex() = default;
+
+    std::size_t size() const { return capacity_ - gapLength_; }
+    bool empty() const { return size() == 0; }
+    std::size_t capacity() const { return capacity_; }
+    // The line, with `owned` as it was put.
+    LineSpan operator[](std::size_t index) const;
+    LineSpan back() const { return (*this)[size() - 1]; }
+    std::uint8_t State(std::size_t index) const { return static_cast<std::uint8_t>(slot(index) >> kStateShift); }
+    void SetState(std::size_t index, std::uint8_t state);
+    std::uint32_t Length(std::size_t index) const;
+    const char* Text(std::size_t index) const;
+
+    // Room for `more` lines at the end, and their records.
+    void reserve(std::size_t lines);
+    void push_back(const LineSpan& line);
+
+    // Room for `more` lines more, and for `records` lines that need a record.
+    void Reserve(std::size_t more, std::size_t records);
+    // Makes lines first .. first + count - 1, released, into `added` empty lines.
+    void Replace(std::size_t first, std::size_t count, std::size_t added) noexcept;
+    // Puts `line` in place of an empty line or a released one.
+    void Put(std::size_t index, const LineSpan& line) noexcept;
+    // Lines in the block of `size` bytes at `start` can be held packed from
+    // here on; false when the segment table is full (they then keep records).
+    bool AddBlock(const char* start, std::size_t size);
+    // The block is gone: no line is in it any more.
+    void RemoveBlock(const char* start, const char* end) noexcept;
+    std::size_t LoadedSize() const { return loadedSize_; } // of the block given at construction
+
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = LineSpan;
+        using difference_type = std::ptrdiff_t;
+        Iterator(const LineIndex* index, std::size_t at)
+            : index_(index)
+            , at_(at)
+        {
+        }
+        LineSpan operator*() const { return (*index_)[at_]; }
+        Iterator& operator++()
+        {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+    private:
+        const LineIndex* index_;
+        std::size_t at_;
+    };
+    Iterator begin() const { return { this, 0 }; }
+    Iterator end() const { return { this, size() }; }
+
+private:
+    // An entry: the segment and the offset in it (or the record's number) in
+    // the low 40 bits, then the state, the break and the length (kLongLine:
+    // the line has a record).
+    static constexpr int kSegmentShift = 28;
+    static constexpr int kStateShift = 40;
+    static constexpr int kBreakShift = 48;
+    static constexpr int kLengthShift = 50;
+    static constexpr std::uint64_t kOffsetMask = (std::uint64_t { 1 } << kStateShift) - 1;
+    static constexpr std::uint64_t kNoText = kOffsetMask; // an empty line of no text: ""
+    static constexpr std::uint16_t kSegments = (1u << (kStateShift - kSegmentShift)) - 1; // the last stands for kNoText
+    static constexpr std::uint16_t kNoSegment = kSegments;
+
+    struct Segment {
+        const char* start = nullptr; // nullptr: free
+        const char* end = nullptr;
+    };
+
+    struct Record {
+        const char* text; // nullptr: free, `length` the next free record
+        std::uint32_t length;
+        bool owned;
+    };
+
+    std::uint64_t& slot(std::size_t index) { return entries_[index < gapStart_ ? index : index + gapLength_]; }
+    std::uint64_t slot(std::size_t index) const { return entries_[index < gapStart_ ? index : index + gapLength_]; }
+    static std::uint64_t pack(std::uint64_t offset, std::uint32_t length, LineBreak lineBreak, std::uint8_t state);
+    static std::uint32_t lengthOf(std::uint64_t entry) { return static_cast<std::uint32_t>(entry >> kLengthShift); }
+    std::uint16_t segmentOf(const char* text) const;
+    bool needsRecord(const LineSpan& line) const;
+    void grow(std::size_t capacity);
+    void moveGap(std::size_t to) noexcept;
+    std::uint32_t takeRecord() noexcept;
+
+    std::unique_ptr<std::uint64_t[]> entries_;
+    std::size_t capacity_ = 0;
+    std::size_t gapStart_ = 0;
+    std::size_t gapLength_ = 0;
+    std::vector<Record> records_;
+    std::uint32_t freeRecord_ = kNone; // the first free record
+    std::size_t freeRecords_ = 0;
+    std::vector<Segment> segments_;
+    mutable std::uint16_t lastSegment_ = kNoSegment; // the one found last: the next line is mostly in it
+    std::size_t loadedSize_ = 0;
+
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+};
