@@ -7,6 +7,11 @@
 //   TypeCommentLine1  type "/*" on line 1, after which every state changes
 //   UndoReplaceAll    undo one step of 10,000 replacements
 //   DeleteAllThenUndo select all, delete, undo: the memory each step adds
+// (each with every range state known, as once the background pass is done),
+// on a document of 20 million short lines:
+//   TypeChar20M/first, /last    type a character on the first or the last line
+//   Return20M/first, /last      type Return there (the next ones: the gap is there)
+//   FirstReturn20M              the first Return on line 1 after the load
 // and the document's recovery journal:
 //   JournalOneCharacter  type one character after the load, then sync: the
 //                     bytes the program writes for it (all of its writes)
@@ -62,8 +67,69 @@ struct LoadedModel {
     {
         model.SetHighLighter(&java);
         model.LoadFromFile(bigFile);
+        model.AdvanceStates(std::chrono::steady_clock::time_point::max());
     }
 };
+
+// 20 million lines of a short statement each, every state known.
+struct ManyLines {
+    static constexpr int kLines = 20'000'000;
+    TJavaSyn java;
+    EditorModel model;
+    ManyLines()
+    {
+        std::string text;
+        text.reserve(kLines * 8u);
+        for (int i = 0; i < kLines; ++i)
+            text += "int x;\n";
+        model.SetText(text);
+        model.SetHighLighter(&java);
+        model.AdvanceStates(std::chrono::steady_clock::time_point::max());
+    }
+    void caretTo(bool last) { model.SetCaret({ last ? model.Lines().Count() - 1 : 0, 3 }); }
+};
+
+void TypeChar20M(benchmark::State& state, bool last)
+{
+    ManyLines many;
+    for (auto _ : state) {
+        state.PauseTiming();
+        many.caretTo(last);
+        state.ResumeTiming();
+        many.model.TypeChar('x');
+        state.PauseTiming(); // keep the line as it was
+        many.model.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
+        state.ResumeTiming();
+    }
+}
+
+void Return20M(benchmark::State& state, bool last)
+{
+    ManyLines many;
+    for (auto _ : state) {
+        state.PauseTiming();
+        many.caretTo(last);
+        state.ResumeTiming();
+        many.model.ExecuteCommand(TEditorCommand::ecLineBreak);
+        state.PauseTiming();
+        many.model.UndoOne();
+        state.ResumeTiming();
+    }
+}
+
+void FirstReturn20M(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto many = std::make_unique<ManyLines>();
+        many->caretTo(false);
+        state.ResumeTiming();
+        many->model.ExecuteCommand(TEditorCommand::ecLineBreak);
+        state.PauseTiming();
+        many.reset();
+        state.ResumeTiming();
+    }
+}
 
 void TypeCharLine1(benchmark::State& state, char32_t typed)
 {
@@ -204,6 +270,7 @@ void RescanEveryLine(benchmark::State& state)
     bool useOther = true;
     for (auto _ : state) {
         loaded.model.SetHighLighter(useOther ? &other : &loaded.java);
+        benchmark::DoNotOptimize(loaded.model.Lines().StartState(loaded.model.Lines().Count() - 1));
         useOther = !useOther;
     }
 }
@@ -298,6 +365,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("TypeCommentLine1", TypeCommentLine1)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("UndoReplaceAll", UndoReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("DeleteAllThenUndo", DeleteAllThenUndo)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("TypeChar20M/first", TypeChar20M, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TypeChar20M/last", TypeChar20M, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Return20M/first", Return20M, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Return20M/last", Return20M, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FirstReturn20M", FirstReturn20M)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("JournalOneCharacter", JournalOneCharacter)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("JournalSnapshot", JournalSnapshot)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("JournalRecoverTenThousandEdits", JournalRecoverTenThousandEdits)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,13 +1,15 @@
 #include "LineIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <new>
 #include <utility>
 
-LineIndex::LineIndex(const char* loaded, std::size_t size)
+LineIndex::LineIndex(const char* loaded, std::size_t size, std::size_t segmentBytes)
     : loadedSize_(size)
+    , segmentShift_(static_cast<int>(std::bit_width(std::min(segmentBytes, kSegmentBytes))) - 1)
 {
     AddBlock(loaded, size);
 }
@@ -28,6 +30,7 @@ LineIndex& LineIndex::operator=(LineIndex&& other) noexcept
     other.segments_.clear();
     lastSegment_ = std::exchange(other.lastSegment_, kNoSegment);
     loadedSize_ = std::exchange(other.loadedSize_, 0);
+    segmentShift_ = other.segmentShift_;
     return *this;
 }
 
@@ -48,7 +51,7 @@ LineSpan LineIndex::operator[](std::size_t index) const
         const Record& record = records_[offset];
         return { record.text, record.length, lineBreak, state, record.owned };
     }
-    return { offset == kNoText ? kNoLineText : segments_[offset >> kSegmentShift].start + (offset & (kSegmentBytes - 1)), length, lineBreak, state, false };
+    return { offset == kNoText ? kNoLineText : placeOf(offset), length, lineBreak, state, false };
 }
 
 std::uint32_t LineIndex::Length(std::size_t index) const
@@ -64,7 +67,7 @@ const char* LineIndex::Text(std::size_t index) const
     const std::uint64_t offset = entry & kOffsetMask;
     if (lengthOf(entry) == kLongLine)
         return records_[offset].text;
-    return offset == kNoText ? kNoLineText : segments_[offset >> kSegmentShift].start + (offset & (kSegmentBytes - 1));
+    return offset == kNoText ? kNoLineText : placeOf(offset);
 }
 
 void LineIndex::SetState(std::size_t index, std::uint8_t state)
@@ -75,7 +78,7 @@ void LineIndex::SetState(std::size_t index, std::uint8_t state)
 
 bool LineIndex::AddBlock(const char* start, std::size_t size)
 {
-    const std::size_t needed = std::max<std::size_t>((size + kSegmentBytes - 1) / kSegmentBytes, 1);
+    const std::size_t needed = std::max<std::size_t>((size + segmentBytes() - 1) / segmentBytes(), 1);
     std::vector<std::uint16_t> free;
     for (std::uint16_t i = 0; i < segments_.size() && free.size() < needed; ++i)
         if (!segments_[i].start)
@@ -89,8 +92,8 @@ bool LineIndex::AddBlock(const char* start, std::size_t size)
     }
     const char* const end = start + size;
     for (std::size_t i = 0; i < needed; ++i) {
-        const char* from = start + i * kSegmentBytes;
-        segments_[free[i]] = { from, static_cast<std::size_t>(end - from) > kSegmentBytes ? from + kSegmentBytes : end };
+        const char* from = start + i * segmentBytes();
+        segments_[free[i]] = { from, static_cast<std::size_t>(end - from) > segmentBytes() ? from + segmentBytes() : end };
     }
     return true;
 }
@@ -222,7 +225,7 @@ void LineIndex::Put(std::size_t index, const LineSpan& line) noexcept
     std::uint64_t offset = kNoText;
     if (line.text != kNoLineText) {
         const std::uint16_t segment = segmentOf(line.text);
-        offset = std::uint64_t { segment } << kSegmentShift | static_cast<std::uint64_t>(line.text - segments_[segment].start);
+        offset = std::uint64_t { segment } << segmentShift_ | static_cast<std::uint64_t>(line.text - segments_[segment].start);
     }
     entry = pack(offset, line.length, line.lineBreak, line.state);
 }

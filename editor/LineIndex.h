@@ -32,8 +32,9 @@ public:
     static constexpr std::size_t kSegmentBytes = std::size_t { 1 } << 28;
 
     LineIndex() = default;
-    // With `loaded` (of `size` bytes) as a block.
-    LineIndex(const char* loaded, std::size_t size);
+    // With `loaded` (of `size` bytes) as a block; tests give small segments
+    // (a power of two), so that small texts take the paths of large ones.
+    LineIndex(const char* loaded, std::size_t size, std::size_t segmentBytes = kSegmentBytes);
     LineIndex(LineIndex&& other) noexcept;
     LineIndex& operator=(LineIndex&& other) noexcept;
     ~LineIndex() = default;
@@ -120,6 +121,11 @@ private:
     static std::uint64_t pack(std::uint64_t offset, std::uint32_t length, LineBreak lineBreak, std::uint8_t state);
     static std::uint32_t lengthOf(std::uint64_t entry) { return static_cast<std::uint32_t>(entry >> kLengthShift); }
     std::uint16_t segmentOf(const char* text) const;
+    std::size_t segmentBytes() const { return std::size_t { 1 } << segmentShift_; }
+    const char* placeOf(std::uint64_t offset) const
+    {
+        return segments_[offset >> segmentShift_].start + (offset & (segmentBytes() - 1));
+    }
     bool needsRecord(const LineSpan& line) const;
     void grow(std::size_t capacity);
     void moveGap(std::size_t to) noexcept;
@@ -135,6 +141,7 @@ private:
     std::vector<Segment> segments_;
     mutable std::uint16_t lastSegment_ = kNoSegment; // the one found last: the next line is mostly in it
     std::size_t loadedSize_ = 0;
+    int segmentShift_ = kSegmentShift; // a segment's bytes: 1 << segmentShift_
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
 };

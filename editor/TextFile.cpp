@@ -76,7 +76,7 @@ std::size_t lineCount(std::string_view text)
 }
 
 // `buffer` holds `textSize` bytes of text and one spare byte after them.
-LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize)
+LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize, std::size_t segmentBytes = LineIndex::kSegmentBytes)
 {
     LoadedText loaded;
     char* const base = buffer.get();
@@ -86,7 +86,7 @@ LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize)
     const std::string_view text = whole.substr(loaded.byteOrderMark ? kUtf8ByteOrderMark.size() : 0);
     const char* const end = base + textSize;
     loaded.lineBreak = firstLineBreak(text);
-    loaded.lines = LineIndex(base, textSize + 1);
+    loaded.lines = LineIndex(base, textSize + 1, segmentBytes);
     loaded.lines.reserve(lineCount(text));
     const auto terminate = [base](const LineSpan& line) { base[line.text - base + line.length] = '\0'; };
     // A line's break becomes its NUL only once the splitter has gone past it.
@@ -127,11 +127,11 @@ std::uint64_t memoryLimit()
     return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : limit;
 }
 
-LoadedText splitText(std::string_view bytes)
+LoadedText splitText(std::string_view bytes, std::size_t segmentBytes)
 {
     auto buffer = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
     std::memcpy(buffer.get(), bytes.data(), bytes.size());
-    return splitBuffer(std::move(buffer), bytes.size());
+    return splitBuffer(std::move(buffer), bytes.size(), segmentBytes);
 }
 
 LoadedText loadTextFile(const std::string& path)

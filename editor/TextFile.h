@@ -51,8 +51,9 @@ std::uint64_t memoryLimit();
 // Empty text is one empty line without a break; a final line break starts no
 // further line. The encoding is detected, and a UTF-8 byte-order mark kept
 // apart from the first line. Memory: the bytes and a NUL, and 8 bytes a line (LineIndex.h).
-// A line longer than kMaxLineBytes throws std::length_error.
-LoadedText splitText(std::string_view bytes);
+// A line longer than kMaxLineBytes throws std::length_error. `segmentBytes`
+// as for LineIndex.
+LoadedText splitText(std::string_view bytes, std::size_t segmentBytes = LineIndex::kSegmentBytes);
 // Throws FileError ("Cannot open file ..."), or NotEnoughMemory when the text
 // does not fit: at once, before reading, for a file whose bytes and a NUL are
 // more than memoryLimit().
