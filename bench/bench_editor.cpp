@@ -89,30 +89,17 @@ struct ManyLines {
     void caretTo(bool last) { model.SetCaret({ last ? model.Lines().Count() - 1 : 0, 3 }); }
 };
 
-void TypeChar20M(benchmark::State& state, bool last)
+// A key (a character or Return) on the first or the last line, taken back after.
+void Key20M(benchmark::State& state, TEditorCommand key, bool last)
 {
     ManyLines many;
     for (auto _ : state) {
         state.PauseTiming();
         many.caretTo(last);
         state.ResumeTiming();
-        many.model.TypeChar('x');
-        state.PauseTiming(); // keep the line as it was
+        many.model.ExecuteCommand(key, U'x');
+        state.PauseTiming();
         many.model.ExecuteCommand(TEditorCommand::ecDeleteLastChar);
-        state.ResumeTiming();
-    }
-}
-
-void Return20M(benchmark::State& state, bool last)
-{
-    ManyLines many;
-    for (auto _ : state) {
-        state.PauseTiming();
-        many.caretTo(last);
-        state.ResumeTiming();
-        many.model.ExecuteCommand(TEditorCommand::ecLineBreak);
-        state.PauseTiming();
-        many.model.UndoOne();
         state.ResumeTiming();
     }
 }
@@ -365,10 +352,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("TypeCommentLine1", TypeCommentLine1)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("UndoReplaceAll", UndoReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("DeleteAllThenUndo", DeleteAllThenUndo)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("TypeChar20M/first", TypeChar20M, false)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("TypeChar20M/last", TypeChar20M, true)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Return20M/first", Return20M, false)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Return20M/last", Return20M, true)->Unit(benchmark::kMicrosecond);
+    for (const bool last : { false, true }) {
+        const std::string line = last ? "/last" : "/first";
+        benchmark::RegisterBenchmark(("TypeChar20M" + line).c_str(), Key20M, TEditorCommand::ecChar, last)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Return20M" + line).c_str(), Key20M, TEditorCommand::ecLineBreak, last)->Unit(benchmark::kMicrosecond);
+    }
     benchmark::RegisterBenchmark("FirstReturn20M", FirstReturn20M)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("JournalOneCharacter", JournalOneCharacter)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("JournalSnapshot", JournalSnapshot)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -50,7 +50,7 @@ public:
     std::uint32_t Length(std::size_t index) const;
     const char* Text(std::size_t index) const;
 
-    // Room for `more` lines at the end, and their records.
+    // Room for `lines` lines in all, made at once: the loader counts them first.
     void reserve(std::size_t lines);
     void push_back(const LineSpan& line);
 
@@ -58,7 +58,7 @@ public:
     void Reserve(std::size_t more, std::size_t records);
     // Makes lines first .. first + count - 1, released, into `added` empty lines.
     void Replace(std::size_t first, std::size_t count, std::size_t added) noexcept;
-    // Puts `line` in place of an empty line or a released one.
+    // Puts `line` at `index`; the text there before is the caller's to let go.
     void Put(std::size_t index, const LineSpan& line) noexcept;
     // Lines in the block of `size` bytes at `start` can be held packed from
     // here on; false when the segment table is full (they then keep records).
