@@ -72,7 +72,7 @@ LineCount linesOf(std::string_view text)
     forEachLine(text, [&lines](std::string_view line) {
         checkLength(line.size());
         ++lines.all;
-        lines.longOnes += line.size() >= LineIndex::kLongLine ? 1 : 0;
+        lines.longOnes += line.size() >= LineIndex::kLongLine ? 1u : 0u;
     });
     return lines;
 }
@@ -246,7 +246,7 @@ LineBreak LineBuffer::ReplaceLines(int first, int count, std::span<const std::st
     const auto block = blocks_.try_emplace(bytes.get(), SharedBlock { nullptr, bytes.get() + size + 1, static_cast<std::size_t>(added) }).first;
     try {
         const bool packed = lines_.AddBlock(bytes.get(), size + 1);
-        lines_.Reserve(static_cast<std::size_t>(std::max(added - count, 0)), static_cast<std::size_t>(packed ? lines.longOnes : added));
+        lines_.Reserve(static_cast<std::size_t>(std::max(added - count, 0)), packed ? lines.longOnes : static_cast<std::size_t>(added));
     } catch (...) {
         lines_.RemoveBlock(bytes.get(), bytes.get() + size + 1);
         blocks_.erase(block);

@@ -54,11 +54,7 @@ public:
     void Clear(); // one empty line, with the break the last line had
 
     int Count() const { return static_cast<int>(lines_.size()); }
-    std::string_view Line(int index) const
-    {
-        const Entry line = entry(index);
-        return { line.text, line.length };
-    }
+    std::string_view Line(int index) const { return lines_.View(static_cast<std::size_t>(index)); }
     const char* CStr(int index) const { return lines_.Text(static_cast<std::size_t>(index)); }
     // Scans the lines from the frontier up to `index` first (with a highlighter).
     std::uintptr_t StartState(int index) const;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class LineIndex {
@@ -47,6 +48,16 @@ public:
     LineSpan back() const { return (*this)[size() - 1]; }
     std::uint8_t State(std::size_t index) const { return static_cast<std::uint8_t>(slot(index) >> kStateShift); }
     void SetState(std::size_t index, std::uint8_t state);
+    // The line's bytes: what search and painting read, for every line.
+    std::string_view View(std::size_t index) const
+    {
+        const std::uint64_t entry = slot(index);
+        const std::uint32_t length = lengthOf(entry);
+        const std::uint64_t offset = entry & kOffsetMask;
+        if (length == kLongLine) [[unlikely]]
+            return { records_[offset].text, records_[offset].length };
+        return { offset == kNoText ? kNoLineText : placeOf(offset), length };
+    }
     std::uint32_t Length(std::size_t index) const;
     const char* Text(std::size_t index) const;
 
@@ -101,7 +112,7 @@ private:
     static constexpr int kBreakShift = 48;
     static constexpr int kLengthShift = 50;
     static constexpr std::uint64_t kOffsetMask = (std::uint64_t { 1 } << kStateShift) - 1;
-    static constexpr std::uint64_t kNoText = kOffsetMask; // an empty line of no text: ""
+    static constexpr std::uint64_t kNoText = kOffsetMask;                                 // an empty line of no text: ""
     static constexpr std::uint16_t kSegments = (1u << (kStateShift - kSegmentShift)) - 1; // the last stands for kNoText
     static constexpr std::uint16_t kNoSegment = kSegments;
 

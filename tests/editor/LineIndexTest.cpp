@@ -23,7 +23,10 @@ struct RefLine {
     std::string text;
     LineBreak lineBreak;
     friend bool operator==(const RefLine&, const RefLine&) = default;
-    friend void PrintTo(const RefLine& line, std::ostream* out) { *out << '"' << line.text << "\" " << "clr-"[static_cast<int>(line.lineBreak)]; }
+    friend void PrintTo(const RefLine& line, std::ostream* out)
+    {
+        *out << '"' << line.text << "\" " << "clr-"[static_cast<int>(line.lineBreak)];
+    }
 };
 
 // The split written the simple way: at CR LF, lone CR and lone LF; a final
@@ -39,7 +42,10 @@ std::vector<RefLine> plainSplit(const std::string& text)
             continue;
         }
         const bool crLf = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
-        lines.push_back({ line, crLf ? LineBreak::CrLf : c == '\r' ? LineBreak::Cr : LineBreak::Lf });
+        LineBreak lineBreak = LineBreak::Lf;
+        if (c == '\r')
+            lineBreak = crLf ? LineBreak::CrLf : LineBreak::Cr;
+        lines.push_back({ line, lineBreak });
         line.clear();
         i += crLf ? 1 : 0;
     }
