@@ -25,7 +25,8 @@ struct RefLine {
     friend bool operator==(const RefLine&, const RefLine&) = default;
     friend void PrintTo(const RefLine& line, std::ostream* out)
     {
-        *out << '"' << line.text << "\" " << "clr-"[static_cast<int>(line.lineBreak)];
+        *out << '"' << line.text << "\" "
+             << "clr-"[static_cast<int>(line.lineBreak)];
     }
 };
 
