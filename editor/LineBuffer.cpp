@@ -246,7 +246,8 @@ LineBreak LineBuffer::ReplaceLines(int first, int count, std::span<const std::st
     const auto block = blocks_.try_emplace(bytes.get(), SharedBlock { nullptr, bytes.get() + size + 1, static_cast<std::size_t>(added) }).first;
     try {
         const bool packed = lines_.AddBlock(bytes.get(), size + 1);
-        lines_.Reserve(static_cast<std::size_t>(std::max(added - count, 0)), packed ? lines.longOnes : static_cast<std::size_t>(added));
+        lines_.Reserve(static_cast<std::size_t>(std::max(added - count, 0)), packed ? lines.longOnes : static_cast<std::size_t>(added),
+            static_cast<std::size_t>(first + count));
     } catch (...) {
         lines_.RemoveBlock(bytes.get(), bytes.get() + size + 1);
         blocks_.erase(block);
@@ -264,7 +265,7 @@ LineBreak LineBuffer::ReplaceLines(int first, int count, std::span<const std::st
 LineBreak LineBuffer::placeOne(int first, int count, Entry line)
 {
     try {
-        lines_.Reserve(count == 0 ? 1 : 0, 1);
+        lines_.Reserve(count == 0 ? 1 : 0, 1, static_cast<std::size_t>(first + count));
     } catch (...) {
         releaseText(line);
         throw;
@@ -304,7 +305,7 @@ void LineBuffer::SpliceLine(int index, std::size_t from, std::size_t to, std::st
     const std::size_t oldSize = old.size();
     if (size + 1 > capacityOf(line)) {
         // A copy with room to grow: the next keys need no copy of the line.
-        lines_.Reserve(0, 1);
+        lines_.Reserve(0, 1, static_cast<std::size_t>(index));
         Entry grown = makeOwned(std::span(&old, 1), line.lineBreak, size + size / 2 + 1);
         grown.state = line.state;
         release(index, 1);

@@ -130,28 +130,28 @@ bool LineIndex::needsRecord(const LineSpan& line) const
 void LineIndex::reserve(std::size_t lines)
 {
     if (lines > capacity_)
-        grow(lines);
+        grow(lines, size());
 }
 
 void LineIndex::push_back(const LineSpan& line)
 {
-    Reserve(1, needsRecord(line) ? 1 : 0);
+    Reserve(1, needsRecord(line) ? 1 : 0, size());
     moveGap(size());
     entries_[gapStart_++] = pack(kNoText, 0, LineBreak::Lf, 0);
     --gapLength_;
     Put(size() - 1, line);
 }
 
-void LineIndex::Reserve(std::size_t more, std::size_t records)
+void LineIndex::Reserve(std::size_t more, std::size_t records, std::size_t at)
 {
     if (gapLength_ < more) {
         const std::size_t needed = size() + more;
         // Growing by half keeps typing Return cheap; where that much is not to
         // be had, exactly what is needed may still be.
         try {
-            grow(std::max(needed, capacity_ + capacity_ / 2));
+            grow(std::max(needed, capacity_ + capacity_ / 2), at);
         } catch (const std::bad_alloc&) {
-            grow(needed);
+            grow(needed, at);
         }
     }
     if (freeRecords_ < records) {
@@ -161,15 +161,25 @@ void LineIndex::Reserve(std::size_t more, std::size_t records)
     }
 }
 
-void LineIndex::grow(std::size_t capacity)
+// The copy puts the gap at `gapAt` on the way, so that no move follows.
+void LineIndex::grow(std::size_t capacity, std::size_t gapAt)
 {
     auto grown = std::make_unique_for_overwrite<std::uint64_t[]>(capacity);
-    const std::size_t after = capacity_ - gapStart_ - gapLength_;
-    std::copy_n(entries_.get(), gapStart_, grown.get());
-    std::copy_n(entries_.get() + gapStart_ + gapLength_, after, grown.get() + capacity - after);
-    gapLength_ = capacity - gapStart_ - after;
+    const std::size_t lines = size();
+    gapAt = std::min(gapAt, lines);
+    copyOut(0, gapAt, grown.get());
+    copyOut(gapAt, lines - gapAt, grown.get() + capacity - (lines - gapAt));
+    gapStart_ = gapAt;
+    gapLength_ = capacity - lines;
     capacity_ = capacity;
     entries_ = std::move(grown);
+}
+
+void LineIndex::copyOut(std::size_t from, std::size_t count, std::uint64_t* to) const
+{
+    const std::size_t beforeGap = from < gapStart_ ? std::min(count, gapStart_ - from) : 0;
+    std::copy_n(entries_.get() + from, beforeGap, to);
+    std::copy_n(entries_.get() + from + beforeGap + gapLength_, count - beforeGap, to + beforeGap);
 }
 
 void LineIndex::moveGap(std::size_t to) noexcept

@@ -65,8 +65,9 @@ public:
     void reserve(std::size_t lines);
     void push_back(const LineSpan& line);
 
-    // Room for `more` lines more, and for `records` lines that need a record.
-    void Reserve(std::size_t more, std::size_t records);
+    // Room for `more` lines more, and for `records` lines that need a record;
+    // `at` is where they go (a grown index has its gap there).
+    void Reserve(std::size_t more, std::size_t records, std::size_t at);
     // Makes lines first .. first + count - 1, released, into `added` empty lines.
     void Replace(std::size_t first, std::size_t count, std::size_t added) noexcept;
     // Puts `line` at `index`; the text there before is the caller's to let go.
@@ -138,8 +139,10 @@ private:
         return segments_[offset >> segmentShift_].start + (offset & (segmentBytes() - 1));
     }
     bool needsRecord(const LineSpan& line) const;
-    void grow(std::size_t capacity);
+    void grow(std::size_t capacity, std::size_t gapAt);
     void moveGap(std::size_t to) noexcept;
+    // Copies lines from .. from + count - 1 to `to`, one after the other.
+    void copyOut(std::size_t from, std::size_t count, std::uint64_t* to) const;
     std::uint32_t takeRecord() noexcept;
 
     std::unique_ptr<std::uint64_t[]> entries_;
