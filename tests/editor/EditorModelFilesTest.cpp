@@ -273,7 +273,7 @@ TEST(EditorModelFiles, AFailedLoadOrSaveKeepsTheTextAndReportsTheFile)
     EXPECT_TRUE(model.DirtyFlag());
 }
 
-// Memory for loading: the file's bytes and a NUL, and 16 bytes a line.
+// Memory for loading: the file's bytes and a NUL, and 8 bytes a line.
 constexpr std::size_t kMB = 1'000'000;
 
 void writeRepeated(const std::string& path, std::string_view line, std::size_t count)
@@ -319,7 +319,7 @@ std::string loadThenEdit(EditorModel& model, const std::string& path)
     return outcome + "; then " + describe(model);
 }
 
-TEST(EditorModelFilesLowMemory, ManyShortLinesTakeTheFileAndSixteenBytesALine)
+TEST(EditorModelFilesLowMemory, ManyShortLinesTakeTheFileAndEightBytesALine)
 {
     TempFolder folder;
     const std::string path = folder / "breaks.txt";
@@ -327,7 +327,7 @@ TEST(EditorModelFilesLowMemory, ManyShortLinesTakeTheFileAndSixteenBytesALine)
     writeRepeated(path, "\r\n", kLines);
     const std::string found = inChild([&] {
         EditorModel model;
-        limitAddressSpace(13 * (2 * kLines) / 10 + 16 * kLines + 4 * kMB);
+        limitAddressSpace(13 * (2 * kLines) / 10 + 8 * kLines + 4 * kMB);
         model.LoadFromFile(path);
         return std::to_string(model.Lines().Count()) + " lines";
     });
