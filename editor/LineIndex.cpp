@@ -54,22 +54,6 @@ LineSpan LineIndex::operator[](std::size_t index) const
     return { offset == kNoText ? kNoLineText : placeOf(offset), length, lineBreak, state, false };
 }
 
-std::uint32_t LineIndex::Length(std::size_t index) const
-{
-    const std::uint64_t entry = slot(index);
-    const std::uint32_t length = lengthOf(entry);
-    return length == kLongLine ? records_[entry & kOffsetMask].length : length;
-}
-
-const char* LineIndex::Text(std::size_t index) const
-{
-    const std::uint64_t entry = slot(index);
-    const std::uint64_t offset = entry & kOffsetMask;
-    if (lengthOf(entry) == kLongLine)
-        return records_[offset].text;
-    return offset == kNoText ? kNoLineText : placeOf(offset);
-}
-
 void LineIndex::SetState(std::size_t index, std::uint8_t state)
 {
     std::uint64_t& entry = slot(index);

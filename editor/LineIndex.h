@@ -58,8 +58,8 @@ public:
             return { records_[offset].text, records_[offset].length };
         return { offset == kNoText ? kNoLineText : placeOf(offset), length };
     }
-    std::uint32_t Length(std::size_t index) const;
-    const char* Text(std::size_t index) const;
+    std::uint32_t Length(std::size_t index) const { return static_cast<std::uint32_t>(View(index).size()); }
+    const char* Text(std::size_t index) const { return View(index).data(); }
 
     // Room for `lines` lines in all, made at once: the loader counts them first.
     void reserve(std::size_t lines);

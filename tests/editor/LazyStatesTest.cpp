@@ -48,6 +48,7 @@ struct Schedule {
     int rounds;
     int editsPerRound;
     int actionsPerRound;
+    bool fullPasses; // now and then every state at once, or another language's left behind
 };
 
 class Interleaving {
@@ -82,7 +83,7 @@ public:
                 edit();
             eager_.reset();
             for (int i = 0; i < schedule.actionsPerRound && !testing::Test::HasFailure(); ++i)
-                act();
+                act(schedule.fullPasses);
         }
     }
 
@@ -150,9 +151,9 @@ private:
 
     // A read compared with the full pass, or a slice of the background pass;
     // a slice whose deadline has passed works out one batch of lines.
-    void act()
+    void act(bool fullPasses)
     {
-        const int choice = below(10);
+        const int choice = below(fullPasses ? 10 : 9);
         if (choice < 6) {
             if (!eager_)
                 eager_ = eagerStates(lines_, *highlighter_);
@@ -184,15 +185,15 @@ private:
     std::optional<std::vector<std::uintptr_t>> eager_; // of the text as it is since the last edit
 };
 
-class LazyStates : public testing::TestWithParam<std::string_view> {};
+class LazyStates : public testing::TestWithParam<std::string_view> { };
 
 TEST_P(LazyStates, EqualTheFullPassOverGeneratedText)
 {
-    for (unsigned seed = 1; seed <= 8 && !HasFailure(); ++seed) {
+    for (unsigned seed = 1; seed <= 20 && !HasFailure(); ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         Interleaving run(GetParam(), seed);
         run.Adopt(run.GeneratedText(150));
-        run.Run({ .rounds = 300, .editsPerRound = 1, .actionsPerRound = 4 });
+        run.Run({ .rounds = 300, .editsPerRound = 1, .actionsPerRound = 4, .fullPasses = true });
         run.CheckEveryLine();
     }
 }
@@ -215,7 +216,7 @@ TEST_P(LazyStates, EqualTheFullPassOverTheCorpus)
     Interleaving run(language, 15);
     run.Adopt(text);
     // Each round costs a full pass for the reference: few rounds, many reads.
-    run.Run({ .rounds = 5, .editsPerRound = 20, .actionsPerRound = 200 });
+    run.Run({ .rounds = 5, .editsPerRound = 20, .actionsPerRound = 200, .fullPasses = false });
     run.CheckEveryLine();
 }
 
