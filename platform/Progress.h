@@ -1,0 +1,57 @@
+#pragma once
+// How long work (reading, saving, searching, replacing) tells how far it got
+// and learns whether to go on. The work reports now and then, every chunk or
+// every few thousand lines, never per byte; a reporter that wants the work to
+// stop throws Cancelled from Report, and the work unwinds, taking back what it
+// changed. No Qt: the desktop's reporter lives above.
+
+#include <cstdint>
+#include <exception>
+
+// The user stopped the work; whatever it had changed is as it was before.
+class Cancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "cancelled"; }
+};
+
+class Progress {
+public:
+    // `done` of `total`, in the work's own units; `done` never exceeds `total`,
+    // and never goes down within one piece of work. Throws Cancelled.
+    virtual void Report(std::uint64_t done, std::uint64_t total) = 0;
+
+protected:
+    ~Progress() = default;
+};
+
+// The reporter of work nobody watches.
+inline Progress& noProgress()
+{
+    struct Silent final : Progress {
+        void Report(std::uint64_t, std::uint64_t) override { }
+    };
+    static Silent silent;
+    return silent;
+}
+
+// Stage `index` of `count` equal stages of one piece of work, as the stage
+// reports it: so that the whole goes once from nothing to all.
+class ProgressStage final : public Progress {
+public:
+    ProgressStage(Progress& whole, unsigned index, unsigned count)
+        : whole_(whole)
+        , index_(index)
+        , count_(count)
+    {
+    }
+    void Report(std::uint64_t done, std::uint64_t total) override { whole_.Report(index_ * total + done, count_ * total); }
+
+private:
+    Progress& whole_;
+    std::uint64_t index_;
+    std::uint64_t count_;
+};
+
+// Work goes through lines (or matches, or other small steps) in blocks of this
+// many between reports.
+inline constexpr int kStepsPerReport = 4096;
