@@ -17,7 +17,7 @@ public:
 class Progress {
 public:
     // `done` of `total`, in the work's own units; `done` never exceeds `total`,
-    // and never goes down within one piece of work. Throws Cancelled.
+    // and the part done never shrinks within one piece of work. Throws Cancelled.
     virtual void Report(std::uint64_t done, std::uint64_t total) = 0;
 
 protected:
@@ -34,8 +34,8 @@ inline Progress& noProgress()
     return silent;
 }
 
-// Stage `index` of `count` equal stages of one piece of work, as the stage
-// reports it: so that the whole goes once from nothing to all.
+// Stage `index` of `count` equal stages of one piece of work, each reporting
+// in its own units: the whole goes once from nothing to all.
 class ProgressStage final : public Progress {
 public:
     ProgressStage(Progress& whole, unsigned index, unsigned count)
@@ -44,9 +44,15 @@ public:
         , count_(count)
     {
     }
-    void Report(std::uint64_t done, std::uint64_t total) override { whole_.Report(index_ * total + done, count_ * total); }
+    void Report(std::uint64_t done, std::uint64_t total) override
+    {
+        const std::uint64_t part = total == 0 ? 0 : done * kScale / total;
+        whole_.Report(index_ * kScale + part, count_ * kScale);
+    }
 
 private:
+    static constexpr std::uint64_t kScale = 1'000'000;
+
     Progress& whole_;
     std::uint64_t index_;
     std::uint64_t count_;
