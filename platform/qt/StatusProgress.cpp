@@ -21,7 +21,7 @@ constexpr int kBarWidth = 200;
 // to cost the work nothing.
 constexpr qint64 kLookEveryMilliseconds = 16;
 
-int showAfterMilliseconds = 300;
+int showAfterMilliseconds = StatusProgress::kShowAfter;
 
 // The user's input, dropped while the work runs.
 // clang-format off
@@ -100,11 +100,6 @@ bool StatusProgress::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
         cancelled_ = true;
-    // Accepted, the override keeps any shortcut from firing.
-    if (type == QEvent::ShortcutOverride) {
-        event->accept();
-        return true;
-    }
     // The window manager's close is refused; the program's own closes go on.
     if (type == QEvent::Close && event->spontaneous()) {
         event->ignore();

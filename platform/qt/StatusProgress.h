@@ -33,8 +33,9 @@ public:
 
     void Report(std::uint64_t done, std::uint64_t total) override;
 
-    // How long work runs before it shows and looks at input: 300 ms, unless a
-    // test makes it less.
+    // How long work runs before it shows and looks at input: kShowAfter
+    // milliseconds, unless a test makes it less.
+    static constexpr int kShowAfter = 300;
     static void SetShowAfter(int milliseconds);
 
 protected:
