@@ -96,15 +96,15 @@ EditorModel::SearchResult EditorModel::SearchText(std::string_view findUtf8, std
 
 // Every match from `from` to the end, in one undo step; the caret ends after
 // the last replacement. Matches were found in the text as it was, so each is
-// moved by what the replacements before it changed. Finding them is the first
-// half of the work as reported, replacing them the second.
+// moved by what the replacements before it changed. Finding them takes about
+// a quarter of the time, replacing them the rest.
 int EditorModel::replaceAll(TextPos from, std::string_view findText, std::string_view replacement, int options, Progress& progress)
 {
-    ProgressStage finding(progress, 0, 2);
+    ProgressStage finding(progress, 0, 1, 4);
     const std::vector<Replacement> matches = replacementsFrom(lines_, from, findText, replacement, options, wordChars(), Codec(), finding);
     if (matches.empty())
         return 0;
-    ProgressStage replacing(progress, 1, 2);
+    ProgressStage replacing(progress, 1, 4, 4);
     beginStep();
     int lineDelta = 0;                           // where a later line of the old text is now, relative to its old index
     TextRange previous { { -1, 0 }, { -1, 0 } }; // the last match, in the old text

@@ -34,28 +34,31 @@ inline Progress& noProgress()
     return silent;
 }
 
-// Stage `index` of `count` equal stages of one piece of work, each reporting
-// in its own units: the whole goes once from nothing to all.
+// A stage of one piece of work, reporting in its own units: the part from
+// `from` to `to` of the whole's `parts` equal parts. Stages that follow each
+// other take the whole once from nothing to all.
 class ProgressStage final : public Progress {
 public:
-    ProgressStage(Progress& whole, unsigned index, unsigned count)
+    ProgressStage(Progress& whole, unsigned from, unsigned to, unsigned parts)
         : whole_(whole)
-        , index_(index)
-        , count_(count)
+        , from_(from)
+        , to_(to)
+        , parts_(parts)
     {
     }
     void Report(std::uint64_t done, std::uint64_t total) override
     {
-        const std::uint64_t part = total == 0 ? 0 : done * kScale / total;
-        whole_.Report(index_ * kScale + part, count_ * kScale);
+        const std::uint64_t part = total == 0 ? 0 : done * (to_ - from_) * kScale / total;
+        whole_.Report(from_ * kScale + part, parts_ * kScale);
     }
 
 private:
     static constexpr std::uint64_t kScale = 1'000'000;
 
     Progress& whole_;
-    std::uint64_t index_;
-    std::uint64_t count_;
+    std::uint64_t from_;
+    std::uint64_t to_;
+    std::uint64_t parts_;
 };
 
 // Work goes through lines (or matches, or other small steps) in blocks of this
