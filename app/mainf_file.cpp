@@ -159,6 +159,10 @@ void placeCaret(EditorModel& model, const FileToOpen& file)
 TEditForm* TMainForm::openDocument(const std::string& path, int filterIndex)
 {
     TEditForm& document = createDocument(path);
+    // The language's highlighter before the text, so that no state of the text is worked out in another.
+    const std::optional<Language> language = languageByFilter(filterIndex, path);
+    if (language)
+        document.edit_hl->Model().SetHighLighter(HighlighterOf(*language));
     try {
         if (!isMissing(path)) {
             StatusProgress progress(*document.edit_hl, kOpening.arg(fileNameOf(path)));
@@ -173,7 +177,6 @@ TEditForm* TMainForm::openDocument(const std::string& path, int filterIndex)
         return nullptr;
     }
     document.TextMatchesFile();
-    const std::optional<Language> language = languageByFilter(filterIndex, path);
     if (language)
         applyLanguage(document, *language);
     RadioItemOf(language.value_or(Language::Html))->setChecked(true);
