@@ -70,7 +70,7 @@ void StatusProgress::Report(std::uint64_t done, std::uint64_t total)
     if (bar_)
         bar_->setValue(total == 0 ? 0 : static_cast<int>(static_cast<double>(kBarSteps) * static_cast<double>(done) / static_cast<double>(total)));
     lookedAt_ = now;
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
     if (cancelled_)
         throw Cancelled();
 }

@@ -4,7 +4,8 @@
 // the windows go on painting, and the user's input is held back but for
 // Escape, which cancels the work.
 //
-// While the work reports, the event loop runs for painting only: socket
+// While the work reports, the event loop runs for painting only: timers (the
+// background pass over the range states, the caret's blink) and socket
 // notifiers (a watched file, a second start handing over its files) wait, and
 // key presses, mouse buttons and moves, the wheel, drag and drop, context
 // menus and the window manager's close requests are dropped, so that nothing
