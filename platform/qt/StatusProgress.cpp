@@ -1,9 +1,7 @@
 #include "StatusProgress.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -51,8 +49,11 @@ StatusProgress::~StatusProgress()
     if (lookedAt_ < 0)
         return;
     QApplication::restoreOverrideCursor();
-    delete panel_;
-    if (window_ && !statusBarWasShown_)
+    delete bar_;
+    if (!window_)
+        return;
+    window_->statusBar()->clearMessage();
+    if (!statusBarWasShown_)
         window_->statusBar()->hide();
 }
 
@@ -75,6 +76,8 @@ void StatusProgress::Report(std::uint64_t done, std::uint64_t total)
         throw Cancelled();
 }
 
+// The text as the status bar's message, which never widens the window, and
+// the bar at its right end.
 void StatusProgress::showBar()
 {
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -82,16 +85,11 @@ void StatusProgress::showBar()
         return;
     QStatusBar* statusBar = window_->statusBar();
     statusBarWasShown_ = statusBar->isVisible();
-    panel_ = new QWidget;
-    auto* layout = new QHBoxLayout(panel_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(what_ + QLatin1Char(' ') + kEscapeCancels));
     bar_ = new QProgressBar;
     bar_->setRange(0, kBarSteps);
     bar_->setFixedWidth(kBarWidth);
-    layout->addWidget(bar_);
-    layout->addStretch();
-    statusBar->addWidget(panel_, 1);
+    statusBar->addPermanentWidget(bar_);
+    statusBar->showMessage(what_ + QLatin1Char(' ') + kEscapeCancels);
     statusBar->show();
 }
 

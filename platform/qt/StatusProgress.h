@@ -49,8 +49,7 @@ private:
     QString what_;
     QElapsedTimer running_;
     qint64 lookedAt_ = -1;           // when the events were last let through, in ms of running_
-    QPointer<QWidget> panel_;        // the text and the bar, once shown
-    QProgressBar* bar_ = nullptr;    // in panel_
+    QPointer<QProgressBar> bar_;     // in the status bar, once shown
     bool statusBarWasShown_ = false; // before the panel went into it
     bool cancelled_ = false;
 };

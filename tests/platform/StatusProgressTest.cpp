@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -53,10 +52,10 @@ TEST_F(StatusProgressTest, TheBarShowsHowFarTheWorkGotAndGoesWithIt)
         ASSERT_NE(bar(), nullptr);
         EXPECT_TRUE(window.statusBar()->isVisible());
         EXPECT_EQ(bar()->value() * 4, bar()->maximum());
-        ASSERT_NE(window.statusBar()->findChild<QLabel*>(), nullptr);
-        EXPECT_TRUE(window.statusBar()->findChild<QLabel*>()->text().startsWith(QStringLiteral("Replacing")));
+        EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Replacing (Esc cancels)"));
     }
     EXPECT_EQ(bar(), nullptr);
+    EXPECT_EQ(window.statusBar()->currentMessage(), QString());
     EXPECT_FALSE(window.statusBar()->isVisible());
 }
 
