@@ -16,9 +16,10 @@
 //                     last line, in the editor's model alone
 //   KeyToRepaint/line1/1gb, /lastline/1gb  the same key in the opened document,
 //                     up to the end of its repaint
-// The opens and Ctrl+End report limit_ms, the median of five reads and splits
-// of the same file in this run, and x_limit, their own mean over it; the
-// repaints report paint_ms, the median repaint of the same screen without a key.
+// The opens and Ctrl+End report limit_ms, the mean of a read and split of the
+// same file after each of their iterations, and x_limit, their own mean over
+// it; the key's repaints report paint_ms, the median repaint of the same
+// screen without a key.
 // The 1 GB cases need 3 GB free in the temporary folder and are left out
 // without (--benchmark_filter=100mb leaves them out too).
 // Usage: bench_bigfiles [CORPUS_DIR] [benchmark flags].
@@ -46,7 +47,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -72,8 +72,7 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// A file of the Java corpus repeated, made the first time a case asks for it,
-// and the limit of its cases, measured the first time one asks for that.
+// A file of the Java corpus repeated, made the first time a case asks for it.
 class RepeatedCorpus {
 public:
     RepeatedCorpus(std::string source, int copies, std::string path)
@@ -92,26 +91,11 @@ public:
     }
     double Bytes() { return static_cast<double>(std::filesystem::file_size(Path())); }
 
-    double LimitSeconds()
-    {
-        if (!limit_) {
-            std::vector<double> runs;
-            for (int run = 0; run < 5; ++run) {
-                const Clock::time_point start = Clock::now();
-                benchmark::DoNotOptimize(readAndSplit(Path()).lineStarts.data());
-                runs.push_back(secondsSince(start));
-            }
-            limit_ = median(runs);
-        }
-        return *limit_;
-    }
-
 private:
     std::string source_;
     int copies_;
     std::string path_;
     bool made_ = false;
-    std::optional<double> limit_;
 };
 
 PaintWatch* watch = nullptr; // the application's, made in main
@@ -138,12 +122,33 @@ private:
     int count_ = 0;
 };
 
-void reportLimit(benchmark::State& state, RepeatedCorpus& file, const Stopwatch& clock)
-{
-    const double limit = file.LimitSeconds();
-    state.counters["limit_ms"] = limit * 1e3;
-    state.counters["x_limit"] = clock.MeanSeconds() / limit;
-}
+// The limit beside a case: a read and split of the same file after each of
+// the case's iterations, so that both see the machine as loaded as it is.
+class BesideLimit {
+public:
+    explicit BesideLimit(const std::string& path)
+        : path_(path)
+    {
+    }
+    void Measure()
+    {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(readAndSplit(path_).lineStarts.data());
+        total_ += secondsSince(start);
+        ++count_;
+    }
+    void Report(benchmark::State& state, const Stopwatch& clock) const
+    {
+        const double limit = total_ / count_;
+        state.counters["limit_ms"] = limit * 1e3;
+        state.counters["x_limit"] = clock.MeanSeconds() / limit;
+    }
+
+private:
+    const std::string& path_;
+    double total_ = 0;
+    int count_ = 0;
+};
 
 void ReadAndSplit(benchmark::State& state, RepeatedCorpus& file)
 {
@@ -160,28 +165,34 @@ void OpenToFirstPaint(benchmark::State& state, RepeatedCorpus& file)
 {
     const std::string& path = file.Path();
     Stopwatch clock;
+    BesideLimit limit(path);
     for (auto _ : state) {
         std::unique_ptr<OpenedFile> opened;
         if (!clock.Time(state, [&] { return (opened = OpenedFile::OpenAndPaint(*watch, path)) != nullptr; })) {
             state.SkipWithError(kNoPaint);
-            break;
+            return;
         }
+        opened.reset();
+        limit.Measure();
     }
-    reportLimit(state, file, clock);
+    limit.Report(state, clock);
 }
 
 void CtrlEndAfterOpen(benchmark::State& state, RepeatedCorpus& file)
 {
     const std::string& path = file.Path();
     Stopwatch clock;
+    BesideLimit limit(path);
     for (auto _ : state) {
-        const std::unique_ptr<OpenedFile> opened = OpenedFile::OpenAndPaint(*watch, path);
+        std::unique_ptr<OpenedFile> opened = OpenedFile::OpenAndPaint(*watch, path);
         if (!opened || !clock.Time(state, [&] { return opened->GoToEnd(*watch); })) {
             state.SkipWithError(kNoPaint);
-            break;
+            return;
         }
+        opened.reset();
+        limit.Measure();
     }
-    reportLimit(state, file, clock);
+    limit.Report(state, clock);
 }
 
 void PeakMemory(benchmark::State& state, RepeatedCorpus& file)
