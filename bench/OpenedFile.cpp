@@ -6,6 +6,17 @@
 
 #include <QTest>
 
+namespace {
+
+// Not an empty window waiting for its text.
+bool showsText(const TCustomEditor& editor)
+{
+    const LineBuffer& lines = editor.Model().Lines();
+    return lines.Count() > 1 || !lines.Line(0).empty();
+}
+
+} // namespace
+
 std::unique_ptr<OpenedFile> OpenedFile::OpenAndPaint(PaintWatch& watch, const std::string& path)
 {
     std::unique_ptr<OpenedFile> opened;
@@ -15,7 +26,7 @@ std::unique_ptr<OpenedFile> OpenedFile::OpenAndPaint(PaintWatch& watch, const st
             opened->main_.show();
             opened->main_.OpenPaths({ path }, TMainForm::kAllFormats);
         },
-        [] { return true; });
+        showsText);
     if (!painted || !opened->main_.ActiveDocument())
         return nullptr;
     return opened;
@@ -32,7 +43,6 @@ TCustomEditor& OpenedFile::Editor() const { return *main_.ActiveDocument()->edit
 bool OpenedFile::GoToEnd(PaintWatch& watch)
 {
     TCustomEditor& editor = Editor();
-    const EditorModel& model = editor.Model();
     return watch.PaintAfter([&] { QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier); },
-        [&] { return model.Caret().line == model.Lines().Count() - 1; });
+        [](const TCustomEditor& painted) { return painted.Model().Caret().line == painted.Model().Lines().Count() - 1; });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's main window, shown, with one file opened in it as the command
-// line opens it, up to the end of the first paint of its editor.
+// line opens it, up to the end of the first paint of its editor that shows
+// text (a window painted while its file is still read does not count).
 
 #include "mainf.h"
 

@@ -8,10 +8,11 @@
 
 namespace {
 
-bool isEditorViewport(QObject* watched)
+// The editor whose viewport `watched` is, or null.
+const TCustomEditor* editorOf(QObject* watched)
 {
     const auto* editor = dynamic_cast<TCustomEditor*>(watched->parent());
-    return editor && editor->viewport() == watched;
+    return editor && editor->viewport() == watched ? editor : nullptr;
 }
 
 } // namespace
@@ -20,7 +21,7 @@ PaintWatch::PaintWatch() { qApp->installEventFilter(this); }
 
 PaintWatch::~PaintWatch() { qApp->removeEventFilter(this); }
 
-bool PaintWatch::PaintAfter(const std::function<void()>& action, const std::function<bool()>& shows)
+bool PaintWatch::PaintAfter(const std::function<void()>& action, const Shows& shows)
 {
     QEventLoop loop;
     shows_ = shows;
@@ -40,7 +41,8 @@ bool PaintWatch::PaintAfter(const std::function<void()>& action, const std::func
 // now, and the paint counts as ended once the event loop comes back.
 bool PaintWatch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && shows_ && isEditorViewport(watched) && shows_()) {
+    const TCustomEditor* painted = event->type() == QEvent::Paint && shows_ ? editorOf(watched) : nullptr;
+    if (painted && shows_(*painted)) {
         QMetaObject::invokeMethod(
             this, [this, round = round_] {
                 if (round != round_)

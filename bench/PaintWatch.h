@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 
+class TCustomEditor;
+
 class PaintWatch : public QObject {
 public:
     PaintWatch();
@@ -15,9 +17,12 @@ public:
     PaintWatch(const PaintWatch&) = delete;
     PaintWatch& operator=(const PaintWatch&) = delete;
 
+    // What the paint of an editor is waited for to show, asked as it begins.
+    using Shows = std::function<bool(const TCustomEditor& painted)>;
+
     // Runs `action`, then the event loop until a paint of an editor that began
-    // while `shows` held has ended. False when none ended within kPatience.
-    bool PaintAfter(const std::function<void()>& action, const std::function<bool()>& shows);
+    // when `shows` held for it has ended. False when none ended within kPatience.
+    bool PaintAfter(const std::function<void()>& action, const Shows& shows);
 
     static constexpr std::chrono::minutes kPatience { 2 };
 
@@ -25,7 +30,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<bool()> shows_;
+    Shows shows_;
     bool painted_ = false;
     unsigned round_ = 0; // of the wait a paint counts for
     std::function<void()> quit_;

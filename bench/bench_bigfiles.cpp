@@ -242,7 +242,7 @@ void ModelKeyLastLine(benchmark::State& state, RepeatedCorpus& file) { modelKey(
 bool changeAndPaint(const EditorModel& model, const std::function<void()>& change)
 {
     const std::uint64_t before = model.TextRevision();
-    return watch->PaintAfter(change, [&] { return model.TextRevision() != before; });
+    return watch->PaintAfter(change, [&](const TCustomEditor&) { return model.TextRevision() != before; });
 }
 
 double medianRepaintSeconds(TCustomEditor& editor)
@@ -250,7 +250,7 @@ double medianRepaintSeconds(TCustomEditor& editor)
     std::vector<double> runs;
     for (int run = 0; run < 9; ++run) {
         const Clock::time_point start = Clock::now();
-        watch->PaintAfter([&] { editor.viewport()->update(); }, [] { return true; });
+        watch->PaintAfter([&] { editor.viewport()->update(); }, [](const TCustomEditor&) { return true; });
         runs.push_back(secondsSince(start));
     }
     return median(runs);
