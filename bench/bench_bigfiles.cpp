@@ -100,27 +100,33 @@ private:
 
 PaintWatch* watch = nullptr; // the application's, made in main
 
-// Manual timing: only what an iteration measures counts, not what it undoes
-// or closes after.
-class Stopwatch {
+// A mean of durations.
+class MeanSeconds {
 public:
-    template <class Measured>
-    bool Time(benchmark::State& state, Measured measured)
+    void Add(double seconds)
     {
-        const Clock::time_point start = Clock::now();
-        const bool done = measured();
-        const double seconds = secondsSince(start);
-        state.SetIterationTime(seconds);
         total_ += seconds;
         ++count_;
-        return done;
     }
-    double MeanSeconds() const { return count_ ? total_ / count_ : 0; }
+    double Value() const { return count_ ? total_ / count_ : 0; }
 
 private:
     double total_ = 0;
     int count_ = 0;
 };
+
+// Manual timing: only `measured` counts, not what the iteration undoes or
+// closes after. `measured` answers whether it did what it measures.
+template <class Measured>
+bool timeIteration(benchmark::State& state, MeanSeconds& mean, Measured measured)
+{
+    const Clock::time_point start = Clock::now();
+    const bool done = measured();
+    const double seconds = secondsSince(start);
+    state.SetIterationTime(seconds);
+    mean.Add(seconds);
+    return done;
+}
 
 // The limit beside a case: a read and split of the same file after each of
 // the case's iterations, so that both see the machine as loaded as it is.
@@ -133,76 +139,79 @@ public:
     void Measure()
     {
         const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(readAndSplit(path_).lineStarts.data());
-        total_ += secondsSince(start);
-        ++count_;
+        const SplitFile split = readAndSplit(path_);
+        limit_.Add(secondsSince(start)); // before it is freed: an open frees nothing either
     }
-    void Report(benchmark::State& state, const Stopwatch& clock) const
+    void Report(benchmark::State& state, const MeanSeconds& measured) const
     {
-        const double limit = total_ / count_;
-        state.counters["limit_ms"] = limit * 1e3;
-        state.counters["x_limit"] = clock.MeanSeconds() / limit;
+        state.counters["limit_ms"] = limit_.Value() * 1e3;
+        state.counters["x_limit"] = measured.Value() / limit_.Value();
     }
 
 private:
     const std::string& path_;
-    double total_ = 0;
-    int count_ = 0;
+    MeanSeconds limit_;
 };
 
 void ReadAndSplit(benchmark::State& state, RepeatedCorpus& file)
 {
     const std::string& path = file.Path();
-    Stopwatch clock;
+    MeanSeconds mean;
     std::size_t lines = 0;
-    for (auto _ : state)
-        clock.Time(state, [&] { return (lines = readAndSplit(path).lineStarts.size()) > 0; });
+    for (auto _ : state) {
+        SplitFile split;
+        timeIteration(state, mean, [&] {
+            split = readAndSplit(path);
+            return true;
+        });
+        lines = split.lineStarts.size();
+    } // freed outside the time: an open frees nothing either
     state.counters["lines"] = static_cast<double>(lines);
-    state.counters["MB/s"] = file.Bytes() / 1e6 / clock.MeanSeconds();
+    state.counters["MB/s"] = file.Bytes() / 1e6 / mean.Value();
 }
 
 void OpenToFirstPaint(benchmark::State& state, RepeatedCorpus& file)
 {
     const std::string& path = file.Path();
-    Stopwatch clock;
+    MeanSeconds mean;
     BesideLimit limit(path);
     for (auto _ : state) {
         std::unique_ptr<OpenedFile> opened;
-        if (!clock.Time(state, [&] { return (opened = OpenedFile::OpenAndPaint(*watch, path)) != nullptr; })) {
+        if (!timeIteration(state, mean, [&] { return (opened = OpenedFile::OpenAndPaint(*watch, path)) != nullptr; })) {
             state.SkipWithError(kNoPaint);
             return;
         }
         opened.reset();
         limit.Measure();
     }
-    limit.Report(state, clock);
+    limit.Report(state, mean);
 }
 
 void CtrlEndAfterOpen(benchmark::State& state, RepeatedCorpus& file)
 {
     const std::string& path = file.Path();
-    Stopwatch clock;
+    MeanSeconds mean;
     BesideLimit limit(path);
     for (auto _ : state) {
         std::unique_ptr<OpenedFile> opened = OpenedFile::OpenAndPaint(*watch, path);
-        if (!opened || !clock.Time(state, [&] { return opened->GoToEnd(*watch); })) {
+        if (!opened || !timeIteration(state, mean, [&] { return opened->GoToEnd(*watch); })) {
             state.SkipWithError(kNoPaint);
             return;
         }
         opened.reset();
         limit.Measure();
     }
-    limit.Report(state, clock);
+    limit.Report(state, mean);
 }
 
 void PeakMemory(benchmark::State& state, RepeatedCorpus& file)
 {
     const std::string& path = file.Path();
-    Stopwatch clock;
+    MeanSeconds mean;
     double opened = 0;
     double split = 0;
     for (auto _ : state) {
-        clock.Time(state, [&] { return (opened = peakResidentOfChild({ std::string(kChildRun), std::string(kChildOpens), path })) > 0; });
+        timeIteration(state, mean, [&] { return (opened = peakResidentOfChild({ std::string(kChildRun), std::string(kChildOpens), path })) > 0; });
         split = peakResidentOfChild({ std::string(kChildRun), std::string(kChildSplits), path });
     }
     const double size = file.Bytes();
@@ -225,9 +234,9 @@ void modelKey(benchmark::State& state, RepeatedCorpus& file, Line line)
     model.LoadFromFile(file.Path());
     if (line == Line::Last)
         model.ExecuteCommand(TEditorCommand::ecEditorBottom);
-    Stopwatch clock;
+    MeanSeconds mean;
     for (auto _ : state) {
-        clock.Time(state, [&] {
+        timeIteration(state, mean, [&] {
             model.TypeChar('x');
             return true;
         });
@@ -265,9 +274,9 @@ void keyToRepaint(benchmark::State& state, RepeatedCorpus& file, Line line)
     }
     TCustomEditor& editor = opened->Editor();
     EditorModel& model = editor.Model();
-    Stopwatch clock;
+    MeanSeconds mean;
     for (auto _ : state) {
-        const bool typed = clock.Time(state, [&] { return changeAndPaint(model, [&] { QTest::keyClick(&editor, Qt::Key_X); }); });
+        const bool typed = timeIteration(state, mean, [&] { return changeAndPaint(model, [&] { QTest::keyClick(&editor, Qt::Key_X); }); });
         if (!typed || !changeAndPaint(model, [&] { model.ExecuteCommand(TEditorCommand::ecDeleteLastChar); })) {
             state.SkipWithError(kNoPaint);
             return;
@@ -343,11 +352,11 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (argc == 4 && argv[1] == kChildRun)
         runChild(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QApplication app(argc, argv);
     QTemporaryDir config; // the placement, the recent files and the journals go here, not into the user's own
     setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
     setenv("XDG_STATE_HOME", config.path().toLocal8Bit().constData(), 1);
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
     PaintWatch paints;
     watch = &paints;
     const std::string java = corpusDir(argc, argv) + "/java.java";
