@@ -170,14 +170,30 @@ void ReadAndSplit(benchmark::State& state, RepeatedCorpus& file)
     state.counters["MB/s"] = file.Bytes() / 1e6 / mean.Value();
 }
 
-void OpenToFirstPaint(benchmark::State& state, RepeatedCorpus& file)
+// Times what a case measures of one opening of the file (the opening itself, or
+// a step after it), keeping the document in `opened`; false when it was not done.
+using MeasureOpening = bool (*)(benchmark::State& state, MeanSeconds& mean, const std::string& path, std::unique_ptr<OpenedFile>& opened);
+
+bool timeTheOpening(benchmark::State& state, MeanSeconds& mean, const std::string& path, std::unique_ptr<OpenedFile>& opened)
+{
+    return timeIteration(state, mean, [&] { return (opened = OpenedFile::OpenAndPaint(*watch, path)) != nullptr; });
+}
+
+bool timeCtrlEnd(benchmark::State& state, MeanSeconds& mean, const std::string& path, std::unique_ptr<OpenedFile>& opened)
+{
+    opened = OpenedFile::OpenAndPaint(*watch, path);
+    return opened && timeIteration(state, mean, [&] { return opened->GoToEnd(*watch); });
+}
+
+// A fresh opening each iteration, and the limit after it.
+void measureOpenings(benchmark::State& state, RepeatedCorpus& file, MeasureOpening measure)
 {
     const std::string& path = file.Path();
     MeanSeconds mean;
     BesideLimit limit(path);
     for (auto _ : state) {
         std::unique_ptr<OpenedFile> opened;
-        if (!timeIteration(state, mean, [&] { return (opened = OpenedFile::OpenAndPaint(*watch, path)) != nullptr; })) {
+        if (!measure(state, mean, path, opened)) {
             state.SkipWithError(kNoPaint);
             return;
         }
@@ -187,22 +203,8 @@ void OpenToFirstPaint(benchmark::State& state, RepeatedCorpus& file)
     limit.Report(state, mean);
 }
 
-void CtrlEndAfterOpen(benchmark::State& state, RepeatedCorpus& file)
-{
-    const std::string& path = file.Path();
-    MeanSeconds mean;
-    BesideLimit limit(path);
-    for (auto _ : state) {
-        std::unique_ptr<OpenedFile> opened = OpenedFile::OpenAndPaint(*watch, path);
-        if (!opened || !timeIteration(state, mean, [&] { return opened->GoToEnd(*watch); })) {
-            state.SkipWithError(kNoPaint);
-            return;
-        }
-        opened.reset();
-        limit.Measure();
-    }
-    limit.Report(state, mean);
-}
+void OpenToFirstPaint(benchmark::State& state, RepeatedCorpus& file) { measureOpenings(state, file, timeTheOpening); }
+void CtrlEndAfterOpen(benchmark::State& state, RepeatedCorpus& file) { measureOpenings(state, file, timeCtrlEnd); }
 
 void PeakMemory(benchmark::State& state, RepeatedCorpus& file)
 {
