@@ -149,6 +149,10 @@ void placeCaret(EditorModel& model, const FileToOpen& file)
 TEditForm* TMainForm::openDocument(const std::string& path, int filterIndex)
 {
     TEditForm& document = createDocument(path);
+    // The language's highlighter before the text, so that no state of the text is worked out in another.
+    const std::optional<Language> language = languageByFilter(filterIndex, path);
+    if (language)
+        document.edit_hl->Model().SetHighLighter(HighlighterOf(*language));
     try {
         if (!isMissing(path))
             document.edit_hl->Model().LoadFromFile(path);
@@ -158,7 +162,6 @@ TEditForm* TMainForm::openDocument(const std::string& path, int filterIndex)
         return nullptr;
     }
     document.TextMatchesFile();
-    const std::optional<Language> language = languageByFilter(filterIndex, path);
     if (language)
         applyLanguage(document, *language);
     RadioItemOf(language.value_or(Language::Html))->setChecked(true);

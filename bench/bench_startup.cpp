@@ -2,6 +2,7 @@
 // then one 50 MB file of the corpus opened as the command line opens it, up to
 // the end of the first paint of its editor. Offscreen.
 //   FirstPaint/java, /html, /perl
+//   FirstPaint/java2x   the 100 MB Java file of the editor benchmarks
 // Usage: bench_startup [CORPUS_DIR] [benchmark flags].
 
 #include "BenchFiles.h"
@@ -69,6 +70,9 @@ int main(int argc, char** argv)
         }
         benchmark::RegisterBenchmark((std::string("FirstPaint/") + file).c_str(), StartAndPaint, path)->Unit(benchmark::kMillisecond)->Iterations(5);
     }
+    const std::string big = makeBigFile(dir);
+    benchmark::RegisterBenchmark("FirstPaint/java2x", StartAndPaint, big)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RunSpecifiedBenchmarks();
+    std::filesystem::remove(big);
     benchmark::Shutdown();
 }

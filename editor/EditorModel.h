@@ -37,6 +37,7 @@
 #include "UndoHistory.h"
 #include "View.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -147,6 +148,11 @@ public:
 
     TCustomHighlighter* HighLighter() const { return lines_.Highlighter(); }
     void SetHighLighter(TCustomHighlighter* highlighter);
+    // The range states are worked out as lines are read (LineBuffer.h); these
+    // work out the rest between events, a slice at a time, so that the first
+    // paint does not wait for them. Nothing shown changes.
+    bool StatesKnown() const { return lines_.StatesKnown(); }
+    void AdvanceStates(std::chrono::steady_clock::time_point deadline) { lines_.AdvanceStates(deadline); }
     // Whether any attribute of the highlighter is bold: the widget's cells are
     // measured for the bold font then.
     bool HighlighterHasBold() const;

@@ -191,7 +191,7 @@ void LineBuffer::Adopt(std::unique_ptr<char[]> storage, std::vector<LineSpan> li
         release(lines_);
         lines_.swap(lines); // the old array goes with `lines`
     }
-    rescan(0, Count());
+    forgetStates();
 }
 
 void LineBuffer::Clear()
@@ -200,7 +200,7 @@ void LineBuffer::Clear()
     std::vector<Entry> fresh(1, emptyLine(lines_.back().lineBreak));
     release(lines_);
     lines_.swap(fresh);
-    rescan(0, 1);
+    forgetStates();
 }
 
 void LineBuffer::SetLine(int index, TextLine line)
@@ -288,7 +288,7 @@ LineBreak LineBuffer::place(int first, int count, int added, Fill fill) noexcept
     const bool keepsFirst = count > 0 && added > 0; // the first line's start state stays
     if (keepsFirst)
         entry(first).state = state;
-    rescan(keepsFirst ? first + 1 : first, first + added);
+    rescan(keepsFirst ? first + 1 : first, first, count, added);
     return added > 0 ? entry(first + added - 1).lineBreak : last;
 }
 
@@ -310,37 +310,70 @@ void LineBuffer::SpliceLine(int index, std::size_t from, std::size_t to, std::st
     std::memmove(bytes + from + text.size(), bytes + to, oldSize - to + 1); // with the NUL
     std::memcpy(bytes + from, text.data(), text.size());
     line.length = static_cast<std::uint32_t>(size);
-    rescan(index + 1, index + 1);
+    rescan(index + 1, index, 1, 1);
 }
 
 void LineBuffer::SetHighlighter(TCustomHighlighter* highlighter)
 {
     highlighter_ = highlighter;
-    rescan(0, Count());
+    forgetStates();
 }
 
-std::uint8_t LineBuffer::endState(int index) const
+std::uintptr_t LineBuffer::StartState(int index) const
 {
-    highlighter_->SetRangeState(entry(index).state);
-    highlighter_->BeginLine(entry(index).text, index);
+    if (highlighter_ && index >= known_)
+        computeStates(index + 1);
+    return entry(index).state;
+}
+
+void LineBuffer::AdvanceStates(std::chrono::steady_clock::time_point deadline)
+{
+    // The clock is read after a batch of lines: read after every short line,
+    // it would cost about as much as the scan.
+    constexpr std::size_t kBatchBytes = 16 * 1024;
+    constexpr int kBatchLines = 256;
+    while (!StatesKnown()) {
+        int end = known_;
+        for (std::size_t bytes = 0; end < Count() && end - known_ < kBatchLines && bytes < kBatchBytes; ++end)
+            bytes += end > 0 ? entry(end - 1).length : 0;
+        computeStates(end);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return;
+    }
+}
+
+// The order of calls is the one every reader of a line's tokens relies on.
+std::uint8_t LineBuffer::freshState(int index) const
+{
+    if (index == 0) {
+        highlighter_->ResetRangeState();
+        return static_cast<std::uint8_t>(highlighter_->GetRangeState());
+    }
+    const Entry& line = entry(index - 1);
+    highlighter_->SetRangeState(line.state);
+    highlighter_->BeginLine(line.text, index - 1);
     highlighter_->ScanToLineEnd();
     return static_cast<std::uint8_t>(highlighter_->GetRangeState());
 }
 
-void LineBuffer::rescan(int first, int settled)
+void LineBuffer::computeStates(int end) const
 {
-    if (!highlighter_) {
-        return; // plain text keeps no states
-    }
-    if (first == 0) {
-        highlighter_->ResetRangeState();
-        entry(0).state = static_cast<std::uint8_t>(highlighter_->GetRangeState());
-        first = 1;
-    }
-    for (int i = first; i < Count(); ++i) {
-        const std::uint8_t state = endState(i - 1);
+    for (; known_ < end; ++known_)
+        lines_[static_cast<std::size_t>(known_)].state = freshState(known_);
+}
+
+void LineBuffer::rescan(int from, int first, int count, int added)
+{
+    if (!highlighter_ || known_ <= from)
+        return; // no state known past `from` has changed
+    // The old lines after the change keep their states; those that were known still are.
+    const int frontier = known_ > first + count ? known_ + added - count : from;
+    const int settled = first + added;
+    for (int i = from; i < frontier; ++i) {
+        const std::uint8_t state = freshState(i);
         if (i >= settled && entry(i).state == state)
-            return;
+            break;
         entry(i).state = state;
     }
+    known_ = frontier;
 }

@@ -4,9 +4,14 @@
 // Invariants: there is always at least one line; every line's bytes are followed
 // by a NUL, so a scanner can read it in place; with a highlighter, the state of
 // line 0 is the one after ResetRangeState and the state of line i is the end state
-// of line i - 1 scanned from its own state. Every change of the lines restores the
-// last invariant before it returns, rescanning from the first changed line and
-// stopping at the first line whose stored state already equals the new one.
+// of line i - 1 scanned from its own state.
+//
+// States are worked out only when they are needed, so that a large text opens
+// at the cost of its lines: the lines before a frontier have their states, and
+// reading the state of a line past it first scans every line from the frontier
+// to it, as the full pass would. A change above the frontier rescans from the
+// first changed line, stopping at the first line whose stored state already
+// equals the new one or at the frontier; a change at or past it scans nothing.
 //
 // Each line also keeps the break that ends it in its file (None only after the
 // last line). A change gives each line the break the bytes give it, as in a byte
@@ -24,6 +29,7 @@
 #include "LineSpan.h"
 #include "TextPos.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,7 +55,8 @@ public:
     int Count() const { return static_cast<int>(lines_.size()); }
     std::string_view Line(int index) const { return { entry(index).text, entry(index).length }; }
     const char* CStr(int index) const { return entry(index).text; }
-    std::uintptr_t StartState(int index) const { return entry(index).state; }
+    // Scans the lines from the frontier up to `index` first (with a highlighter).
+    std::uintptr_t StartState(int index) const;
     LineBreak BreakAfter(int index) const { return entry(index).lineBreak; }
 
     // Replaces lines first .. first + count - 1 by the lines of a text in exact
@@ -71,9 +78,16 @@ public:
     // long line does not copy it per key. All or nothing, as ReplaceLines.
     void SpliceLine(int index, std::size_t from, std::size_t to, std::string_view text);
 
-    // nullptr for plain text; every state is recomputed.
+    // nullptr for plain text; every state is recomputed, when it is needed.
     void SetHighlighter(TCustomHighlighter* highlighter);
     TCustomHighlighter* Highlighter() const { return highlighter_; }
+
+    // Whether every line has its state: always so for plain text.
+    bool StatesKnown() const { return !highlighter_ || known_ >= Count(); }
+    // Moves the frontier on until `deadline` has passed or every state is
+    // known; it stops only at a line's end, so one line that takes longer to
+    // scan than the time left is scanned whole.
+    void AdvanceStates(std::chrono::steady_clock::time_point deadline);
 
 private:
     // Owned: text is a block of its own; else a part of a shared block (or a
@@ -109,12 +123,20 @@ private:
     // of lines first .. first + count - 1, once reserveMore has made room.
     template <class Fill>
     LineBreak place(int first, int count, int added, Fill fill) noexcept;
-    std::uint8_t endState(int index) const;
-    // Recomputes states from line `first` on; stops at an unchanged state only
-    // from line `settled` on, where the lines before have all been given theirs.
-    void rescan(int first, int settled);
+    // The state of line `index` worked out from the line before it (line 0: the reset state).
+    std::uint8_t freshState(int index) const;
+    // Gives lines known_ .. end - 1 their states.
+    void computeStates(int end) const;
+    // After lines first .. first + count - 1 became `added` lines: recomputes
+    // states from line `from` on up to the frontier, stopping at an unchanged
+    // state only past the new lines.
+    void rescan(int from, int first, int count, int added);
+    // Every state is to be worked out again.
+    void forgetStates() { known_ = 0; }
 
-    std::vector<Entry> lines_;
+    // The states past the frontier are filled in by const readers.
+    mutable std::vector<Entry> lines_;
+    mutable int known_ = 0; // the frontier: lines 0 .. known_ - 1 have their states
     Blocks blocks_;
     TCustomHighlighter* highlighter_ = nullptr;
 };

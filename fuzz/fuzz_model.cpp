@@ -1,6 +1,9 @@
 // Arbitrary bytes as a starting text and a run of editor commands on it, in
-// UTF-8 or Windows-1252. After every command each line's stored range state
-// must equal a fresh scan from the first line, and the caret and the anchor
+// UTF-8 or Windows-1252. After every command the range states of the lines in
+// view (what a paint reads) must equal a fresh scan from the first line, every
+// third command a slice of the background pass runs, and at the end of the
+// commands, of the undoing and of the redoing every line's state must equal
+// the fresh scan's; the caret and the anchor
 // must stand on caret stops, never inside a character; at the end, the edited text must read back from its bytes as the
 // same lines, undoing every step must give back the starting bytes, line breaks
 // included, and redoing them the edited bytes.
@@ -147,7 +150,7 @@ public:
         model_.SetOptions(options & (eoAutoIndent | eoScrollPastEol | eoTabsToSpaces | eoSmartTabs));
         model_.SetEncoding(options & 0x80 ? Encoding::Windows1252 : Encoding::Utf8);
         model_.SetTabWidth(1 + input_.next() % 8);
-        model_.SetLinesInWindow(5);
+        model_.SetLinesInWindow(kLinesInWindow);
         adopt(model_, input_.take(input_.next()));
         setLanguage(input_.next());
     }
@@ -157,22 +160,27 @@ public:
         const std::string original = fileBytes(model_.Lines());
         while (!input_.empty()) {
             command(input_.next());
-            checkAfter("command", ++steps_);
+            checkAfter("command", ++steps_, inView());
+            if (steps_ % 3 == 0)
+                model_.AdvanceStates({}); // long past: one batch of lines
         }
+        checkAfter("command", steps_, everyLine());
         check(readsBack(model_.Lines()), "the saved text would read back as other lines", "command", steps_);
         const std::string edited = fileBytes(model_.Lines());
         int undone = 0;
         while (model_.UndoAvailable()) {
             check(undone < steps_, "more undo steps than commands", "undo", undone);
             model_.UndoOne();
-            checkAfter("undo", ++undone);
+            checkAfter("undo", ++undone, inView());
         }
+        checkAfter("undo", undone, everyLine());
         check(fileBytes(model_.Lines()) == original, "undoing every step does not give the starting text", "undo", undone);
         for (int redone = 1; redone <= undone; ++redone) {
             check(model_.RedoAvailable(), "a step undone cannot be redone", "redo", redone);
             model_.RedoOne();
-            checkAfter("redo", redone);
+            checkAfter("redo", redone, inView());
         }
+        checkAfter("redo", undone, everyLine());
         check(fileBytes(model_.Lines()) == edited, "redoing every step does not give the edited text", "redo", undone);
     }
 
@@ -275,7 +283,14 @@ private:
         model_.SetHighLighter(language_->used.get());
     }
 
-    void checkAfter(const char* after, int step) const
+    struct Lines {
+        int first, last;
+    };
+    Lines inView() const { return { model_.TopLine(), model_.TopLine() + kLinesInWindow - 1 }; }
+    Lines everyLine() const { return { 0, model_.Lines().Count() - 1 }; }
+
+    // The range states of `checked` are compared; reading them works them out.
+    void checkAfter(const char* after, int step, Lines checked) const
     {
         const LineBuffer& lines = model_.Lines();
         check(lines.Count() > 0, "no lines", after, step);
@@ -290,7 +305,7 @@ private:
         std::uintptr_t state = fresh.GetRangeState();
         for (int i = 0; i < lines.Count(); ++i) {
             check(lines.CStr(i)[lines.Line(i).size()] == '\0', "a line is not followed by a NUL", after, step);
-            check(lines.StartState(i) == state, "a stored range state differs from a fresh scan", after, step);
+            check(i < checked.first || i > checked.last || lines.StartState(i) == state, "a range state differs from a fresh scan", after, step);
             fresh.SetRangeState(state);
             fresh.BeginLine(lines.CStr(i), i);
             fresh.ScanToLineEnd();
@@ -298,6 +313,7 @@ private:
         }
     }
 
+    static constexpr int kLinesInWindow = 5;
     Input& input_;
     MemoryClipboard clipboard_;
     EditorModel model_;

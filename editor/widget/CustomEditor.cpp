@@ -17,12 +17,17 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 
 namespace {
 
 const QString kCannotPaste = QStringLiteral("Cannot paste: the character %1 has no form in this document's encoding.");
+
+// The longest the event loop waits for the range states: a key or a paint
+// waiting that long is not felt.
+constexpr std::chrono::milliseconds kStatesSlice { 4 };
 
 } // namespace
 
@@ -387,6 +392,14 @@ void TCustomEditor::restartCaretBlink()
         caretTimer_.stop();
 }
 
+// The shared highlighter objects serve the painting too, so the states are
+// worked out on this thread, a slice at a time, each ending at a line's end.
+void TCustomEditor::continueStates()
+{
+    if (!model_.StatesKnown() && !statesTimer_.isActive())
+        statesTimer_.start(0, this);
+}
+
 void TCustomEditor::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == caretTimer_.timerId()) {
@@ -394,6 +407,10 @@ void TCustomEditor::timerEvent(QTimerEvent* event)
         viewport()->update(QRect(CellOrigin(model_.Caret()), QSize(cells_->Width(), cells_->Height())));
     } else if (event->timerId() == autoScroll_.timerId()) {
         autoScrollStep();
+    } else if (event->timerId() == statesTimer_.timerId()) {
+        model_.AdvanceStates(std::chrono::steady_clock::now() + kStatesSlice);
+        if (model_.StatesKnown())
+            statesTimer_.stop();
     } else {
         QAbstractScrollArea::timerEvent(event);
     }

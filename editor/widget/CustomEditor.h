@@ -99,6 +99,7 @@ private:
     static constexpr int kGutterPadding = 2;
 
     void highlighterChanged();
+    void continueStates(); // after a paint: the states not yet known, between events
     void remeasure();
     void fitView();
     void modelUpdated();
@@ -156,6 +157,7 @@ private:
 
     QBasicTimer caretTimer_;
     bool caretShown_ = true;
+    QBasicTimer statesTimer_; // a slice of the states at each turn of the event loop
 
     // Mouse: a press inside the selection may start dragging it.
     enum class Drag {

@@ -56,6 +56,7 @@ void TCustomEditor::paintEvent(QPaintEvent* event)
     painter.setClipping(false);
     if (exposed.left() < gutterWidth())
         paintGutter(painter, firstLine, lastLine);
+    continueStates();
 }
 
 void TCustomEditor::paintGutter(QPainter& painter, int firstLine, int lastLine)

@@ -101,6 +101,25 @@ TEST_F(FileCommandsTest, OpenTakesSeveralFilesAndActivatesTheLast)
     expectLanguage(*form, *documents[2], Language::Perl);
 }
 
+// A Java or Perl file is never scanned with the HTML highlighter the window
+// starts with, neither while it opens nor when it is painted and its states
+// are worked out: that highlighter's range state stays as the test set it.
+TEST_F(FileCommandsTest, AJavaOrPerlFileNeverGoesThroughTheHtmlScanner)
+{
+    TCustomHighlighter& html = *form->HighlighterOf(Language::Html);
+    constexpr std::uintptr_t kUntouched = 0x5A; // no state of HTML's
+    const QByteArray text = QByteArray("<!-- /* x <% \n").repeated(3000);
+    for (const char* name : { "Many.java", "many.pl" }) {
+        SCOPED_TRACE(name);
+        html.SetRangeState(kUntouched);
+        form->OpenFiles({ writeFile(name, text) }, 4);
+        const EditorModel& model = form->ActiveDocument()->edit_hl->Model();
+        ASSERT_NE(model.HighLighter(), &html);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.StatesKnown(); })) << "the states were not worked out after the paint";
+        EXPECT_EQ(html.GetRangeState(), kUntouched);
+    }
+}
+
 // Files dropped on the window open as "All formats" opens them; other drops are refused.
 TEST_F(FileCommandsTest, DroppedFilesOpenByTheirExtensions)
 {

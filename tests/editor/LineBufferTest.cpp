@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -112,8 +115,9 @@ TEST(LineBuffer, ComputesStatesInTheEditorsOrderOfCalls)
     LineBuffer b;
     adopt(b, "a{\0b\0}c\0"s, { { 0, 2 }, { 3, 1 }, { 5, 2 } });
     b.SetHighlighter(&h);
-    EXPECT_EQ(h.calls, (std::vector<std::string> { "reset", "begin 0 a{ from 0", "begin 1 b from 1" }));
+    EXPECT_EQ(h.calls, std::vector<std::string> {}) << "states are worked out when they are read";
     EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 1, 1 }));
+    EXPECT_EQ(h.calls, (std::vector<std::string> { "reset", "begin 0 a{ from 0", "begin 1 b from 1" }));
 }
 
 TEST(LineBuffer, RescansAfterAnEditOnlyUntilAStateRepeats)
@@ -125,6 +129,7 @@ TEST(LineBuffer, RescansAfterAnEditOnlyUntilAStateRepeats)
     b.InsertLines(1, text);
     b.EraseLines(0, 1);
     ASSERT_EQ(b.Count(), 5);
+    states(b); // every state known: edits rescan as far as they must
 
     h.calls.clear();
     b.SetLine(1, { "yy", LineBreak::Lf }); // no brace: line 2 keeps its state, nothing further is scanned
@@ -139,6 +144,43 @@ TEST(LineBuffer, RescansAfterAnEditOnlyUntilAStateRepeats)
     b.SetLine(3, { "}", LineBreak::Lf }); // closes: line 4 changes, and that is the last
     EXPECT_EQ(h.calls, std::vector<std::string> { "begin 3 } from 1" });
     EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 0, 1, 1, 0 }));
+}
+
+// Only reads scan, and an edit rescans no further than the lines read so far.
+TEST(LineBuffer, ScansOnlyWhatReadsNeedAndEditsAboveTheFrontier)
+{
+    BraceSyn h;
+    LineBuffer b;
+    const std::vector<TextLine> hundred(100, TextLine { "x", LineBreak::Lf });
+    b.InsertLines(0, hundred); // and the empty line after them
+    const std::vector<TextLine> three = lfLines({ "a", "b", "c" });
+    using namespace std::chrono_literals;
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        std::size_t scanned;
+    } steps[] = {
+        { "a highlighter set", [&] { b.SetHighlighter(&h); }, 0 },
+        { "line 10 read", [&] { EXPECT_EQ(b.StartState(10), 0u); }, 10 },
+        { "a line above it read", [&] { b.StartState(4); }, 0 },
+        { "a line past it changed", [&] { b.SetLine(50, { "{", LineBreak::Lf }); }, 0 },
+        { "lines inserted past it", [&] { b.InsertLines(60, three); }, 0 },
+        { "a line above it changed, the next state staying", [&] { b.SetLine(3, { "y", LineBreak::Lf }); }, 1 },
+        { "a line above it changed, every later state changing", [&] { b.SetLine(3, { "{", LineBreak::Lf }); }, 7 },
+        { "the line at the frontier read", [&] { EXPECT_EQ(b.StartState(11), 1u); }, 1 },
+        { "the rest in the background", [&] { b.AdvanceStates(std::chrono::steady_clock::time_point::max()); }, 92 },
+        { "lines erased at the start, line 0 keeping its state", [&] { b.EraseLines(0, 3); }, 0 },
+        { "the last line read", [&] { EXPECT_EQ(b.StartState(b.Count() - 1), 2u); }, 0 }, // two braces open
+        { "the text cleared", [&] { b.Clear(); }, 0 },
+        { "the lines inserted again", [&] { b.InsertLines(0, hundred); }, 0 },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        h.calls.clear();
+        step.step();
+        EXPECT_EQ(std::count_if(h.calls.begin(), h.calls.end(), [](const std::string& call) { return call.starts_with("begin"); }), step.scanned);
+    }
+    EXPECT_FALSE(b.StatesKnown());
 }
 
 // Typing into a line changes it in its own block once the block has room: a
@@ -193,6 +235,9 @@ TEST(LineBuffer, InsertedAndErasedLinesGetTheirStatesAtOnce)
     b.EraseLines(1, 2);
     EXPECT_EQ(b.Line(1), "c");
     EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 0, 0, 0 }));
+    // The first inserted line starts as the old line there did, and the next ones still change.
+    b.InsertLines(1, more);
+    EXPECT_EQ(states(b), (std::vector<std::uintptr_t> { 0, 0, 1, 1, 1, 1 }));
     b.EraseLines(0, b.Count());
     EXPECT_EQ(b.Count(), 1);
     EXPECT_EQ(b.Line(0), "");
