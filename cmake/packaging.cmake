@@ -10,13 +10,13 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "Tintpad developers <tintpad@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for web pages and scripts with syntax colouring")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Tintpad is a desktop editor for web pages and scripts. One main window holds
- any number of documents; each colours its text as HTML, Java or Perl, and the
- colours and font styles of every kind of token can be set for each language.
- .
- Files are kept byte for byte, line breaks and all; unsaved changes are kept in
- a journal and offered back after a crash.")
+# CPack puts the summary first and indents these lines as Debian wants them.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tintpad is a desktop editor for web pages and scripts. One main window holds
+any number of documents; each colours its text as HTML, Java or Perl, and the
+colours and font styles of every kind of token can be set for each language.
+
+Files are kept byte for byte, line breaks and all; unsaved changes are kept in
+a journal and offered back after a crash.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
