@@ -66,7 +66,7 @@ QIcon shippedIcon(const char* resource)
 QIcon iconFor(IconId id)
 {
     const IconSource& source = kIcons[static_cast<std::size_t>(id)];
-    const QIcon shipped = shippedIcon(source.resource);
+    QIcon shipped = shippedIcon(source.resource);
     if (!source.themeName)
         return shipped;
     return QIcon::fromTheme(QString::fromLatin1(source.themeName), shipped);
