@@ -2,6 +2,9 @@
 # Its version is the one the program shows (--version, the About box).
 file(STRINGS ${PROJECT_SOURCE_DIR}/app/about/ProductVersion.h version_line REGEX "kProductVersion = ")
 string(REGEX REPLACE ".*\"(.*)\".*" "\\1" product_version "${version_line}")
+if(NOT product_version MATCHES "^[0-9][0-9.]*$")
+  message(FATAL_ERROR "no version number in app/about/ProductVersion.h: '${version_line}'")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tintpad)
@@ -22,4 +25,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.example.org/tintpad)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The editor's font where Courier New is missing, as the program was drawn for.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 include(CPack)
