@@ -24,8 +24,8 @@ LINT_PACKAGES=(clang-format clang-tidy)
 # What the tests run besides: the smoke test's virtual display and window manager,
 # and the tools that set and show ACLs and extended attributes.
 TEST_PACKAGES=(xvfb xauth openbox wmctrl xdotool acl attr)
-# What the tests of the desktop entry and the AppStream metainfo run.
-TEST_PACKAGES+=(desktop-file-utils appstream)
+# What the tests of the desktop entry, the AppStream metainfo and the manual run.
+TEST_PACKAGES+=(desktop-file-utils appstream man-db)
 # What scripts/package makes and checks the Debian package with.
 PACKAGE_PACKAGES=(dpkg-dev file lintian appstream)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)
