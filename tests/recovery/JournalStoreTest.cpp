@@ -212,6 +212,30 @@ TEST(JournalStore, ARecoveredDocumentGoesOnInItsJournalPastATornRecord)
     EXPECT_EQ(journalCount(folder), 1u);
 }
 
+// Saved before the writer went on in it, a recovered document's journal goes
+// all the same. The writer is mostly slower than the two calls: a few rounds
+// meet that window.
+TEST(JournalStore, AJournalRecoveredAndSavedAtOnceGoes)
+{
+    TempFolder folder;
+    for (int round = 0; round < 20; ++round) {
+        {
+            JournalStore store(folder.path());
+            Document doc(store);
+            type(doc.model, U"abc");
+        }
+        JournalStore store(folder.path());
+        std::vector<FoundJournal> found = store.TakeOrphans();
+        ASSERT_EQ(found.size(), 1u);
+        Document doc(store);
+        doc.model.AdoptText(recoverJournal(found[0]).text);
+        doc.journal->Resume(std::move(found[0]));
+        doc.journal->Rebase();
+        store.SyncAll();
+        ASSERT_EQ(journalCount(folder), 0u) << "round " << round;
+    }
+}
+
 // A file larger than the journals' snapshots, of short lines.
 void writeLargeFile(const std::string& path)
 {
