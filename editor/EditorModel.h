@@ -153,6 +153,7 @@ public:
     // work out the rest between events, a slice at a time, so that the first
     // paint does not wait for them. Nothing shown changes.
     bool StatesKnown() const { return lines_.StatesKnown(); }
+    int KnownStates() const { return lines_.KnownStates(); }
     void AdvanceStates(std::chrono::steady_clock::time_point deadline) { lines_.AdvanceStates(deadline); }
     // Whether any attribute of the highlighter is bold: the widget's cells are
     // measured for the bold font then.

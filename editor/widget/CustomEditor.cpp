@@ -306,7 +306,7 @@ bool TCustomEditor::event(QEvent* event)
 void TCustomEditor::keyPressEvent(QKeyEvent* event)
 {
     if (const auto command = commandFor(keystrokes_, event->keyCombination())) {
-        runGuarded([&] { model_.ExecuteCommand(*command); });
+        runGuarded([&] { MoveWithStates([&] { model_.ExecuteCommand(*command); }); });
         event->accept();
         return;
     }
