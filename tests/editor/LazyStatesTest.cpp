@@ -184,7 +184,7 @@ private:
     std::optional<std::vector<std::uintptr_t>> eager_; // of the text as it is since the last edit
 };
 
-class LazyStates : public testing::TestWithParam<std::string_view> {};
+class LazyStates : public testing::TestWithParam<std::string_view> { };
 
 TEST_P(LazyStates, EqualTheFullPassOverGeneratedText)
 {
