@@ -142,7 +142,7 @@ private:
         default: {
             const int size = static_cast<int>(lines_.Line(at).size());
             const int from = below(size + 1);
-            lines_.SpliceLine(at, static_cast<std::size_t>(from), static_cast<std::size_t>(from + below(size - from + 1)), line());
+            lines_.SpliceLine(at, static_cast<std::size_t>(from), static_cast<std::size_t>(from) + static_cast<std::size_t>(below(size - from + 1)), line());
             break;
         }
         }
