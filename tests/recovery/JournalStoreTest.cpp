@@ -186,6 +186,15 @@ TEST(JournalStore, ChangesThatOutgrowTheTextAreCompactedIntoIt)
     EXPECT_EQ(fileBytes(recoverOnly(folder.path()).text), model);
 }
 
+// Takes the one journal in the store's folder over into `doc`, as recovery does.
+void recoverTheOrphan(JournalStore& store, Document& doc)
+{
+    std::vector<FoundJournal> found = store.TakeOrphans();
+    ASSERT_EQ(found.size(), 1u);
+    doc.model.AdoptText(recoverJournal(found[0]).text);
+    doc.journal->Resume(std::move(found[0]));
+}
+
 TEST(JournalStore, ARecoveredDocumentGoesOnInItsJournalPastATornRecord)
 {
     TempFolder folder;
@@ -198,11 +207,8 @@ TEST(JournalStore, ARecoveredDocumentGoesOnInItsJournalPastATornRecord)
     writeBytes(file, readWholeFile(file) + std::string("\x30\0\0\0\0\0\0\0\x03torn", 13));
     {
         JournalStore store(folder.path());
-        std::vector<FoundJournal> found = store.TakeOrphans();
-        ASSERT_EQ(found.size(), 1u);
         Document doc(store);
-        doc.model.AdoptText(recoverJournal(found[0]).text);
-        doc.journal->Resume(std::move(found[0]));
+        ASSERT_NO_FATAL_FAILURE(recoverTheOrphan(store, doc));
         doc.model.SetCaret({ 0, 3 });
         doc.model.TypeChar(U'd');
         store.SyncAll();
@@ -225,11 +231,8 @@ TEST(JournalStore, AJournalRecoveredAndSavedAtOnceGoes)
             type(doc.model, U"abc");
         }
         JournalStore store(folder.path());
-        std::vector<FoundJournal> found = store.TakeOrphans();
-        ASSERT_EQ(found.size(), 1u);
         Document doc(store);
-        doc.model.AdoptText(recoverJournal(found[0]).text);
-        doc.journal->Resume(std::move(found[0]));
+        ASSERT_NO_FATAL_FAILURE(recoverTheOrphan(store, doc));
         doc.journal->Rebase();
         store.SyncAll();
         ASSERT_EQ(journalCount(folder), 0u) << "round " << round;
