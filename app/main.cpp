@@ -54,6 +54,8 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintpad"));
     QApplication::setOrganizationName(QStringLiteral("Zelko"));
+    // So that the desktop matches the windows to the menu entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("org.example.tintpad"));
 
     std::unique_ptr<InstanceServer> server;
     if (!commandLine.newInstance) {

@@ -199,7 +199,7 @@ TMainForm::TMainForm(std::unique_ptr<JournalStore> journals)
     java_syn = javaSyn_.get();
     perl_syn = perlSyn_.get();
     setWindowTitle(kCaption);
-    setWindowIcon(QIcon(QStringLiteral(":/tintpad.xpm")));
+    setWindowIcon(programIcon());
     setDialogOwner(this);
     setAcceptDrops(true);
     // The frame's place, as the stored Left and Top are read and written.

@@ -4,6 +4,7 @@
 
 #include "CustomEditor.h"
 #include "FindDialogs.h"
+#include "StatusProgress.h"
 #include "TextSearch.h"
 #include "Windows1252.h"
 #include "edf.h"
@@ -17,6 +18,10 @@ const QString kEmptyReplace = QStringLiteral("Can't replace an empty text!");
 const QString kCannotReplace = QStringLiteral("Cannot replace: the character %1 has no form in this document's encoding.");
 const QString kBadPattern = QStringLiteral("'%1' is not a valid regular expression: %2 (at character %3).");
 const QString kSearchWrapped = QStringLiteral("Search wrapped");
+const QString kSearching = QStringLiteral("Searching");
+const QString kReplacing = QStringLiteral("Replacing");
+const QString kSearchCancelled = QStringLiteral("Search cancelled: the caret is where it was");
+const QString kReplaceCancelled = QStringLiteral("Replacing cancelled: the text is as it was");
 
 QString notFound(const QString& text) { return QStringLiteral("Search string '%1' not found!").arg(text); }
 QString notReplaced(const QString& text) { return QStringLiteral("Search string '%1' could not be replaced!").arg(text); }
@@ -36,18 +41,33 @@ void report(const QString& message)
     dialogService().ShowMessage(message);
 }
 
-// Searches the document, tells what a wrapped search or a bad pattern needs
-// told, and answers how many matches it found.
+void notice(TEditForm& document, const QString& text)
+{
+    if (document.edit_hl->OnNotice)
+        document.edit_hl->OnNotice(text);
+}
+
+// Searches the document, tells what a wrapped search, a bad pattern or the
+// user's Escape needs told, and answers how many matches it found, or -1 when
+// that is told already.
 int search(TEditForm& document, const QString& find, const QString& replacement, int options)
 {
-    const EditorModel::SearchResult result = document.edit_hl->Model().SearchText(utf8Of(find), utf8Of(replacement), options);
+    const bool replacing = (options & (soReplace | soReplaceAll)) != 0;
+    EditorModel::SearchResult result;
+    try {
+        StatusProgress progress(*document.edit_hl, replacing ? kReplacing : kSearching);
+        result = document.edit_hl->Model().SearchText(utf8Of(find), utf8Of(replacement), options, progress);
+    } catch (const Cancelled&) {
+        notice(document, replacing ? kReplaceCancelled : kSearchCancelled);
+        return -1;
+    }
     if (result.error) {
         dialogService().Beep();
         dialogService().ShowError(kBadPattern.arg(find, QString::fromStdString(result.error->message)).arg(result.error->offset));
         return -1;
     }
-    if (result.wrapped && document.edit_hl->OnNotice)
-        document.edit_hl->OnNotice(kSearchWrapped);
+    if (result.wrapped)
+        notice(document, kSearchWrapped);
     return result.found;
 }
 

@@ -7,9 +7,11 @@
 #include "Commands.h"
 #include "CustomEditor.h"
 #include "Dialogs.h"
+#include "StatusProgress.h"
 #include "edf.h"
 
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPrinter>
 
@@ -18,6 +20,13 @@
 #include <string_view>
 
 namespace {
+
+const QString kOpening = QStringLiteral("Opening %1");
+const QString kSaving = QStringLiteral("Saving %1");
+const QString kSaveCancelled = QStringLiteral("Saving cancelled: %1 is as it was");
+
+// The last part of a path in the system's bytes, as the user reads it.
+QString fileNameOf(const std::string& path) { return QFileInfo(shownPathOf(path)).fileName(); }
 
 // Filter 4 ("All formats") chooses by the text after the last dot of the path,
 // compared exactly; the three tests are independent, in this order.
@@ -145,7 +154,8 @@ void placeCaret(EditorModel& model, const FileToOpen& file)
 } // namespace
 
 // A file that does not exist yet opens as a new document that Save writes there.
-// One that cannot be read keeps its empty window and ends the command.
+// One that cannot be read keeps its empty window and ends the command; one
+// whose reading the user cancels takes its window with it.
 TEditForm* TMainForm::openDocument(const std::string& path, int filterIndex)
 {
     TEditForm& document = createDocument(path);
@@ -154,8 +164,13 @@ TEditForm* TMainForm::openDocument(const std::string& path, int filterIndex)
     if (language)
         document.edit_hl->Model().SetHighLighter(HighlighterOf(*language));
     try {
-        if (!isMissing(path))
-            document.edit_hl->Model().LoadFromFile(path);
+        if (!isMissing(path)) {
+            StatusProgress progress(*document.edit_hl, kOpening.arg(fileNameOf(path)));
+            document.edit_hl->Model().LoadFromFile(path, progress);
+        }
+    } catch (const Cancelled&) {
+        document.close();
+        return nullptr;
     } catch (const FileError& error) {
         document.FileRead = false;
         dialogService().ShowError(QString::fromStdString(error.what()));
@@ -232,13 +247,19 @@ void TMainForm::preselectSaveDialog(const TEditForm& document)
     }
 }
 
-// A failed write is shown and leaves the caption and the modified flag alone.
+// A failed write is shown and leaves the caption and the modified flag alone;
+// so does one the user cancels, which the document's status bar tells.
 bool TMainForm::writeDocument(TEditForm& document, const std::string& path)
 {
     if (path == document.FilePath() && !document.MayOverwriteFile())
         return false;
     try {
-        document.edit_hl->Model().SaveToFile(path);
+        StatusProgress progress(*document.edit_hl, kSaving.arg(fileNameOf(path)));
+        document.edit_hl->Model().SaveToFile(path, progress);
+    } catch (const Cancelled&) {
+        if (document.edit_hl->OnNotice)
+            document.edit_hl->OnNotice(kSaveCancelled.arg(shownPathOf(path)));
+        return false;
     } catch (const FileError& error) {
         dialogService().ShowError(QString::fromStdString(error.what()));
         return false;

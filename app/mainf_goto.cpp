@@ -30,6 +30,6 @@ void TMainForm::Gotoline1Click()
         dialogService().ShowMessage(notALine(*typed));
         return;
     }
-    model.SetCaret(caretPlace(model, *place));
+    document->edit_hl->MoveWithStates([&] { model.SetCaret(caretPlace(model, *place)); });
     document->edit_hl->setFocus();
 }

@@ -29,6 +29,17 @@ std::string makeBigFile(const std::string& dir)
     return path;
 }
 
+bool writeCopies(const std::string& source, int copies, const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    for (int copy = 0; copy < copies; ++copy) {
+        std::ifstream in(source, std::ios::binary);
+        if (!in || !(out << in.rdbuf()))
+            return false;
+    }
+    return static_cast<bool>(out.flush());
+}
+
 std::string makeOneLineFile()
 {
     const std::string_view statements = "public static int sum(final int[] values) { int total = 0; "

@@ -10,6 +10,9 @@ std::string corpusDir(int argc, char** argv);
 // Writes the file, streaming, so that the copy does not count in the peak
 // memory; empty when the corpus is missing.
 std::string makeBigFile(const std::string& dir);
+// Writes `copies` copies of `source` one after the other to `path`, streaming;
+// false when the source could not be read or the copy is not whole.
+bool writeCopies(const std::string& source, int copies, const std::string& path);
 // Java statements without line comments (one would take the rest of the line),
 // repeated to 100 MB, and no line break.
 std::string makeOneLineFile();

@@ -99,6 +99,9 @@ void EditorModel::failed(const std::optional<Snapshot>& saved, const char* outOf
     } catch (const OutOfMemory&) {
         takeBack();
         throw;
+    } catch (const Cancelled&) {
+        takeBack();
+        throw;
     } catch (const std::length_error&) {
         takeBack();
         throw std::length_error(kLineTooLong);

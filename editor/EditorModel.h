@@ -28,6 +28,7 @@
 #include "LineBuffer.h"
 #include "LineColumns.h"
 #include "OutOfMemory.h"
+#include "Progress.h"
 #include "RegexSearch.h"
 #include "Selection.h"
 #include "TextCodec.h"
@@ -93,12 +94,12 @@ public:
     // Replaces the text by the file's, as Adopt does, each line keeping its own
     // break; lines made later take the file's first break (the platform's for
     // a file without one). Throws FileError ("Cannot open file ...", or
-    // NotEnoughMemory), the text staying as it was.
-    void LoadFromFile(const std::string& path);
+    // NotEnoughMemory) or Cancelled (from `progress`), the text staying as it was.
+    void LoadFromFile(const std::string& path, Progress& progress = noProgress());
     // Writes every line followed by its own break, so that a file saved without
-    // an edit keeps its bytes. Throws FileError ("Cannot create file ..."), the
-    // file keeping its old bytes; DirtyFlag is its owner's to clear.
-    void SaveToFile(const std::string& path);
+    // an edit keeps its bytes. Throws FileError ("Cannot create file ...") or
+    // Cancelled, the file keeping its old bytes; DirtyFlag is its owner's to clear.
+    void SaveToFile(const std::string& path, Progress& progress = noProgress());
     // The file as this text was last loaded from or saved to: none before either.
     const std::optional<FileIdentity>& DiskIdentity() const { return diskIdentity_; }
     LineBreak LineBreakKind() const { return lineBreak_; }
@@ -152,6 +153,7 @@ public:
     // work out the rest between events, a slice at a time, so that the first
     // paint does not wait for them. Nothing shown changes.
     bool StatesKnown() const { return lines_.StatesKnown(); }
+    int KnownStates() const { return lines_.KnownStates(); }
     void AdvanceStates(std::chrono::steady_clock::time_point deadline) { lines_.AdvanceStates(deadline); }
     // Whether any attribute of the highlighter is bold: the widget's cells are
     // measured for the bold font then.
@@ -210,13 +212,14 @@ public:
     // soWrapAround goes on from the other end of the text when the search finds
     // nothing (replace all then takes every match of the text); soRegex makes
     // the find text a regular expression, and the replacement's "$0" to "$9"
-    // its match and groups.
+    // its match and groups. Cancelled from `progress` leaves the text, the
+    // caret, the selection and the history as they were.
     struct SearchResult {
         int found = 0;                     // matches found (and replaced)
         bool wrapped = false;              // the match lies beyond the other end
         std::optional<PatternError> error; // the find text is no regular expression
     };
-    SearchResult SearchText(std::string_view findUtf8, std::string_view replaceUtf8, int options);
+    SearchResult SearchText(std::string_view findUtf8, std::string_view replaceUtf8, int options, Progress& progress = noProgress());
     // The first character of a UTF-8 text that the document's encoding has no
     // bytes for, to name it to the user.
     std::optional<char32_t> UnwritableIn(std::string_view text) const;
@@ -228,7 +231,7 @@ public:
     void EndStep();
 
 private:
-    int replaceAll(TextPos from, std::string_view findText, std::string_view replacement, int options);
+    int replaceAll(TextPos from, std::string_view findText, std::string_view replacement, int options, Progress& progress);
     void HighlighterChanged(TCustomHighlighter& sender) override;
     void HighlighterDestroyed(TCustomHighlighter& sender) override;
 
@@ -236,7 +239,8 @@ private:
     // events. When memory runs out, the outermost one puts the text, the caret,
     // the selection and the history back as they were and throws OutOfMemory
     // with `outOfMemory`, the message of the innermost; with nullptr (loading)
-    // the allocation failure passes on as it is.
+    // the allocation failure passes on as it is. Cancelled work is taken back
+    // in the same way, and Cancelled passes on.
     void perform(ActionRef action, const char* outOfMemory = kNoMemoryToEdit);
     // Adopt, with `takeOver` setting what goes with the text once it is in.
     void adopt(std::unique_ptr<char[]> storage, LineIndex lines, ActionRef takeOver);

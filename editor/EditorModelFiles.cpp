@@ -4,9 +4,9 @@
 
 #include <new>
 
-void EditorModel::LoadFromFile(const std::string& path)
+void EditorModel::LoadFromFile(const std::string& path, Progress& progress)
 {
-    LoadedText text = loadTextFile(path);
+    LoadedText text = loadTextFile(path, progress);
     const std::size_t size = text.size - 1;
     // The new text is whole before the old goes, and taking it over allocates
     // next to nothing: running out of memory here leaves the old text.
@@ -17,12 +17,12 @@ void EditorModel::LoadFromFile(const std::string& path)
     }
 }
 
-void EditorModel::SaveToFile(const std::string& path)
+void EditorModel::SaveToFile(const std::string& path, Progress& progress)
 {
     diskIdentity_ = saveTextFile(
         path, static_cast<std::size_t>(lines_.Count()), [this](std::size_t i) {
             const int line = static_cast<int>(i);
             return TextLine { lines_.Line(line), lines_.BreakAfter(line) };
         },
-        byteOrderMark_ ? kUtf8ByteOrderMark : std::string_view());
+        byteOrderMark_ ? kUtf8ByteOrderMark : std::string_view(), progress);
 }

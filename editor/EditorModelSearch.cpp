@@ -27,7 +27,7 @@ std::optional<char32_t> EditorModel::UnwritableIn(std::string_view text) const {
 
 // A find text with a character the document has no bytes for occurs nowhere;
 // a replacement with one is not written at all.
-EditorModel::SearchResult EditorModel::SearchText(std::string_view findUtf8, std::string_view replaceUtf8, int options)
+EditorModel::SearchResult EditorModel::SearchText(std::string_view findUtf8, std::string_view replaceUtf8, int options, Progress& progress)
 {
     SearchResult result;
     const bool replacing = (options & (soReplace | soReplaceAll)) != 0;
@@ -46,7 +46,7 @@ EditorModel::SearchResult EditorModel::SearchText(std::string_view findUtf8, std
         if (options & soReplaceAll) {
             const TextPos from = (options & soWrapAround) ? TextPos {} : selected ? selected->start
                                                                                   : selection_.caret;
-            result.found = replaceAll(from, findText, replacement, options);
+            result.found = replaceAll(from, findText, replacement, options, progress);
             return;
         }
         const bool backwards = (options & soBackwards) != 0;
@@ -57,7 +57,7 @@ EditorModel::SearchResult EditorModel::SearchText(std::string_view findUtf8, std
         };
         // Found beyond the other end of the text when it lies behind `from`.
         const auto next = [&](TextPos from) {
-            const std::optional<TextRange> match = findMatch(lines_, from, findText, options, wordChars(), Codec());
+            const std::optional<TextRange> match = findMatch(lines_, from, findText, options, wordChars(), Codec(), progress);
             result.wrapped = match && (backwards ? match->end > from : match->start < from);
             return match;
         };
@@ -96,12 +96,15 @@ EditorModel::SearchResult EditorModel::SearchText(std::string_view findUtf8, std
 
 // Every match from `from` to the end, in one undo step; the caret ends after
 // the last replacement. Matches were found in the text as it was, so each is
-// moved by what the replacements before it changed.
-int EditorModel::replaceAll(TextPos from, std::string_view findText, std::string_view replacement, int options)
+// moved by what the replacements before it changed. Finding them takes about
+// a quarter of the time, replacing them the rest.
+int EditorModel::replaceAll(TextPos from, std::string_view findText, std::string_view replacement, int options, Progress& progress)
 {
-    const std::vector<Replacement> matches = replacementsFrom(lines_, from, findText, replacement, options, wordChars(), Codec());
+    ProgressStage finding(progress, 0, 1, 4);
+    const std::vector<Replacement> matches = replacementsFrom(lines_, from, findText, replacement, options, wordChars(), Codec(), finding);
     if (matches.empty())
         return 0;
+    ProgressStage replacing(progress, 1, 4, 4);
     beginStep();
     int lineDelta = 0;                           // where a later line of the old text is now, relative to its old index
     TextRange previous { { -1, 0 }, { -1, 0 } }; // the last match, in the old text
@@ -111,7 +114,10 @@ int EditorModel::replaceAll(TextPos from, std::string_view findText, std::string
             return TextPos { previousEnd.line, previousEnd.byte + old.byte - previous.end.byte };
         return TextPos { old.line + lineDelta, old.byte };
     };
-    for (const auto& [match, text] : matches) {
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        if (i % kStepsPerReport == 0)
+            replacing.Report(i, matches.size());
+        const auto& [match, text] = matches[i];
         const TextPos end = change(now(match.start), now(match.end), text);
         lineDelta = end.line - match.end.line;
         previous = match;

@@ -336,7 +336,7 @@ void LineBuffer::AdvanceStates(std::chrono::steady_clock::time_point deadline)
 {
     // The clock is read after a batch of lines: read after every short line,
     // it would cost about as much as the scan.
-    constexpr std::size_t kBatchBytes = 16 * 1024;
+    constexpr std::size_t kBatchBytes = std::size_t { 16 } << 10;
     constexpr int kBatchLines = 256;
     while (!StatesKnown()) {
         int end = known_;

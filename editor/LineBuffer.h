@@ -85,6 +85,8 @@ public:
 
     // Whether every line has its state: always so for plain text.
     bool StatesKnown() const { return !highlighter_ || known_ >= Count(); }
+    // How many lines from the first have their states.
+    int KnownStates() const { return highlighter_ ? known_ : Count(); }
     // Moves the frontier on until `deadline` has passed or every state is
     // known; it stops only at a line's end, so one line that takes longer to
     // scan than the time left is scanned whole.

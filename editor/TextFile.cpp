@@ -134,14 +134,14 @@ LoadedText splitText(std::string_view bytes, std::size_t segmentBytes)
     return splitBuffer(std::move(buffer), bytes.size(), segmentBytes);
 }
 
-LoadedText loadTextFile(const std::string& path)
+LoadedText loadTextFile(const std::string& path, Progress& progress)
 {
     struct stat st;
     const std::uint64_t size = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
     if (size >= memoryLimit())
         throw NotEnoughMemory::toOpen(path, size);
     try {
-        FileBytes file = readFileBytes(path, 1);
+        FileBytes file = readFileBytes(path, 1, progress);
         const FileIdentity identity { file.stamp, contentHash({ file.data.get(), file.size }) };
         LoadedText loaded = splitBuffer(std::move(file.data), file.size);
         loaded.identity = identity;
@@ -160,7 +160,7 @@ LoadedText loadTextFile(const std::string& path)
 }
 
 FileIdentity saveTextFile(const std::string& path, std::size_t lineCount, const std::function<TextLine(std::size_t)>& line,
-    std::string_view head)
+    std::string_view head, Progress& progress)
 {
     AtomicFileWriter out(path);
     ContentHasher hash;
@@ -169,10 +169,13 @@ FileIdentity saveTextFile(const std::string& path, std::size_t lineCount, const 
         hash.Add(bytes);
     };
     write(head);
-    for (std::size_t i = 0; i < lineCount; ++i) {
-        const TextLine next = line(i);
-        write(next.text);
-        write(lineBreakBytes(next.lineBreak));
+    for (std::size_t block = 0; block < lineCount; block += kStepsPerReport) {
+        progress.Report(block, lineCount);
+        for (std::size_t i = block; i < std::min(lineCount, block + kStepsPerReport); ++i) {
+            const TextLine next = line(i);
+            write(next.text);
+            write(lineBreakBytes(next.lineBreak));
+        }
     }
     out.Commit();
     return { stampOf(path).value_or(FileStamp {}), hash.Hash() };

@@ -6,6 +6,7 @@
 #include "AtomicFile.h"
 #include "LineBreak.h"
 #include "LineIndex.h"
+#include "Progress.h"
 #include "TextCodec.h"
 
 #include <cstddef>
@@ -56,11 +57,12 @@ std::uint64_t memoryLimit();
 LoadedText splitText(std::string_view bytes, std::size_t segmentBytes = LineIndex::kSegmentBytes);
 // Throws FileError ("Cannot open file ..."), or NotEnoughMemory when the text
 // does not fit: at once, before reading, for a file whose bytes and a NUL are
-// more than memoryLimit().
-LoadedText loadTextFile(const std::string& path);
+// more than memoryLimit(). Reports the bytes read; Cancelled leaves nothing behind.
+LoadedText loadTextFile(const std::string& path, Progress& progress = noProgress());
 
 // Writes `head` (a byte-order mark), then every line followed by its break,
 // and answers the identity of the file it wrote (its stamp as asked right
 // after). Throws FileError ("Cannot create file ..."), the old file keeping its bytes.
+// Reports the lines written; Cancelled, too, leaves the old file as it was.
 FileIdentity saveTextFile(const std::string& path, std::size_t lineCount, const std::function<TextLine(std::size_t)>& line,
-    std::string_view head = {});
+    std::string_view head = {}, Progress& progress = noProgress());

@@ -583,48 +583,80 @@ TextRange rangeAt(int line, Found found)
     return { { line, static_cast<int>(found.start) }, { line, static_cast<int>(found.end) } };
 }
 
+// The lines a search has gone through, of all it may go through.
+struct LinesGone {
+    Progress& progress;
+    std::uint64_t total;
+    std::uint64_t done = 0;
+};
+
+// Calls `visit(line)` on `count` lines from `first` on (towards the start when
+// `backwards`) until it answers true; reports before every block of lines, so
+// that the loop over the lines stays as tight as without.
+template <class Visit>
+void visitLines(int first, int count, bool backwards, LinesGone& gone, Visit visit)
+{
+    const int step = backwards ? -1 : 1;
+    for (int block = 0; block < count; block += kStepsPerReport) {
+        gone.progress.Report(gone.done, gone.total);
+        const int blockEnd = std::min(count, block + kStepsPerReport);
+        for (int i = block; i < blockEnd; ++i)
+            if (visit(first + i * step))
+                return;
+        gone.done += static_cast<std::uint64_t>(blockEnd - block);
+    }
+}
+
 // The first match from `start` on (or the last one before it), line by line;
 // an empty one at `start` only when `emptyAtStart`.
 template <class LineMatcher>
-std::optional<TextRange> findFrom(const LineBuffer& lines, TextPos start, const LineMatcher& matcher, bool backwards, bool emptyAtStart)
+std::optional<TextRange> findFrom(
+    const LineBuffer& lines, TextPos start, const LineMatcher& matcher, bool backwards, bool emptyAtStart, LinesGone& gone)
 {
+    std::optional<TextRange> match;
+    const auto take = [&](int line, Found found) {
+        if (found.start != kNone)
+            match = rangeAt(line, found);
+        return found.start != kNone;
+    };
     if (backwards) {
-        for (int line = start.line; line >= 0; --line) {
+        visitLines(start.line, start.line + 1, true, gone, [&](int line) {
             const std::string_view text = lines.Line(line);
             const bool first = line == start.line;
-            const std::size_t limit = first ? static_cast<std::size_t>(start.byte) : text.size();
-            if (const Found found = matcher.Last(text, limit, emptyAtStart || !first); found.start != kNone)
-                return rangeAt(line, found);
-        }
-        return std::nullopt;
+            return take(line, matcher.Last(text, first ? static_cast<std::size_t>(start.byte) : text.size(), emptyAtStart || !first));
+        });
+        return match;
     }
-    for (int line = start.line; line < lines.Count(); ++line) {
+    visitLines(start.line, lines.Count() - start.line, false, gone, [&](int line) {
         const bool first = line == start.line;
-        const std::size_t from = first ? static_cast<std::size_t>(start.byte) : 0;
-        if (const Found found = matcher.First(lines.Line(line), from, emptyAtStart || !first); found.start != kNone)
-            return rangeAt(line, found);
-    }
-    return std::nullopt;
+        return take(line, matcher.First(lines.Line(line), first ? static_cast<std::size_t>(start.byte) : 0, emptyAtStart || !first));
+    });
+    return match;
 }
 
 // From `start`, then, when the options ask and that finds nothing, from the
 // other end of the text.
 template <class LineMatcher>
-std::optional<TextRange> findWrapping(const LineBuffer& lines, TextPos start, const LineMatcher& matcher, int options)
+std::optional<TextRange> findWrapping(const LineBuffer& lines, TextPos start, const LineMatcher& matcher, int options, Progress& progress)
 {
     const bool backwards = (options & soBackwards) != 0;
-    if (const std::optional<TextRange> found = findFrom(lines, start, matcher, backwards, false); found || !(options & soWrapAround))
+    const bool wraps = (options & soWrapAround) != 0;
+    const int firstPass = backwards ? start.line + 1 : lines.Count() - start.line;
+    LinesGone gone { progress, static_cast<std::uint64_t>(firstPass + (wraps ? lines.Count() : 0)) };
+    if (const std::optional<TextRange> found = findFrom(lines, start, matcher, backwards, false, gone); found || !wraps)
         return found;
     const TextPos otherEnd = backwards ? clampToText(lines, { lines.Count(), 0 }) : TextPos {};
-    return findFrom(lines, otherEnd, matcher, backwards, true);
+    return findFrom(lines, otherEnd, matcher, backwards, true, gone);
 }
 
 // Calls `take(line, text, found)` for every match from `start` to the end of
 // the text, in order and not overlapping.
 template <class Take>
-void forEachMatchFrom(const LineBuffer& lines, TextPos start, const Matcher& matcher, Take take)
+void forEachMatchFrom(const LineBuffer& lines, TextPos start, const Matcher& matcher, Progress& progress, Take take)
 {
-    for (int line = start.line; line < lines.Count(); ++line) {
+    const int count = lines.Count() - start.line;
+    LinesGone gone { progress, static_cast<std::uint64_t>(count) };
+    visitLines(start.line, count, false, gone, [&](int line) {
         const std::string_view text = lines.Line(line);
         std::size_t pos = line == start.line ? static_cast<std::size_t>(start.byte) : 0;
         bool emptyHere = true;
@@ -632,7 +664,8 @@ void forEachMatchFrom(const LineBuffer& lines, TextPos start, const Matcher& mat
             take(line, text, match);
             emptyHere = match.end != match.start;
         }
-    }
+        return false;
+    });
 }
 
 } // namespace
@@ -645,7 +678,7 @@ std::optional<PatternError> patternError(std::string_view pattern, int options, 
 }
 
 std::optional<TextRange> findMatch(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,
-    const TCharSet& wordChars, const TextCodec& codec)
+    const TCharSet& wordChars, const TextCodec& codec, Progress& progress)
 {
     if (pattern.empty())
         return std::nullopt;
@@ -654,8 +687,8 @@ std::optional<TextRange> findMatch(const LineBuffer& lines, TextPos from, std::s
     // Straight to the byte matcher where it serves alone, which keeps the
     // loop over short lines as tight as it can be.
     if (const ByteMatcher* bytes = matcher.ForEveryLine())
-        return findWrapping(lines, start, *bytes, options);
-    return findWrapping(lines, start, matcher, options);
+        return findWrapping(lines, start, *bytes, options, progress);
+    return findWrapping(lines, start, matcher, options, progress);
 }
 
 bool isMatch(const LineBuffer& lines, TextRange range, std::string_view pattern, int options, const TCharSet& wordChars,
@@ -671,19 +704,21 @@ std::vector<TextRange> findAllFrom(const LineBuffer& lines, TextPos from, std::s
     if (pattern.empty())
         return found;
     const Matcher matcher(pattern, options, wordChars, codec);
-    forEachMatchFrom(lines, clampToText(lines, from), matcher, [&](int line, std::string_view, Found match) { found.push_back(rangeAt(line, match)); });
+    forEachMatchFrom(lines, clampToText(lines, from), matcher, noProgress(), [&](int line, std::string_view, Found match) {
+        found.push_back(rangeAt(line, match));
+    });
     return found;
 }
 
 std::vector<Replacement> replacementsFrom(const LineBuffer& lines, TextPos from, std::string_view pattern,
-    std::string_view replacement, int options, const TCharSet& wordChars, const TextCodec& codec)
+    std::string_view replacement, int options, const TCharSet& wordChars, const TextCodec& codec, Progress& progress)
 {
     std::vector<Replacement> found;
     if (pattern.empty())
         return found;
     const Matcher matcher(pattern, options, wordChars, codec);
     const RegexMatcher* regex = matcher.Regex();
-    forEachMatchFrom(lines, clampToText(lines, from), matcher, [&](int line, std::string_view text, Found match) {
+    forEachMatchFrom(lines, clampToText(lines, from), matcher, progress, [&](int line, std::string_view text, Found match) {
         found.push_back({ rangeAt(line, match), regex ? regex->Expand(text, replacement) : std::string(replacement) });
     });
     return found;

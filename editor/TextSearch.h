@@ -22,6 +22,7 @@
 
 #include "CustomHighlighter.h"
 #include "LineBuffer.h"
+#include "Progress.h"
 #include "RegexSearch.h"
 #include "TextCodec.h"
 #include "TextPos.h"
@@ -61,9 +62,10 @@ std::optional<PatternError> patternError(std::string_view pattern, int options, 
 // of a match finds the one before it; of a regular expression, the last of the
 // matches that a walk through the line from its start finds, each after the one
 // before. With soWrapAround a search that finds nothing goes on from the other
-// end of the text. An empty pattern finds nothing.
+// end of the text. An empty pattern finds nothing. Reports the lines gone
+// through (Progress.h) and passes on Cancelled.
 std::optional<TextRange> findMatch(const LineBuffer& lines, TextPos from, std::string_view pattern, int options,
-    const TCharSet& wordChars, const TextCodec& codec);
+    const TCharSet& wordChars, const TextCodec& codec, Progress& progress = noProgress());
 
 // Whether `range` is exactly one match: a stretch of one line that the pattern
 // matches under the options; of a regular expression, the match it finds at
@@ -86,9 +88,10 @@ struct Replacement {
     std::string text;
 };
 
-// The matches of findAllFrom, each with its replacement.
+// The matches of findAllFrom, each with its replacement. Reports the lines
+// gone through and passes on Cancelled.
 std::vector<Replacement> replacementsFrom(const LineBuffer& lines, TextPos from, std::string_view pattern,
-    std::string_view replacement, int options, const TCharSet& wordChars, const TextCodec& codec);
+    std::string_view replacement, int options, const TCharSet& wordChars, const TextCodec& codec, Progress& progress = noProgress());
 
 // What replaces `range` when it is one match (isMatch), else nothing.
 std::optional<std::string> replacementFor(const LineBuffer& lines, TextRange range, std::string_view pattern,

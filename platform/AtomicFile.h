@@ -4,6 +4,7 @@
 // hard links kept. POSIX only; no Qt.
 
 #include "FileIdentity.h"
+#include "Progress.h"
 
 #include <cstddef>
 #include <memory>
@@ -48,8 +49,9 @@ struct FileBytes {
 // Reads to the end of the file, however its size changes while it is read.
 // Reads only regular files: a folder is refused with EISDIR, anything else
 // (a pipe, a device, a socket) with FileError::notRegular, without waiting.
-// Throws FileError::cannotOpen.
-FileBytes readFileBytes(const std::string& path, std::size_t spare);
+// Reads in chunks, reporting the bytes read of the size the file had after
+// each. Throws FileError::cannotOpen, or Cancelled from `progress`.
+FileBytes readFileBytes(const std::string& path, std::size_t spare, Progress& progress = noProgress());
 std::string readWholeFile(const std::string& path);
 
 // Writes a new version of a file and puts it in place on Commit(). Whenever

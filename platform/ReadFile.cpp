@@ -1,7 +1,10 @@
-// Reading a whole file straight into the buffer its caller keeps.
+// Reading a whole file straight into the buffer its caller keeps, chunk by
+// chunk, with read(2): a mapping of the file would crash the program should
+// another one cut the file while it is mapped.
 
 #include "AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -14,6 +17,9 @@ namespace {
 
 constexpr const char* kCannotOpen = "Cannot open file ";
 constexpr const char* kNotRegular = "Not a regular file";
+// Large enough that the calls cost nothing beside the copying, small enough
+// for a report every few milliseconds.
+constexpr std::size_t kChunkBytes = std::size_t { 4 } << 20;
 
 } // namespace
 
@@ -44,9 +50,10 @@ ssize_t readSome(int fd, char* to, std::size_t room)
 
 class Reader {
 public:
-    Reader(const std::string& path, std::size_t spare)
+    Reader(const std::string& path, std::size_t spare, Progress& progress)
         : path_(path)
         , spare_(spare)
+        , progress_(progress)
     {
     }
 
@@ -57,7 +64,8 @@ public:
             // Once the buffer is full, a small probe tells the expected end from a file that grew.
             char probe[4096];
             const bool full = bytes_.size == capacity_;
-            const ssize_t n = full ? readSome(fd, probe, sizeof probe) : readSome(fd, bytes_.data.get() + bytes_.size, capacity_ - bytes_.size);
+            const ssize_t n = full ? readSome(fd, probe, sizeof probe)
+                                   : readSome(fd, bytes_.data.get() + bytes_.size, std::min(capacity_ - bytes_.size, kChunkBytes));
             if (n < 0)
                 throw FileError::cannotOpen(path_, errno);
             if (n == 0)
@@ -67,6 +75,7 @@ public:
                 std::memcpy(bytes_.data.get() + bytes_.size, probe, static_cast<std::size_t>(n));
             }
             bytes_.size += static_cast<std::size_t>(n);
+            progress_.Report(bytes_.size, std::max(bytes_.size, expected));
         }
     }
 
@@ -84,6 +93,7 @@ private:
 
     const std::string& path_;
     std::size_t spare_;
+    Progress& progress_;
     std::size_t capacity_ = 0;
     FileBytes bytes_;
 };
@@ -99,7 +109,7 @@ void refuseAllButRegular(const std::string& path, const struct stat& st)
 
 } // namespace
 
-FileBytes readFileBytes(const std::string& path, std::size_t spare)
+FileBytes readFileBytes(const std::string& path, std::size_t spare, Progress& progress)
 {
     // Checked before opening too, as opening some devices acts on them.
     struct stat st;
@@ -118,7 +128,7 @@ FileBytes readFileBytes(const std::string& path, std::size_t spare)
     if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         throw FileError::cannotOpen(path, errno);
     // Some regular files (in /proc) report no size; they are read as they come.
-    FileBytes bytes = Reader(path, spare).readAll(fd, static_cast<std::size_t>(st.st_size));
+    FileBytes bytes = Reader(path, spare, progress).readAll(fd, static_cast<std::size_t>(st.st_size));
     bytes.stamp = stampFrom(st);
     return bytes;
 }

@@ -186,7 +186,11 @@ void DocumentJournal::end(bool textIsFile)
     startsWithSnapshot_.reset();
     open_.clear();
     hand([](JournalStore::Channel& channel) {
+        // A journal taken over that the writer has not gone on in yet is this
+        // document's file all the same: it is taken over, then goes.
+        std::optional<FoundJournal> resumed = std::move(channel.work.resumed);
         channel.work = {};
+        channel.work.resumed = std::move(resumed);
         channel.work.remove = true;
         channel.givenUp = false;
     });
@@ -210,7 +214,6 @@ void DocumentJournal::Resume(FoundJournal found)
     open_.clear();
     hand([&](JournalStore::Channel& channel) {
         channel.work = {};
-        channel.work.remove = true;
         channel.givenUp = false;
         channel.path = found.file;
         channel.work.resumed = std::move(found);

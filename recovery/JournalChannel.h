@@ -12,8 +12,8 @@
 // In the order the writer carries them out.
 struct JournalStore::Work {
     std::string failure;                 // give the journal up, for this reason
+    std::optional<FoundJournal> resumed; // the file to go on in, in place of any file before
     bool remove = false;                 // the file goes
-    std::optional<FoundJournal> resumed; // the file to go on in
     std::optional<std::string> rewrite;  // the records of a new file, renamed over the old
     std::string pending;                 // records to append
 };

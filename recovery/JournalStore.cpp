@@ -206,6 +206,16 @@ void JournalStore::run()
     }
 }
 
+// The writer's own work, without the store's lock.
+void JournalStore::removeFile(Channel& channel)
+{
+    if (!channel.file)
+        return;
+    ::unlink(channel.filePath.c_str());
+    channel.file.Close();
+    channel.unsyncedSince.reset();
+}
+
 // Called and returning with `lock` held; lets go of it for the file's work.
 void JournalStore::carryOut(Channel& channel, Work work, std::unique_lock<std::mutex>& lock)
 {
@@ -216,16 +226,14 @@ void JournalStore::carryOut(Channel& channel, Work work, std::unique_lock<std::m
     const std::string path = channel.path;
     lock.unlock();
     int error = 0;
-    if (work.remove && channel.file) {
-        ::unlink(channel.filePath.c_str());
-        channel.file.Close();
-        channel.unsyncedSince.reset();
-    }
     if (work.resumed) {
+        removeFile(channel);
         error = goOnIn(*work.resumed);
         channel.file = std::move(work.resumed->lock);
         channel.filePath = work.resumed->file;
     }
+    if (work.remove)
+        removeFile(channel);
     if (!error && work.rewrite) {
         error = path.empty() ? ENOENT : writeNewFile(path, *work.rewrite, channel.file);
         channel.filePath = path;

@@ -69,6 +69,7 @@ private:
     void run();
     bool due(const Channel& channel, Clock::time_point now, bool syncing) const;
     Clock::time_point nextDue() const;
+    static void removeFile(Channel& channel);
     void carryOut(Channel& channel, Work work, std::unique_lock<std::mutex>& lock);
     void giveUp(Channel& channel, const std::string& reason, std::unique_lock<std::mutex>& lock);
 

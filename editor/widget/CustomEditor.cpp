@@ -25,9 +25,9 @@ namespace {
 
 const QString kCannotPaste = QStringLiteral("Cannot paste: the character %1 has no form in this document's encoding.");
 
-// The longest the event loop waits for the range states: a key or a paint
-// waiting that long is not felt.
-constexpr std::chrono::milliseconds kStatesSlice { 4 };
+// The longest the event loop gives the range states at a turn. A paint may
+// wait for two turns' slices: at 1 ms a key still shows within 3 ms.
+constexpr std::chrono::milliseconds kStatesSlice { 1 };
 
 } // namespace
 
@@ -306,7 +306,7 @@ bool TCustomEditor::event(QEvent* event)
 void TCustomEditor::keyPressEvent(QKeyEvent* event)
 {
     if (const auto command = commandFor(keystrokes_, event->keyCombination())) {
-        runGuarded([&] { model_.ExecuteCommand(*command); });
+        runGuarded([&] { MoveWithStates([&] { model_.ExecuteCommand(*command); }); });
         event->accept();
         return;
     }

@@ -32,6 +32,10 @@ public:
 
     EditorModel& Model() { return model_; }
     const EditorModel& Model() const { return model_; }
+    // Runs `move`; where it shows lines far past the known range states, they
+    // are worked out first with the view where it was, under a progress that
+    // Escape cancels, the view then staying put (EditorJumps.cpp).
+    void MoveWithStates(const std::function<void()>& move);
 
     // The editor's own colours: its background (a colour value, clWindow by
     // default) and the text of tokens that have no attribute.

@@ -1,5 +1,8 @@
 #include "Icons.h"
 
+#include <QDirIterator>
+#include <QPixmap>
+
 #include <array>
 #include <cstddef>
 
@@ -47,13 +50,33 @@ constexpr bool indexedById()
 }
 static_assert(indexedById(), "kIcons lists every IconId once, in order");
 
+// Our pictures are drawn for one size. At twice that size (a 2x screen) each
+// of their pixels becomes four, so that they stay as sharp as they were drawn
+// where Qt would blur them by smoothing.
+QIcon shippedIcon(const char* resource)
+{
+    const QPixmap drawn(QString::fromLatin1(resource));
+    QIcon icon(drawn);
+    icon.addPixmap(drawn.scaled(drawn.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    return icon;
+}
+
 } // namespace
 
 QIcon iconFor(IconId id)
 {
     const IconSource& source = kIcons[static_cast<std::size_t>(id)];
-    QIcon shipped(QString::fromLatin1(source.resource));
+    QIcon shipped = shippedIcon(source.resource);
     if (!source.themeName)
         return shipped;
     return QIcon::fromTheme(QString::fromLatin1(source.themeName), shipped);
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    QDirIterator sizes(QStringLiteral(":/program-picture"));
+    while (sizes.hasNext())
+        icon.addFile(sizes.next());
+    return icon;
 }

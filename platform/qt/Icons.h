@@ -30,3 +30,6 @@ enum class IconId {
 };
 
 QIcon iconFor(IconId id);
+
+// The program's own picture, drawn at every size the desktop asks for, for its windows.
+QIcon programIcon();

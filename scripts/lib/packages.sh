@@ -17,11 +17,15 @@ ensure_packages() {
 }
 
 # What building and testing needs.
-BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-liberation fonts-wqy-microhei poppler-utils unicode-data libxxhash-dev libpcre2-dev pkg-config)
+BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-liberation fonts-wqy-microhei poppler-utils unicode-data libxxhash-dev libpcre2-dev pkg-config librsvg2-bin scdoc)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 # What scripts/lint checks the sources with.
 LINT_PACKAGES=(clang-format clang-tidy)
 # What the tests run besides: the smoke test's virtual display and window manager,
 # and the tools that set and show ACLs and extended attributes.
 TEST_PACKAGES=(xvfb xauth openbox wmctrl xdotool acl attr)
+# What the tests of the desktop entry, the AppStream metainfo and the manual run.
+TEST_PACKAGES+=(desktop-file-utils appstream man-db)
+# What scripts/package makes and checks the Debian package with.
+PACKAGE_PACKAGES=(dpkg-dev file lintian appstream)
 SCREENSHOT_PACKAGES=(xvfb xauth imagemagick)

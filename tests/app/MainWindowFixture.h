@@ -5,6 +5,7 @@
 
 #include "CustomEditor.h"
 #include "ScriptedDialogs.h"
+#include "StatusProgress.h"
 #include "edf.h"
 #include "mainf.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -100,6 +102,22 @@ inline QStringList panelTexts(const TEditForm& document)
     for (const QLabel* panel : document.Panels)
         texts << panel->text();
     return texts;
+}
+
+// While it lives, long work shows its progress and looks at the user's input
+// from its first report on, however short it is.
+class ProgressAtOnce {
+public:
+    ProgressAtOnce() { StatusProgress::SetShowAfter(0); }
+    ~ProgressAtOnce() { StatusProgress::SetShowAfter(StatusProgress::kShowAfter); }
+    ProgressAtOnce(const ProgressAtOnce&) = delete;
+    ProgressAtOnce& operator=(const ProgressAtOnce&) = delete;
+};
+
+// A key pressed while the event loop is busy: it arrives once events are processed.
+inline void postKey(QObject* to, int key, const QString& text = {})
+{
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
 }
 
 class MainWindowTest : public testing::Test {

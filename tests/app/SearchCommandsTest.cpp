@@ -463,4 +463,51 @@ TEST_F(SearchCommandsTest, WithoutADocumentNothingIsSearched)
     EXPECT_TRUE(newlyShown().empty());
 }
 
+// Many lines, so that the work reports several times; "e" on every one.
+std::string manyLines()
+{
+    std::string text;
+    for (int i = 0; i < 3 * kStepsPerReport; ++i)
+        text += "line " + std::to_string(i) + " here\n";
+    return text;
+}
+
+TEST_F(SearchCommandsTest, EscapeDuringReplaceAllTakesItAllBackAndNoOtherKeyArrives)
+{
+    const ProgressAtOnce atOnce;
+    EditorModel& model = documentWith("", { 0, 0 });
+    model.SetText(manyLines());
+    model.SetCaret({ 2, 0 });
+    model.TypeChar('#');
+    model.SetDirtyFlag(false);
+    const std::string before = model.Text();
+    form->Findandreplace1Click();
+    postKey(form->ActiveDocument()->edit_hl, Qt::Key_X, QStringLiteral("x"));
+    postKey(form->ReplaceDlg1, Qt::Key_Escape);
+    replace("e", "E", "Replace All");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.Text(), before);
+    EXPECT_EQ(selectionOf(model), (Selected { { 2, 1 }, { 2, 1 } }));
+    EXPECT_FALSE(model.DirtyFlag());
+    EXPECT_FALSE(model.RedoAvailable());
+    model.UndoOne();
+    EXPECT_EQ(model.Text(), manyLines()) << "the step before stays the last one";
+    EXPECT_TRUE(newlyShown().empty());
+    EXPECT_EQ(form->ActiveDocument()->StatusBar->currentMessage(), "Replacing cancelled: the text is as it was");
+    EXPECT_TRUE(form->ReplaceDlg1->isVisible()) << "Escape went to the work, not to the dialog";
+}
+
+TEST_F(SearchCommandsTest, EscapeDuringASearchLeavesTheCaretAndTheSelection)
+{
+    const ProgressAtOnce atOnce;
+    EditorModel& model = documentWith("", { 0, 0 });
+    model.SetText(manyLines() + "needle");
+    model.Select({ 1, 0 }, { 1, 4 });
+    postKey(form->FindDlg1, Qt::Key_Escape);
+    find("needle", frDown);
+    EXPECT_EQ(selectionOf(model), (Selected { { 1, 0 }, { 1, 4 } }));
+    EXPECT_TRUE(newlyShown().empty()) << "no 'not found'";
+    EXPECT_EQ(form->ActiveDocument()->StatusBar->currentMessage(), "Search cancelled: the caret is where it was");
+}
+
 } // namespace

@@ -28,11 +28,7 @@ TEST_P(Commands, LeaveTextCaretAndSelection)
 {
     const CommandCase& c = GetParam();
     EditorModel model;
-    model.SetOptions(c.options);
-    model.SetSelectionMode(c.mode);
-    loadMarked(model, c.before);
-    for (TEditorCommand command : c.commands)
-        model.ExecuteCommand(command);
+    runMarked(model, c.before, c.commands, c.options, c.mode);
     EXPECT_EQ(marked(model), c.after);
 }
 

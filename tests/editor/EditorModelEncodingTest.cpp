@@ -34,11 +34,7 @@ TEST_P(ByCharacters, CaretEditsAndColumnsInUtf8)
 {
     const CharacterCase& c = GetParam();
     EditorModel model;
-    model.SetOptions(c.options);
-    model.SetSelectionMode(c.mode);
-    loadMarked(model, c.before);
-    for (TEditorCommand command : c.commands)
-        model.ExecuteCommand(command);
+    runMarked(model, c.before, c.commands, c.options, c.mode);
     for (char32_t typed : c.typed)
         model.TypeChar(typed);
     EXPECT_EQ(marked(model), c.after);

@@ -3,6 +3,7 @@
 // and says what it was doing; and a large step holds its bytes once.
 
 #include "EditorModel.h"
+#include "ModelObservation.h"
 #include "TempFolder.h"
 #include "TextSearch.h"
 
@@ -73,40 +74,6 @@ void typeText(EditorModel& model, std::string_view text)
 {
     for (char c : text)
         model.TypeChar(c);
-}
-
-// Every line with its own break.
-std::string bytesOf(const EditorModel& model)
-{
-    std::string bytes;
-    for (int i = 0; i < model.Lines().Count(); ++i)
-        (bytes += model.Lines().Line(i)) += lineBreakBytes(model.Lines().BreakAfter(i));
-    return bytes;
-}
-
-std::string placeOf(TextPos pos) { return std::to_string(pos.line) + ":" + std::to_string(pos.byte); }
-
-// All one can see of a model: its text, caret, selection and dirty flag; then
-// whether a typed character joins the last step, and every state that undoing
-// everything and redoing everything again passes through.
-std::vector<std::string> observe(EditorModel& model)
-{
-    const auto state = [&] {
-        return bytesOf(model) + " caret " + placeOf(model.Caret()) + " anchor " + placeOf(model.Anchor()) + " mode "
-            + std::to_string(static_cast<int>(model.SelectionModeNow())) + (model.DirtyFlag() ? " dirty" : "");
-    };
-    std::vector<std::string> seen { state(), model.SelectedText() };
-    model.TypeChar('#');
-    seen.push_back(state());
-    while (model.UndoAvailable()) {
-        model.UndoOne();
-        seen.push_back("undone to " + state());
-    }
-    while (model.RedoAvailable()) {
-        model.RedoOne();
-        seen.push_back("redone to " + state());
-    }
-    return seen;
 }
 
 struct Operation {

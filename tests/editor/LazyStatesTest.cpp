@@ -2,6 +2,7 @@
 // reads at random lines, every kind of edit and background slices, in random
 // order, for every language, over generated text and over the corpora.
 
+#include "CorpusText.h"
 #include "Languages.h"
 #include "LineBuffer.h"
 #include "TextFile.h"
@@ -9,9 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -143,7 +141,7 @@ private:
         default: {
             const int size = static_cast<int>(lines_.Line(at).size());
             const int from = below(size + 1);
-            lines_.SpliceLine(at, static_cast<std::size_t>(from), static_cast<std::size_t>(from + below(size - from + 1)), line());
+            lines_.SpliceLine(at, static_cast<std::size_t>(from), static_cast<std::size_t>(from) + static_cast<std::size_t>(below(size - from + 1)), line());
             break;
         }
         }
@@ -198,20 +196,14 @@ TEST_P(LazyStates, EqualTheFullPassOverGeneratedText)
     }
 }
 
-// Set TINTPAD_CORPUS_DIR to the folder scripts/make-corpus made (and optionally
-// TINTPAD_CORPUS_BYTES to check only the start of each file).
+// Over the corpus (CorpusText.h).
 TEST_P(LazyStates, EqualTheFullPassOverTheCorpus)
 {
-    const char* dir = std::getenv("TINTPAD_CORPUS_DIR");
-    if (!dir)
-        GTEST_SKIP() << "TINTPAD_CORPUS_DIR is not set";
     const std::string language(GetParam());
-    const std::string path = std::string(dir) + "/" + language + (language == "perl" ? ".pl" : "." + language);
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "cannot read " << path;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (const char* limit = std::getenv("TINTPAD_CORPUS_BYTES"))
-        text.resize(std::min<std::size_t>(text.size(), std::strtoull(limit, nullptr, 10)));
+    const std::optional<std::string> corpus = corpusText(language);
+    if (!corpus)
+        GTEST_SKIP() << "TINTPAD_CORPUS_DIR is not set";
+    const std::string& text = *corpus;
 
     Interleaving run(language, 15);
     run.Adopt(text);

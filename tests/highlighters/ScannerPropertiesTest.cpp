@@ -1,5 +1,6 @@
 // Properties every scanner keeps, over random bytes and over real files.
 
+#include "CorpusText.h"
 #include "Languages.h"
 #include "LineSplit.h"
 #include "ScanProperties.h"
@@ -7,9 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <random>
 #include <string>
@@ -121,20 +119,14 @@ TEST_P(ScannerProperties, ScanningAllocatesNothing)
     EXPECT_GT(painted, 0);
 }
 
-// Set TINTPAD_CORPUS_DIR to the folder scripts/make-corpus made (and optionally
-// TINTPAD_CORPUS_BYTES to check only the start of each file).
+// Over the corpus (CorpusText.h).
 TEST_P(ScannerProperties, HoldForEveryLineOfTheCorpus)
 {
-    const char* dir = std::getenv("TINTPAD_CORPUS_DIR");
-    if (!dir)
-        GTEST_SKIP() << "TINTPAD_CORPUS_DIR is not set";
     const std::string language(GetParam());
-    const std::string path = std::string(dir) + "/" + language + (language == "perl" ? ".pl" : "." + language);
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "cannot read " << path;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (const char* limit = std::getenv("TINTPAD_CORPUS_BYTES"))
-        text.resize(std::min<std::size_t>(text.size(), std::strtoull(limit, nullptr, 10)));
+    const std::optional<std::string> corpus = corpusText(language);
+    if (!corpus)
+        GTEST_SKIP() << "TINTPAD_CORPUS_DIR is not set";
+    const std::string& text = *corpus;
 
     const auto h = makeHighlighter(language);
     h->ResetRangeState();
@@ -144,7 +136,7 @@ TEST_P(ScannerProperties, HoldForEveryLineOfTheCorpus)
     forEachLine(text, [&](std::string_view bytes) {
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(checkLineProperties(*h, bytes, state), "") << path << " line " << index << " \"" << printable(bytes) << "\"";
+        ASSERT_EQ(checkLineProperties(*h, bytes, state), "") << language << " line " << index << " \"" << printable(bytes) << "\"";
         line.assign(bytes);
         h->SetRangeState(state);
         h->BeginLine(line.c_str(), 0);

@@ -74,6 +74,29 @@ TEST(Icons, EveryPictureShipsAt16By16)
     }
 }
 
+// Each pixel of the picture at 1x is a block of 2 by 2 pixels of the same colour at 2x.
+TEST(Icons, OurPicturesStaySharpOnADoubleDensityScreen)
+{
+    ThemeFolder emptyTheme;
+    for (IconId id : kAll) {
+        const QIcon icon = iconFor(id);
+        const QImage single = icon.pixmap(QSize(16, 16), 1.0).toImage();
+        const QImage doubled = icon.pixmap(QSize(16, 16), 2.0).toImage();
+        ASSERT_EQ(doubled.size(), single.size() * 2) << static_cast<int>(id);
+        for (int y = 0; y < doubled.height(); ++y)
+            for (int x = 0; x < doubled.width(); ++x)
+                ASSERT_EQ(doubled.pixel(x, y), single.pixel(x / 2, y / 2)) << static_cast<int>(id) << " at " << x << ", " << y;
+    }
+}
+
+// The sizes of the desktop's icon theme, from the menu's 16 to a software centre's 256.
+TEST(Icons, TheProgramsPictureIsDrawnAtEverySizeTheDesktopAsksFor)
+{
+    const QList<QSize> drawn = programIcon().availableSizes();
+    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
+        EXPECT_TRUE(drawn.contains(QSize(size, size))) << size;
+}
+
 TEST(Icons, TheThemeComesFirstWhereItHasTheName)
 {
     ThemeFolder theme;

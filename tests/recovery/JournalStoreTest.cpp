@@ -186,6 +186,15 @@ TEST(JournalStore, ChangesThatOutgrowTheTextAreCompactedIntoIt)
     EXPECT_EQ(fileBytes(recoverOnly(folder.path()).text), model);
 }
 
+// Takes the one journal in the store's folder over into `doc`, as recovery does.
+void recoverTheOrphan(JournalStore& store, Document& doc)
+{
+    std::vector<FoundJournal> found = store.TakeOrphans();
+    ASSERT_EQ(found.size(), 1u);
+    doc.model.AdoptText(recoverJournal(found[0]).text);
+    doc.journal->Resume(std::move(found[0]));
+}
+
 TEST(JournalStore, ARecoveredDocumentGoesOnInItsJournalPastATornRecord)
 {
     TempFolder folder;
@@ -198,11 +207,8 @@ TEST(JournalStore, ARecoveredDocumentGoesOnInItsJournalPastATornRecord)
     writeBytes(file, readWholeFile(file) + std::string("\x30\0\0\0\0\0\0\0\x03torn", 13));
     {
         JournalStore store(folder.path());
-        std::vector<FoundJournal> found = store.TakeOrphans();
-        ASSERT_EQ(found.size(), 1u);
         Document doc(store);
-        doc.model.AdoptText(recoverJournal(found[0]).text);
-        doc.journal->Resume(std::move(found[0]));
+        ASSERT_NO_FATAL_FAILURE(recoverTheOrphan(store, doc));
         doc.model.SetCaret({ 0, 3 });
         doc.model.TypeChar(U'd');
         store.SyncAll();
@@ -210,6 +216,27 @@ TEST(JournalStore, ARecoveredDocumentGoesOnInItsJournalPastATornRecord)
     }
     EXPECT_EQ(fileBytes(recoverOnly(folder.path()).text), "abcd\n");
     EXPECT_EQ(journalCount(folder), 1u);
+}
+
+// Saved before the writer went on in it, a recovered document's journal goes
+// all the same. The writer is mostly slower than the two calls: a few rounds
+// meet that window.
+TEST(JournalStore, AJournalRecoveredAndSavedAtOnceGoes)
+{
+    TempFolder folder;
+    for (int round = 0; round < 20; ++round) {
+        {
+            JournalStore store(folder.path());
+            Document doc(store);
+            type(doc.model, U"abc");
+        }
+        JournalStore store(folder.path());
+        Document doc(store);
+        ASSERT_NO_FATAL_FAILURE(recoverTheOrphan(store, doc));
+        doc.journal->Rebase();
+        store.SyncAll();
+        ASSERT_EQ(journalCount(folder), 0u) << "round " << round;
+    }
 }
 
 // A file larger than the journals' snapshots, of short lines.

@@ -22,6 +22,16 @@ void loadMarked(EditorModel& model, std::string_view marked)
     model.Select(anchor.value_or(caret), caret);
 }
 
+void runMarked(EditorModel& model, std::string_view before, std::span<const TEditorCommand> commands, unsigned options,
+    SelectionMode mode)
+{
+    model.SetOptions(options);
+    model.SetSelectionMode(mode);
+    loadMarked(model, before);
+    for (TEditorCommand command : commands)
+        model.ExecuteCommand(command);
+}
+
 namespace {
 
 std::string markedLine(const EditorModel& model, int line)
