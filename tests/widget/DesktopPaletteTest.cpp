@@ -2,14 +2,16 @@
 // light look they were made for on a dark desktop, a stored style follows the
 // desktop's palette, and a light desktop's palette is used as it is.
 
+#include "DesktopPalette.h"
 #include "Colors.h"
 #include "CustomEditor.h"
-#include "DesktopPalette.h"
 #include "JavaSyn.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -17,26 +19,36 @@ using Source = TCustomEditor::ColorSource;
 
 QRgb rgb(const QColor& color) { return color.rgb() & 0xFFFFFF; }
 
+// Within what the glyphs' smoothing leaves of a colour at the heart of a stroke.
+bool near(QRgb a, QRgb b)
+{
+    constexpr int kSmoothing = 24;
+    return std::abs(qRed(a) - qRed(b)) < kSmoothing && std::abs(qGreen(a) - qGreen(b)) < kSmoothing && std::abs(qBlue(a) - qBlue(b)) < kSmoothing;
+}
+
 struct Shown {
-    QRgb background; // past the text
-    QRgb keyword;    // the background of a keyword whose own is clWindow
+    QRgb background;       // past the text
+    QRgb keyword;          // the background of a keyword whose own is clWindow
+    bool identifierInText; // an identifier in clWindowText has pixels of the text colour
     QRgb selection;
     QRgb gutter;
 };
 
 // An editor on `source`'s colours, clWindow behind, with line numbers, a Java
-// keyword in blue on clWindow on line 0 and line 1 selected.
-Shown shownColours(Source source)
+// keyword in blue on clWindow and an identifier in clWindowText on line 0,
+// and line 1 selected.
+Shown shownColours(Source source, QRgb text)
 {
     TJavaSyn java;
     java.KeyAttri().SetForeground(clBlue);
     java.KeyAttri().SetBackground(clWindow);
+    java.IdentifierAttri().SetForeground(clWindowText);
     TCustomEditor editor;
     editor.Model().SetHighLighter(&java);
     editor.SetColor(clWindow, source);
     editor.SetLineNumbers(true);
     editor.resize(400, 200);
-    editor.Model().SetText("int x;\nint y;");
+    editor.Model().SetText("int H;\nint y;");
     editor.Model().Select({ 1, 0 }, { 1, 3 });
 
     QImage image(editor.viewport()->size(), QImage::Format_RGB32);
@@ -45,9 +57,14 @@ Shown shownColours(Source source)
     const auto inCell = [&](int line, int column, int dx, int dy) {
         return rgb(image.pixel(editor.CellOrigin({ line, 0 }) + QPoint(column * cells.Width() + dx, dy)));
     };
+    bool identifierInText = false;
+    for (int dy = 0; dy < cells.Height(); ++dy)
+        for (int dx = 0; dx < cells.Width(); ++dx)
+            identifierInText = identifierInText || near(inCell(0, 4, dx, dy), text);
     return {
         .background = inCell(0, 20, cells.Width() / 2, cells.Height() / 2),
         .keyword = inCell(0, 0, 0, 0), // the cell's corner, away from the glyph
+        .identifierInText = identifierInText,
         .selection = inCell(1, 1, 0, 0),
         .gutter = rgb(image.pixel(0, 0)), // left of the digits
     };
@@ -55,13 +72,14 @@ Shown shownColours(Source source)
 
 Shown expectedFrom(const QPalette& palette)
 {
-    return { rgb(palette.color(QPalette::Base)), rgb(palette.color(QPalette::Base)), rgb(palette.color(QPalette::Highlight)), rgb(palette.color(QPalette::Window)) };
+    return { rgb(palette.color(QPalette::Base)), rgb(palette.color(QPalette::Base)), true, rgb(palette.color(QPalette::Highlight)), rgb(palette.color(QPalette::Window)) };
 }
 
 void expectShown(const Shown& shown, const Shown& expected, const char* name)
 {
     EXPECT_EQ(shown.background, expected.background) << name;
     EXPECT_EQ(shown.keyword, expected.keyword) << name;
+    EXPECT_EQ(shown.identifierInText, expected.identifierInText) << name;
     EXPECT_EQ(shown.selection, expected.selection) << name;
     EXPECT_EQ(shown.gutter, expected.gutter) << name;
 }
@@ -86,7 +104,7 @@ TEST(DesktopPalette, TheDefaultStylesKeepTheirLightLookOnADarkDesktopOnly)
     };
     for (const Case& c : cases) {
         const DesktopPalette desktop(c.desktop);
-        expectShown(shownColours(c.source), expectedFrom(c.shown), c.name);
+        expectShown(shownColours(c.source, rgb(c.shown.color(QPalette::Text))), expectedFrom(c.shown), c.name);
     }
 }
 
