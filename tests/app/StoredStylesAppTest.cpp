@@ -585,25 +585,11 @@ TEST_F(StoredStylesAppTest, CancelLeavesTheOtherRowsToTheDialog)
 // put its row 0 into the sample; a stored style follows the desktop.
 TEST_F(StoredStylesAppTest, OnADarkDesktopOnlyTheDefaultStylesKeepTheirLightLook)
 {
-    const QPalette light = QApplication::palette();
-    const QPalette dark = darkDesktopPalette();
-    struct Case {
-        const char* name;
-        const QPalette& desktop;
-        bool stored;
-        const QPalette& shown;
-    };
-    const Case cases[] = {
-        { "dark desktop, no stored style", dark, false, defaultStylesPalette() },
-        { "dark desktop, stored style", dark, true, dark },
-        { "light desktop, no stored style", light, false, light },
-        { "light desktop, stored style", light, true, light },
-    };
     const auto expectShown = [](const TCustomEditor& editor, const QPalette& palette, const std::string& name) {
         for (const QPalette::ColorRole role : { QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::Window })
             EXPECT_EQ(editor.ShownPalette().color(role).rgb(), palette.color(role).rgb()) << name << ", role " << role;
     };
-    for (const Case& c : cases) {
+    for (const DesktopCase& c : desktopCases()) {
         QFile::remove(styleFile(Language::Html));
         if (c.stored)
             writeStyle(Language::Html, defaultRows(Language::Html));

@@ -2,8 +2,12 @@
 // The application's palette replaced while this lives, as a desktop theme
 // replaces it, and put back after.
 
+#include "Colors.h"
+
 #include <QApplication>
 #include <QPalette>
+
+#include <array>
 
 // A dark desktop: light text on a dark base, and a blue selection.
 inline QPalette darkDesktopPalette()
@@ -40,3 +44,25 @@ private:
 
     QPalette before_;
 };
+
+// Light and dark desktops, with and without a stored style, and the palette
+// an editor then shows: the light look of the default styles on a dark
+// desktop without a stored style, the desktop's own else.
+struct DesktopCase {
+    const char* name;
+    QPalette desktop;
+    bool stored;
+    QPalette shown;
+};
+
+inline std::array<DesktopCase, 4> desktopCases()
+{
+    const QPalette light = QApplication::palette();
+    const QPalette dark = darkDesktopPalette();
+    return { {
+        { "light desktop, no stored style", light, false, light },
+        { "light desktop, stored style", light, true, light },
+        { "dark desktop, no stored style", dark, false, defaultStylesPalette() },
+        { "dark desktop, stored style", dark, true, dark },
+    } };
+}

@@ -86,25 +86,12 @@ void expectShown(const Shown& shown, const Shown& expected, const char* name)
 
 TEST(DesktopPalette, TheDefaultStylesKeepTheirLightLookOnADarkDesktopOnly)
 {
-    const QPalette light = QApplication::palette();
-    const QPalette dark = darkDesktopPalette();
-    ASSERT_FALSE(isDarkPalette(light));
-    ASSERT_TRUE(isDarkPalette(dark));
-    struct Case {
-        const char* name;
-        const QPalette& desktop;
-        Source source;
-        const QPalette& shown;
-    };
-    const Case cases[] = {
-        { "light desktop, default styles", light, Source::DefaultStyles, light },
-        { "light desktop, stored style", light, Source::StoredStyle, light },
-        { "dark desktop, default styles", dark, Source::DefaultStyles, defaultStylesPalette() },
-        { "dark desktop, stored style", dark, Source::StoredStyle, dark },
-    };
-    for (const Case& c : cases) {
+    ASSERT_FALSE(isDarkPalette(QApplication::palette()));
+    ASSERT_TRUE(isDarkPalette(darkDesktopPalette()));
+    for (const DesktopCase& c : desktopCases()) {
         const DesktopPalette desktop(c.desktop);
-        expectShown(shownColours(c.source, rgb(c.shown.color(QPalette::Text))), expectedFrom(c.shown), c.name);
+        const Shown shown = shownColours(c.stored ? Source::StoredStyle : Source::DefaultStyles, rgb(c.shown.color(QPalette::Text)));
+        expectShown(shown, expectedFrom(c.shown), c.name);
     }
 }
 
