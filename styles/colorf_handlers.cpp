@@ -167,7 +167,7 @@ void TColorForm::TrackChange(ColorPage& page)
     const RowTarget target = targetOf(page, *row);
     switch (target.role) {
     case RowRole::DocumentBackground:
-        page.editor->SetColor(colour);
+        page.editor->SetColor(colour, page.editor->Source()); // an edit is stored by Save settings only
         page.list->SetSubItem(*row, kBackgroundItem, std::to_string(colour));
         break;
     case RowRole::SpaceBackground:

@@ -64,10 +64,16 @@ TCustomEditor::TCustomEditor(QWidget* parent)
 
 TCustomEditor::~TCustomEditor() = default;
 
-void TCustomEditor::SetColor(std::int32_t color)
+void TCustomEditor::SetColor(std::int32_t color, ColorSource source)
 {
     color_ = color;
+    colorSource_ = source;
     viewport()->update();
+}
+
+const QPalette& TCustomEditor::ShownPalette() const
+{
+    return colorSource_ == ColorSource::DefaultStyles && isDarkPalette(palette()) ? defaultStylesPalette() : palette();
 }
 
 void TCustomEditor::SetBookmarkImages(std::vector<QPixmap> images)

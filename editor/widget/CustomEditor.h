@@ -37,10 +37,25 @@ public:
     // Escape cancels, the view then staying put (EditorJumps.cpp).
     void MoveWithStates(const std::function<void()>& move);
 
+    // Where the editor's colours come from. The default styles were made for a
+    // white window: an editor that shows them keeps that light look on a dark
+    // desktop, so that navy and blue tokens stay readable. A stored style is the
+    // user's own and follows the desktop's palette.
+    enum class ColorSource {
+        DefaultStyles,
+        StoredStyle
+    };
+
     // The editor's own colours: its background (a colour value, clWindow by
-    // default) and the text of tokens that have no attribute.
+    // default) and the text of tokens that have no attribute. A background
+    // given is a stored style's unless `source` says otherwise.
     std::int32_t Color() const { return color_; }
-    void SetColor(std::int32_t color);
+    void SetColor(std::int32_t color, ColorSource source = ColorSource::StoredStyle);
+    ColorSource Source() const { return colorSource_; }
+    // What the system colours resolve through, and where the editor's text,
+    // caret, gutter and selection take their colours: the desktop's palette, or
+    // the light one the default styles were made for when the desktop's is dark.
+    const QPalette& ShownPalette() const;
 
     const TKeystrokes& Keystrokes() const { return keystrokes_; }
     void SetKeystrokes(TKeystrokes keystrokes) { keystrokes_ = std::move(keystrokes); }
@@ -149,6 +164,7 @@ private:
     TKeystrokes keystrokes_;
     std::vector<QPixmap> bookmarkImages_;
     std::int32_t color_;
+    ColorSource colorSource_ = ColorSource::DefaultStyles;
     bool lineNumbers_ = false;
     int fittedGutter_ = 0;            // the gutter width the model's view was fitted to
     std::optional<qreal> zoomPoints_; // the shown size while zoomed

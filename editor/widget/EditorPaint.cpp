@@ -20,11 +20,13 @@ constexpr Column kWholeRow = std::numeric_limits<Column>::max();
 
 LinePaintStyle TCustomEditor::paintStyle() const
 {
+    const QPalette& colors = ShownPalette();
     return {
-        .text = palette().color(QPalette::Text),
-        .background = toQColor(color_),
-        .selectedText = palette().color(QPalette::HighlightedText),
-        .selectedBackground = palette().color(QPalette::Highlight),
+        .text = colors.color(QPalette::Text),
+        .background = toQColor(color_, colors),
+        .selectedText = colors.color(QPalette::HighlightedText),
+        .selectedBackground = colors.color(QPalette::Highlight),
+        .systemColors = colors,
     };
 }
 
@@ -61,7 +63,7 @@ void TCustomEditor::paintEvent(QPaintEvent* event)
 
 void TCustomEditor::paintGutter(QPainter& painter, int firstLine, int lastLine)
 {
-    painter.fillRect(0, 0, gutterWidth(), viewport()->height(), palette().color(QPalette::Window));
+    painter.fillRect(0, 0, gutterWidth(), viewport()->height(), ShownPalette().color(QPalette::Window));
     if (lineNumbers_)
         paintLineNumbers(painter, firstLine, lastLine);
     painter.save();
@@ -89,7 +91,7 @@ void TCustomEditor::paintBrackets(QPainter& painter)
     if (!bracketMarks_->pair)
         return;
     painter.save();
-    painter.setPen(palette().color(QPalette::Text));
+    painter.setPen(ShownPalette().color(QPalette::Text));
     painter.setBrush(Qt::NoBrush);
     for (const TextPos pos : { bracketMarks_->pair->bracket, bracketMarks_->pair->partner })
         painter.drawRect(QRect(CellOrigin(pos), QSize(cells_->Width(), cells_->Height())).adjusted(0, 0, -1, -1));
@@ -101,7 +103,7 @@ void TCustomEditor::paintLineNumbers(QPainter& painter, int firstLine, int lastL
 {
     const int digits = numberDigits();
     const int top = model_.TopLine();
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(ShownPalette().color(QPalette::WindowText));
     painter.setFont(cells_->Font({}));
     for (int line = firstLine; line <= lastLine; ++line) {
         const QString number = QString::number(line + 1);
@@ -114,7 +116,7 @@ void TCustomEditor::paintLineNumbers(QPainter& painter, int firstLine, int lastL
 // dragged, a bar where it would drop.
 void TCustomEditor::paintCaret(QPainter& painter)
 {
-    const QColor color = palette().color(QPalette::Text);
+    const QColor color = ShownPalette().color(QPalette::Text);
     if (dropPos_) {
         painter.fillRect(QRect(CellOrigin(*dropPos_), QSize(2, cells_->Height())), color);
         return;

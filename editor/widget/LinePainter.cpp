@@ -148,8 +148,8 @@ void paintLine(QPainter& painter, const CellMetrics& cells, QPoint origin, const
         const THighlightAttributes* attribute = token.attribute;
         const TFontStyles fontStyle = attribute && style.attributeStyles ? attribute->Style() : TFontStyles {};
         const bool own = !attribute || !style.attributeColors;
-        const QColor foreground = own ? style.text : toQColor(attribute->Foreground());
-        const QColor background = own ? style.background : toQColor(attribute->Background());
+        const QColor foreground = own ? style.text : toQColor(attribute->Foreground(), style.systemColors);
+        const QColor background = own ? style.background : toQColor(attribute->Background(), style.systemColors);
         // Up to three runs: before, inside and after the selection.
         const Column selFrom = std::clamp(selected.from, from, to);
         const Column selTo = std::clamp(selected.to, selFrom, to);

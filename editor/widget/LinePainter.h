@@ -5,6 +5,7 @@
 #include "LineTokens.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QPoint>
 
 class QPainter;
@@ -14,6 +15,7 @@ struct LinePaintStyle {
     QColor background; // (and for every token when attributeColors is off)
     QColor selectedText;
     QColor selectedBackground;
+    QPalette systemColors; // what the attributes' system colours resolve through
     bool attributeColors = true;
     bool attributeStyles = true;
 };

@@ -49,15 +49,43 @@ constexpr std::array<SystemColor, 31> kSystemColors = { {
 } };
 // clang-format on
 
+constexpr QRgb kLightFace = 0xEFEFEF;
+constexpr QRgb kNavy = 0x000080;
+
 } // namespace
 
-QColor toQColor(std::int32_t color)
+QColor toQColor(std::int32_t color) { return toQColor(color, QGuiApplication::palette()); }
+
+QColor toQColor(std::int32_t color, const QPalette& palette)
 {
     const auto bits = static_cast<std::uint32_t>(color);
     if (bits & 0x80000000u) {
         const std::uint32_t index = bits & 0x00FFFFFFu;
         const SystemColor system = index < kSystemColors.size() ? kSystemColors[index] : SystemColor { QPalette::Active, QPalette::Base };
-        return QGuiApplication::palette().color(system.group, system.role);
+        return palette.color(system.group, system.role);
     }
     return QColor(static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF), static_cast<int>((bits >> 16) & 0xFF));
+}
+
+bool isDarkPalette(const QPalette& palette)
+{
+    return palette.color(QPalette::Base).lightness() < palette.color(QPalette::Text).lightness();
+}
+
+const QPalette& defaultStylesPalette()
+{
+    static const QPalette light = [] {
+        QPalette palette { QColor(kLightFace) }; // derives the faces, shadows and the disabled colours
+        const auto set = [&](QPalette::ColorRole role, const QColor& color) {
+            for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
+                palette.setColor(group, role, color);
+        };
+        set(QPalette::Base, Qt::white);
+        set(QPalette::Text, Qt::black);
+        set(QPalette::WindowText, Qt::black);
+        set(QPalette::Highlight, QColor(kNavy));
+        set(QPalette::HighlightedText, Qt::white);
+        return palette;
+    }();
+    return light;
 }

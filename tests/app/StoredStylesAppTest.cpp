@@ -5,6 +5,8 @@
 // The colour dialog is modal: a zero timer acts on it once it is up.
 
 #include "AttributeValues.h"
+#include "Colors.h"
+#include "DesktopPalette.h"
 #include "MainWindowFixture.h"
 
 #include "HtmlSyn.h"
@@ -576,6 +578,27 @@ TEST_F(StoredStylesAppTest, CancelLeavesTheOtherRowsToTheDialog)
 
     EXPECT_EQ(drawnWith(*highlighterOf(html), kHtmlLine), drawn);
     EXPECT_EQ(valuesOf(*highlighterOf(java)), javaValues);
+}
+
+// What a document and the dialog's sample show on light and dark desktops: the
+// default styles keep their light look on a dark one, also after the dialog has
+// put its row 0 into the sample; a stored style follows the desktop.
+TEST_F(StoredStylesAppTest, OnADarkDesktopOnlyTheDefaultStylesKeepTheirLightLook)
+{
+    const auto expectShown = [](const TCustomEditor& editor, const QPalette& palette, const std::string& name) {
+        for (const QPalette::ColorRole role : { QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::Window })
+            EXPECT_EQ(editor.ShownPalette().color(role).rgb(), palette.color(role).rgb()) << name << ", role " << role;
+    };
+    for (const DesktopCase& c : desktopCases()) {
+        QFile::remove(styleFile(Language::Html));
+        if (c.stored)
+            writeStyle(Language::Html, defaultRows(Language::Html));
+        const DesktopPalette desktop(c.desktop);
+        startInFolder();
+        expectShown(*newDocument(Language::Html).edit_hl, c.shown, std::string(c.name) + ", document");
+        ASSERT_TRUE(setColorStyle(false, [&] { expectShown(*colors->html_color, c.shown, std::string(c.name) + ", sample"); }));
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 } // namespace
