@@ -124,7 +124,17 @@ TEST_F(AccessibleNamesTest, EveryControlOfEveryDialogHasAName)
         unnamed.removeDuplicates();
         EXPECT_EQ(unnamed, QStringList());
     }
-    EXPECT_EQ(unnamedControls(*form), QStringList()) << "the main window";
+    newDocument();
+    EXPECT_EQ(unnamedControls(*form), QStringList()) << "the main window with a document";
+}
+
+// A screen reader names a document's text after the document, and follows its renaming.
+TEST_F(AccessibleNamesTest, ADocumentsEditorIsNamedByItsCaption)
+{
+    TEditForm& document = newDocument();
+    EXPECT_EQ(accessibleName(*document.edit_hl), document.Caption());
+    document.SetCaption(QStringLiteral("/home/u/page.html"));
+    EXPECT_EQ(accessibleName(*document.edit_hl), "/home/u/page.html");
 }
 
 // Go to line asks through the desktop's text prompt: its field is named by the prompt.
