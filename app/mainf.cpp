@@ -32,6 +32,7 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Tintpad");
+const QString kToolBarName = QStringLiteral("Tool bar"); // as a screen reader names it
 const QString kOpenFilter = QStringLiteral("HTML|*.html;*.htm|Java|*.java|Perl|*.pl;*.pm;*.cgi|"
                                            "All formats|*.html;*.htm;*.java;*.pl;*.pm;*.cgi|All files|*.*");
 const QString kSaveFilter = QStringLiteral("HTML|*.html;*.htm|Java|*.java|Perl|*.pl;*.pm;*.cgi");
@@ -212,7 +213,7 @@ TMainForm::TMainForm(std::unique_ptr<JournalStore> journals)
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    Panel1 = new QToolBar(client);
+    Panel1 = new QToolBar(kToolBarName, client);
     Panel1->setFixedHeight(kToolBarHeight);
     Panel1->setMovable(false);
     Panel1->layout()->setSpacing(0);

@@ -72,6 +72,7 @@ TEST_F(AccessibleNamesTest, ToolButtonsAreNamedAndTippedByTheirHoverCaptions)
     QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form->Panel1);
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->role(), QAccessible::ToolBar);
+    EXPECT_EQ(bar->text(QAccessible::Name), "Tool bar");
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.caption);
         TFlatSpeedButton* button = form.get()->*b.button;
