@@ -16,7 +16,9 @@ qsizetype unitsOf(char32_t code) { return code > 0xFFFF ? 2 : 1; }
 // The length of a line's bytes in UTF-16 units.
 qsizetype unitsOf(std::string_view bytes, const TextCodec& codec)
 {
-    if (codec.OneCellPerByte()) // a byte is one character of the first plane
+    const bool plain = codec.OneCellPerByte() // a byte is one character of the first plane
+        || std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+    if (plain)
         return static_cast<qsizetype>(bytes.size());
     qsizetype units = 0;
     for (std::size_t at = 0; at < bytes.size();) {
@@ -189,10 +191,9 @@ public:
 
     QString text(int startOffset, int endOffset) const override
     {
-        const int count = characterCount();
-        const int end = endOffset < 0 ? count : std::clamp(endOffset, 0, count);
-        const int start = std::clamp(startOffset, 0, end);
-        if (start == end)
+        const int end = endOffset < 0 ? characterCount() : endOffset;
+        const int start = std::max(startOffset, 0);
+        if (start >= end)
             return {};
         const int first = starts_.LineAt(model(), start);
         const int last = starts_.LineAt(model(), end - 1);
@@ -205,19 +206,20 @@ public:
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset, int* endOffset) const override
     {
         *startOffset = *endOffset = -1;
-        const int count = characterCount();
         if (type == QAccessible::NoBoundary) {
             *startOffset = 0;
-            *endOffset = count;
-            return text(0, count);
+            *endOffset = characterCount();
+            return text(0, *endOffset);
         }
         if (offset == -2) // the caret's, as the bridge asks for it
             offset = cursorPosition();
-        if (offset < 0 || offset >= count)
+        if (offset < 0)
             return {};
         const int line = starts_.LineAt(model(), offset);
         const int lineStart = starts_.StartOf(model(), line);
         const QString shown = lineText(line);
+        if (offset >= lineStart + shown.size()) // past the end of the text
+            return {};
         if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary) {
             *startOffset = lineStart;
             *endOffset = lineStart + static_cast<int>(shown.size());
@@ -251,7 +253,7 @@ public:
         int start = 0;
         int end = 0;
         textAtOffset(offset == -2 ? cursorPosition() : offset, type, &start, &end);
-        if (type == QAccessible::NoBoundary || end < 0 || end >= characterCount()) {
+        if (type == QAccessible::NoBoundary || end < 0) {
             *startOffset = *endOffset = -1;
             return {};
         }
@@ -309,10 +311,11 @@ private:
 
     TextPos posOf(int offset) const
     {
-        const int clamped = std::clamp(offset, 0, characterCount());
-        const int line = starts_.LineAt(model(), clamped);
+        // Past the end, byteAtUnits stops at the last line's end.
+        const int from = std::max(offset, 0);
+        const int line = starts_.LineAt(model(), from);
         const std::string_view bytes = model().Lines().Line(line);
-        return { line, byteAtUnits(bytes, clamped - starts_.StartOf(model(), line), model().Codec()) };
+        return { line, byteAtUnits(bytes, from - starts_.StartOf(model(), line), model().Codec()) };
     }
 
     mutable LineStarts starts_;

@@ -53,27 +53,11 @@ QStringList unnamedControls(QWidget& window)
 
 TEST_F(AccessibleNamesTest, ToolButtonsAreNamedAndTippedByTheirHoverCaptions)
 {
-    const struct {
-        TFlatSpeedButton* TMainForm::*button;
-        const char* caption;
-    } buttons[] = {
-        { &TMainForm::new_doc_but, "New document" },
-        { &TMainForm::open_doc_but, "Open document(s)" },
-        { &TMainForm::save_doc_but, "Save current document" },
-        { &TMainForm::pring_doc_but, "Printing current document" },
-        { &TMainForm::cut_but, "Cut" },
-        { &TMainForm::copy_but, "Copy" },
-        { &TMainForm::paste_but, "Paste" },
-        { &TMainForm::undo_but, "Undo" },
-        { &TMainForm::redo_but, "Redo" },
-        { &TMainForm::find_but, "Find on this document" },
-        { &TMainForm::setcolor_but, "Change color style" },
-    };
     QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form->Panel1);
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->role(), QAccessible::ToolBar);
     EXPECT_EQ(bar->text(QAccessible::Name), "Tool bar");
-    for (const auto& b : buttons) {
+    for (const ToolButtonCaption& b : kToolButtons) {
         SCOPED_TRACE(b.caption);
         TFlatSpeedButton* button = form.get()->*b.button;
         QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(button);

@@ -378,24 +378,8 @@ TEST_F(MainFormTest, CtrlASelectsAllThroughTheMenuItem)
 
 TEST_F(MainFormTest, ToolButtonsShowTheirCaptionWhileTheMouseIsOverThem)
 {
-    const struct {
-        TFlatSpeedButton* TMainForm::*button;
-        const char* caption;
-    } buttons[] = {
-        { &TMainForm::new_doc_but, "New document" },
-        { &TMainForm::open_doc_but, "Open document(s)" },
-        { &TMainForm::save_doc_but, "Save current document" },
-        { &TMainForm::pring_doc_but, "Printing current document" },
-        { &TMainForm::cut_but, "Cut" },
-        { &TMainForm::copy_but, "Copy" },
-        { &TMainForm::paste_but, "Paste" },
-        { &TMainForm::undo_but, "Undo" },
-        { &TMainForm::redo_but, "Redo" },
-        { &TMainForm::find_but, "Find on this document" },
-        { &TMainForm::setcolor_but, "Change color style" },
-    };
     // From one button straight onto the next: the next caption wins.
-    for (const auto& b : buttons) {
+    for (const ToolButtonCaption& b : kToolButtons) {
         SCOPED_TRACE(b.caption);
         TFlatSpeedButton* button = form.get()->*b.button;
         QTest::mouseMove(button, button->rect().center());

@@ -60,6 +60,7 @@ TEST_F(EditorAccessibleTest, GivesAnyStretchOfTheTextInQStringOffsets)
         { 9, kCount, "end" },
         { 5, 5, "" },
         { 11, 40, "d" },
+        { 40, 50, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(text->text(c.start, c.end), utf8(c.expected)) << c.start << ".." << c.end;
@@ -88,6 +89,8 @@ TEST_F(EditorAccessibleTest, TellsAndPutsTheCaretAsAnOffset)
     }
     text->setCursorPosition(5); // inside 𝄞: at its start
     EXPECT_EQ(editor.Model().Caret(), (TextPos { 1, 0 }));
+    text->setCursorPosition(kCount + 5);
+    EXPECT_EQ(editor.Model().Caret(), (TextPos { 3, 3 }));
 }
 
 TEST_F(EditorAccessibleTest, TellsAndSetsTheSelectionAsSelectionZero)
