@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 
 #include "FlatButtons.h"
+#include "Icons.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -387,6 +388,21 @@ TEST_F(MainFormTest, ToolButtonsShowTheirCaptionWhileTheMouseIsOverThem)
     }
     QTest::mouseMove(&form->Area(), form->Area().rect().center());
     EXPECT_EQ(form->windowTitle(), "Tintpad");
+}
+
+// Undo and redo show pictures of their own while disabled, the others the desktop's greying.
+TEST_F(MainFormTest, UndoAndRedoButtonsShowTheirDisabledPictures)
+{
+    const struct {
+        TFlatSpeedButton* TMainForm::*button;
+        IconId disabled;
+    } buttons[] = { { &TMainForm::undo_but, IconId::UndoDisabled }, { &TMainForm::redo_but, IconId::RedoDisabled } };
+    for (const auto& b : buttons) {
+        const TFlatSpeedButton& button = *(form.get()->*b.button);
+        ASSERT_FALSE(button.isEnabled());
+        const QImage shown = button.icon().pixmap(16, 16, QIcon::Disabled).toImage();
+        EXPECT_EQ(shown, iconFor(b.disabled).pixmap(16, 16).toImage()) << button.toolTip().toStdString();
+    }
 }
 
 TEST_F(MainFormTest, AToolButtonRunsItsCommandWhileTheMenuItemIsDisabled)
