@@ -216,6 +216,7 @@ TMainForm::TMainForm(std::unique_ptr<JournalStore> journals)
     Panel1 = new QToolBar(kToolBarName, client);
     Panel1->setFixedHeight(kToolBarHeight);
     Panel1->setMovable(false);
+    Panel1->layout()->setContentsMargins(0, 0, 0, 0);
     Panel1->layout()->setSpacing(0);
     layout->addWidget(Panel1);
     area_ = new QMdiArea(client);

@@ -390,6 +390,17 @@ TEST_F(MainFormTest, ToolButtonsShowTheirCaptionWhileTheMouseIsOverThem)
     EXPECT_EQ(form->windowTitle(), "Tintpad");
 }
 
+// One row of 25-pixel buttons from the tool bar's left edge, in the table's order.
+TEST_F(MainFormTest, ToolButtonsStandInOneRowFromTheLeftEdge)
+{
+    int left = 0;
+    for (const ToolButtonCaption& b : kToolButtons) {
+        const TFlatSpeedButton& button = *(form.get()->*b.button);
+        EXPECT_EQ(button.geometry(), QRect(left, 0, 25, 25)) << b.caption;
+        left += 25;
+    }
+}
+
 // Undo and redo show pictures of their own while disabled, the others the desktop's greying.
 TEST_F(MainFormTest, UndoAndRedoButtonsShowTheirDisabledPictures)
 {
