@@ -26,17 +26,20 @@
 #include <QPointer>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kCaption = QStringLiteral("Tintpad");
+const QString kToolBarName = QStringLiteral("Tool bar"); // as a screen reader names it
 const QString kOpenFilter = QStringLiteral("HTML|*.html;*.htm|Java|*.java|Perl|*.pl;*.pm;*.cgi|"
                                            "All formats|*.html;*.htm;*.java;*.pl;*.pm;*.cgi|All files|*.*");
 const QString kSaveFilter = QStringLiteral("HTML|*.html;*.htm|Java|*.java|Perl|*.pl;*.pm;*.cgi");
 constexpr QRect kDesignedPlacement(192, 107, 544, 375);
 constexpr int kToolBarHeight = 25;
 constexpr QSize kButtonSize(25, 25);
+constexpr QSize kGlyphSize(16, 16);
 
 using Handler = void (TMainForm::*)();
 
@@ -179,7 +182,7 @@ QString windowListEntry(std::size_t number, QString caption)
     return format.arg(number).arg(caption);
 }
 
-QPixmap pictureOf(IconId icon, QIcon::Mode mode = QIcon::Normal) { return iconFor(icon).pixmap(16, 16, mode); }
+QPixmap pictureOf(IconId icon, QIcon::Mode mode = QIcon::Normal) { return iconFor(icon).pixmap(kGlyphSize, mode); }
 
 } // namespace
 
@@ -210,8 +213,11 @@ TMainForm::TMainForm(std::unique_ptr<JournalStore> journals)
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    Panel1 = new QWidget(client);
+    Panel1 = new QToolBar(kToolBarName, client);
     Panel1->setFixedHeight(kToolBarHeight);
+    Panel1->setMovable(false);
+    Panel1->layout()->setContentsMargins(0, 0, 0, 0);
+    Panel1->layout()->setSpacing(0);
     layout->addWidget(Panel1);
     area_ = new QMdiArea(client);
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -223,8 +229,8 @@ TMainForm::TMainForm(std::unique_ptr<JournalStore> journals)
         if (auto* document = dynamic_cast<TEditForm*>(window)) {
             document->FormActivate();
         } else {
-            undo_but->setEnabled(false);
-            redo_but->setEnabled(false);
+            undo_but->defaultAction()->setEnabled(false);
+            redo_but->defaultAction()->setEnabled(false);
         }
     });
 
@@ -371,24 +377,27 @@ void TMainForm::routeShortcut(QAction* item, QKeyCombination key, Handler menuOp
     });
 }
 
+// A button's action is not its menu item's: the button runs its command while
+// the item is disabled, and it is named by its hover caption, which the
+// tooltip and a screen reader give too.
 void TMainForm::createToolBar()
 {
-    int left = 0;
     for (const ToolButton& entry : toolButtons()) {
-        auto* button = new TFlatSpeedButton(Panel1, kButtonSize);
-        button->move(left, 0);
-        left += kButtonSize.width();
-        button->SetGlyph(pictureOf(entry.icon));
         const QString hover = QString::fromLatin1(entry.hoverCaption);
-        button->OnClick = guarded(entry.run);
+        auto* action = new QAction(QIcon(pictureOf(entry.icon)), hover, this);
+        connect(action, &QAction::triggered, this, guarded(entry.run));
+        auto* button = new TFlatSpeedButton(Panel1, kButtonSize);
+        button->setDefaultAction(action);
+        button->setIconSize(kGlyphSize);
         button->OnMouseEnter = [this, hover] { setWindowTitle(hover); };
         button->OnMouseLeave = [this] { setWindowTitle(kCaption); };
+        Panel1->addWidget(button);
         this->*entry.button = button;
     }
-    undo_but->SetGlyph(pictureOf(IconId::Undo), pictureOf(IconId::UndoDisabled));
-    redo_but->SetGlyph(pictureOf(IconId::Redo), pictureOf(IconId::RedoDisabled));
-    undo_but->setEnabled(false); // until a document has a step to undo
-    redo_but->setEnabled(false);
+    undo_but->defaultAction()->setIcon(TFlatSpeedButton::Glyphs(pictureOf(IconId::Undo), pictureOf(IconId::UndoDisabled)));
+    redo_but->defaultAction()->setIcon(TFlatSpeedButton::Glyphs(pictureOf(IconId::Redo), pictureOf(IconId::RedoDisabled)));
+    undo_but->defaultAction()->setEnabled(false); // until a document has a step to undo
+    redo_but->defaultAction()->setEnabled(false);
 }
 
 void TMainForm::createDialogs()
@@ -446,9 +455,9 @@ QAction* TMainForm::RadioItemOf(Language language) const { return this->*slotOf(
 void TMainForm::EnableUndo(bool undoAvailable, bool redoAvailable)
 {
     Undo1->setEnabled(undoAvailable);
-    undo_but->setEnabled(undoAvailable);
+    undo_but->defaultAction()->setEnabled(undoAvailable);
     Redo1->setEnabled(redoAvailable);
-    redo_but->setEnabled(redoAvailable);
+    redo_but->defaultAction()->setEnabled(redoAvailable);
 }
 
 void TMainForm::CheckLanguage(std::optional<Language> language)

@@ -25,6 +25,7 @@
 
 class QMdiArea;
 class QMenu;
+class QToolBar;
 class EditorModel;
 class JournalStore;
 class TAboutForm;
@@ -60,7 +61,8 @@ public:
     QAction *Tile1, *Cascade1, *Close1, *CloseAll1, *MinimizeAll1, *Next1;
     QAction *Help2, *About1;
 
-    QWidget* Panel1;
+    // The tool bar; each button has an action of its own (createToolBar says why).
+    QToolBar* Panel1;
     TFlatSpeedButton *new_doc_but, *open_doc_but, *save_doc_but, *pring_doc_but, *cut_but, *copy_but,
         *paste_but, *undo_but, *redo_but, *find_but, *setcolor_but;
 

@@ -21,6 +21,10 @@ const QString kFontStyle = QStringLiteral("Font style");
 const QString kBackground = QStringLiteral("Background");
 const QString kForeground = QStringLiteral("Foreground");
 const QString kEditSample = QStringLiteral("Edit sample");
+// Names for a screen reader, of controls that show no caption.
+const QString kValueName = QStringLiteral(" value");
+const QString kListName = QStringLiteral("Token kinds");
+const QString kShapeName = QStringLiteral("Colour of the token kind");
 
 struct StyleBoxSpec {
     const char* name; // after the prefix
@@ -36,14 +40,15 @@ constexpr std::array<StyleBoxSpec, 4> kStyleBoxes = { {
 
 struct ChannelSpec {
     const char* letter; // h_r_img, h_r_t, h_r_l
+    const char* name;   // as a screen reader tells the bar and the number box
     int top;            // of the strip and the number box; the bar sits 8 lower
     int pageStep;
 };
 
 constexpr std::array<ChannelSpec, 3> kChannels = { {
-    { "r", 8, 10 },
-    { "g", 40, 2 },
-    { "b", 72, 2 },
+    { "r", "Red", 8, 10 },
+    { "g", "Green", 40, 2 },
+    { "b", "Blue", 72, 2 },
 } };
 
 constexpr QRect kList(0, 0, 153, 129);
@@ -106,7 +111,9 @@ void addChannels(QWidget& tab, const QString& prefix, ColorPage& page)
         const QString stem = prefix + QLatin1String(channel.letter);
         page.strips[i] = named(new QLabel(&tab), stem + QStringLiteral("_img"), QRect(QPoint(kStripLeft, channel.top), kStripSize));
         page.bars[i] = addBar(tab, stem + QStringLiteral("_t"), channel);
+        page.bars[i]->setAccessibleName(QLatin1String(channel.name));
         page.numbers[i] = addNumber(tab, stem + QStringLiteral("_l"), channel);
+        page.numbers[i]->setAccessibleName(QLatin1String(channel.name) + kValueName);
     }
 }
 
@@ -127,12 +134,14 @@ void addStyleControls(QWidget& tab, const QString& prefix, ColorPage& page)
     page.cf = named(new TFlatRadioButton(kForeground, &tab), prefix + QStringLiteral("cf"), kForegroundRadio);
     page.cb->setChecked(true);
     page.Shape1 = named(new ColorPreview(&tab), QStringLiteral("Shape1"), kShape);
+    page.Shape1->setAccessibleName(kShapeName);
 }
 
 TCustomEditor* addSampleEditor(QWidget& tab, const PageFacts& facts, TCustomHighlighter& sample)
 {
     auto* editor = new TCustomEditor(&tab);
     editor->setObjectName(QLatin1String(facts.stem) + QStringLiteral("_color"));
+    editor->setAccessibleName(kEditSample);
     editor->setFont(fixedPitchFont(kSampleFontPixels));
     editor->setFixedHeight(kSampleHeight);
     EditorModel& model = editor->Model();
@@ -157,6 +166,7 @@ ColorPage buildColorPage(QWidget& tab, const PageFacts& facts, TCustomHighlighte
     page.sample = &sample;
     page.targets = rowTargets(facts.language, sample);
     page.list = named(new TSmartListView(&tab), QLatin1String(facts.stem) + QStringLiteral("_list"), kList);
+    page.list->setAccessibleName(kListName);
     page.list->SetRows(defaultRows(facts.language));
     addStyleControls(tab, prefix, page);
     addChannels(tab, prefix, page);

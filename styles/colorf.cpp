@@ -24,6 +24,7 @@ namespace {
 const QString kCaption = QStringLiteral("Color");
 const QString kSaveSettings = QStringLiteral("Save settings");
 const QString kCancel = QStringLiteral("Cancel");
+const QString kPagesName = QStringLiteral("Languages"); // for a screen reader
 
 // In tab order, which is that of the Language values.
 constexpr std::array<PageFacts, 3> kPages = { {
@@ -81,6 +82,7 @@ TColorForm::TColorForm(QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     pc1 = new QTabWidget(this);
+    pc1->setAccessibleName(kPagesName);
     layout->addWidget(pc1);
     const std::array<TCustomHighlighter*, 3> samples = { h_c, j_c, p_c };
     for (std::size_t i = 0; i < kPages.size(); ++i) {

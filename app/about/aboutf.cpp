@@ -25,6 +25,7 @@ const QString kDisclaimer = QStringLiteral(
     "YOU USE IT AT YOUR OWN RISK: THE WHOLE RISK AS TO ITS QUALITY AND HOW IT WORKS IS YOURS. "
     "ITS AUTHORS ARE NOT LIABLE FOR ANY LOSS OF DATA, TIME OR MONEY, OR FOR ANY OTHER DAMAGE, "
     "THAT COMES FROM USING IT OR FROM BEING UNABLE TO USE IT.");
+const QString kDisclaimerName = QStringLiteral("Disclaimer"); // for a screen reader
 const QString kWebCaption = QStringLiteral("WWW:");
 const QString kWebAddress = QStringLiteral("https://www.example.org/tintpad");
 const QString kMailCaption = QStringLiteral("E-Mail:");
@@ -58,6 +59,7 @@ Label* addLabel(QWidget* form, const QString& caption, QPoint place, TColor colo
 QTextEdit* addDisclaimer(QWidget* form)
 {
     auto* memo = new QTextEdit(form);
+    memo->setAccessibleName(kDisclaimerName);
     memo->setGeometry(8, 72, 289, 89);
     memo->setReadOnly(true);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

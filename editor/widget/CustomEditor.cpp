@@ -3,6 +3,7 @@
 #include "Colors.h"
 #include "Commands.h"
 #include "Dialogs.h"
+#include "EditorAccessible.h"
 #include "EditorPrinter.h"
 #include "Fonts.h"
 #include "QtClipboard.h"
@@ -47,6 +48,7 @@ TCustomEditor::TCustomEditor(QWidget* parent)
         desktopSelection_ = std::make_unique<QtClipboard>(QClipboard::Selection);
         selectionClipboard_ = desktopSelection_.get();
     }
+    installEditorAccessible();
     model_.OnUpdate = [this] { modelUpdated(); };
     model_.OnChange = [this] {
         screenTokens_.Clear();
@@ -211,10 +213,13 @@ void TCustomEditor::modelUpdated()
     if (model_.Caret() != lastCaret_) {
         lastCaret_ = model_.Caret();
         restartCaretBlink();
+        tellCaretMoved(*this);
     }
     const Selection selection { model_.Anchor(), model_.Caret(), model_.SelectionModeNow() };
     // An offer made before the text changed can no longer give its text.
     if (selection != lastSelection_ || model_.TextRevision() != offeredRevision_) {
+        if (selection != lastSelection_)
+            tellSelectionChanged(*this);
         lastSelection_ = selection;
         if (drag_ != Drag::Selecting) // a mouse selection is offered once the button is up
             offerSelection();

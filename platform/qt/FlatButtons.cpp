@@ -37,11 +37,16 @@ void TFlatSpeedButton::SetCaption(const QString& caption)
 
 void TFlatSpeedButton::SetGlyph(const QPixmap& glyph, const QPixmap& disabled)
 {
+    setIcon(Glyphs(glyph, disabled));
+    setIconSize(glyph.size());
+}
+
+QIcon TFlatSpeedButton::Glyphs(const QPixmap& glyph, const QPixmap& disabled)
+{
     QIcon pictures(glyph);
     if (!disabled.isNull())
         pictures.addPixmap(disabled, QIcon::Disabled);
-    setIcon(pictures);
-    setIconSize(glyph.size());
+    return pictures;
 }
 
 void TFlatSpeedButton::SetHandCursor(bool hand)

@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 
 #include "FlatButtons.h"
+#include "Icons.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -378,24 +379,8 @@ TEST_F(MainFormTest, CtrlASelectsAllThroughTheMenuItem)
 
 TEST_F(MainFormTest, ToolButtonsShowTheirCaptionWhileTheMouseIsOverThem)
 {
-    const struct {
-        TFlatSpeedButton* TMainForm::*button;
-        const char* caption;
-    } buttons[] = {
-        { &TMainForm::new_doc_but, "New document" },
-        { &TMainForm::open_doc_but, "Open document(s)" },
-        { &TMainForm::save_doc_but, "Save current document" },
-        { &TMainForm::pring_doc_but, "Printing current document" },
-        { &TMainForm::cut_but, "Cut" },
-        { &TMainForm::copy_but, "Copy" },
-        { &TMainForm::paste_but, "Paste" },
-        { &TMainForm::undo_but, "Undo" },
-        { &TMainForm::redo_but, "Redo" },
-        { &TMainForm::find_but, "Find on this document" },
-        { &TMainForm::setcolor_but, "Change color style" },
-    };
     // From one button straight onto the next: the next caption wins.
-    for (const auto& b : buttons) {
+    for (const ToolButtonCaption& b : kToolButtons) {
         SCOPED_TRACE(b.caption);
         TFlatSpeedButton* button = form.get()->*b.button;
         QTest::mouseMove(button, button->rect().center());
@@ -403,6 +388,32 @@ TEST_F(MainFormTest, ToolButtonsShowTheirCaptionWhileTheMouseIsOverThem)
     }
     QTest::mouseMove(&form->Area(), form->Area().rect().center());
     EXPECT_EQ(form->windowTitle(), "Tintpad");
+}
+
+// One row of 25-pixel buttons from the tool bar's left edge, in the table's order.
+TEST_F(MainFormTest, ToolButtonsStandInOneRowFromTheLeftEdge)
+{
+    int left = 0;
+    for (const ToolButtonCaption& b : kToolButtons) {
+        const TFlatSpeedButton& button = *(form.get()->*b.button);
+        EXPECT_EQ(button.geometry(), QRect(left, 0, 25, 25)) << b.caption;
+        left += 25;
+    }
+}
+
+// Undo and redo show pictures of their own while disabled, the others the desktop's greying.
+TEST_F(MainFormTest, UndoAndRedoButtonsShowTheirDisabledPictures)
+{
+    const struct {
+        TFlatSpeedButton* TMainForm::*button;
+        IconId disabled;
+    } buttons[] = { { &TMainForm::undo_but, IconId::UndoDisabled }, { &TMainForm::redo_but, IconId::RedoDisabled } };
+    for (const auto& b : buttons) {
+        const TFlatSpeedButton& button = *(form.get()->*b.button);
+        ASSERT_FALSE(button.isEnabled());
+        const QImage shown = button.icon().pixmap(16, 16, QIcon::Disabled).toImage();
+        EXPECT_EQ(shown, iconFor(b.disabled).pixmap(16, 16).toImage()) << button.toolTip().toStdString();
+    }
 }
 
 TEST_F(MainFormTest, AToolButtonRunsItsCommandWhileTheMenuItemIsDisabled)

@@ -33,6 +33,26 @@ inline void PrintTo(const QRect& rect, std::ostream* out)
     *out << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height();
 }
 
+// The tool buttons, left to right, with the caption each shows in the title while the mouse is over it.
+struct ToolButtonCaption {
+    TFlatSpeedButton* TMainForm::*button;
+    const char* caption;
+};
+
+inline constexpr ToolButtonCaption kToolButtons[] = {
+    { &TMainForm::new_doc_but, "New document" },
+    { &TMainForm::open_doc_but, "Open document(s)" },
+    { &TMainForm::save_doc_but, "Save current document" },
+    { &TMainForm::pring_doc_but, "Printing current document" },
+    { &TMainForm::cut_but, "Cut" },
+    { &TMainForm::copy_but, "Copy" },
+    { &TMainForm::paste_but, "Paste" },
+    { &TMainForm::undo_but, "Undo" },
+    { &TMainForm::redo_but, "Redo" },
+    { &TMainForm::find_but, "Find on this document" },
+    { &TMainForm::setcolor_but, "Change color style" },
+};
+
 // The settings file that QSettings keeps the key software\Zelko\Tintpad in.
 inline QString settingsFile()
 {
