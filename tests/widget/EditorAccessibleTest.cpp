@@ -73,9 +73,9 @@ TEST_F(EditorAccessibleTest, TellsAndPutsTheCaretAsAnOffset)
         int offset;
     } cases[] = {
         { { 0, 0 }, 0 },
-        { { 0, 3 }, 2 },  // after é
-        { { 0, 6 }, 3 },  // the line's end, before its break
-        { { 1, 4 }, 6 },  // after 𝄞
+        { { 0, 3 }, 2 }, // after é
+        { { 0, 6 }, 3 }, // the line's end, before its break
+        { { 1, 4 }, 6 }, // after 𝄞
         { { 2, 0 }, 8 },
         { { 3, 3 }, kCount },
     };
@@ -120,7 +120,11 @@ TEST_F(EditorAccessibleTest, TellsAndSetsTheSelectionAsSelectionZero)
 
 TEST_F(EditorAccessibleTest, GivesTheCharacterWordOrLineAtBeforeAndAfterAnOffset)
 {
-    enum Where { At, Before, After };
+    enum Where {
+        At,
+        Before,
+        After
+    };
     const struct {
         Where where;
         int offset;
