@@ -217,7 +217,7 @@ public:
             return {};
         const int line = starts_.LineAt(model(), offset);
         const int lineStart = starts_.StartOf(model(), line);
-        const QString shown = lineText(line);
+        QString shown = lineText(line);
         if (offset >= lineStart + shown.size()) // past the end of the text
             return {};
         if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary) {
