@@ -79,7 +79,7 @@ struct ManyLines {
     ManyLines()
     {
         std::string text;
-        text.reserve(kLines * 8u);
+        text.reserve(std::size_t { kLines } * 8);
         for (int i = 0; i < kLines; ++i)
             text += "int x;\n";
         model.SetText(text);

@@ -247,7 +247,7 @@ LineBreak LineBuffer::ReplaceLines(int first, int count, std::span<const std::st
     try {
         const bool packed = lines_.AddBlock(bytes.get(), size + 1);
         lines_.Reserve(static_cast<std::size_t>(std::max(added - count, 0)), packed ? lines.longOnes : static_cast<std::size_t>(added),
-            static_cast<std::size_t>(first + count));
+            static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
     } catch (...) {
         lines_.RemoveBlock(bytes.get(), bytes.get() + size + 1);
         blocks_.erase(block);
@@ -265,7 +265,7 @@ LineBreak LineBuffer::ReplaceLines(int first, int count, std::span<const std::st
 LineBreak LineBuffer::placeOne(int first, int count, Entry line)
 {
     try {
-        lines_.Reserve(count == 0 ? 1 : 0, 1, static_cast<std::size_t>(first + count));
+        lines_.Reserve(count == 0 ? 1 : 0, 1, static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
     } catch (...) {
         releaseText(line);
         throw;
