@@ -4,8 +4,8 @@
 // unsaved changes of another), and no stored placement when the window is made.
 
 #include "CustomEditor.h"
+#include "ProgressAtOnce.h"
 #include "ScriptedDialogs.h"
-#include "StatusProgress.h"
 #include "edf.h"
 #include "mainf.h"
 
@@ -123,16 +123,6 @@ inline QStringList panelTexts(const TEditForm& document)
         texts << panel->text();
     return texts;
 }
-
-// While it lives, long work shows its progress and looks at the user's input
-// from its first report on, however short it is.
-class ProgressAtOnce {
-public:
-    ProgressAtOnce() { StatusProgress::SetShowAfter(0); }
-    ~ProgressAtOnce() { StatusProgress::SetShowAfter(StatusProgress::kShowAfter); }
-    ProgressAtOnce(const ProgressAtOnce&) = delete;
-    ProgressAtOnce& operator=(const ProgressAtOnce&) = delete;
-};
 
 // A key pressed while the event loop is busy: it arrives once events are processed.
 inline void postKey(QObject* to, int key, const QString& text = {})

@@ -3,7 +3,7 @@
 
 #include "CustomEditor.h"
 #include "JavaSyn.h"
-#include "StatusProgress.h"
+#include "ProgressAtOnce.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -19,7 +19,6 @@ class FarJump : public testing::Test {
 protected:
     FarJump()
     {
-        StatusProgress::SetShowAfter(0);
         std::string text;
         for (int line = 0; line < kLines; ++line)
             text += "/* a comment\n   over two lines */ int x = 1;\n";
@@ -27,11 +26,11 @@ protected:
         editor.Model().SetHighLighter(&java);
         editor.Model().SetText(text);
     }
-    ~FarJump() override { StatusProgress::SetShowAfter(StatusProgress::kShowAfter); }
 
     void ctrlEnd() { QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier); }
 
     static constexpr int kLines = 30000;
+    const ProgressAtOnce atOnce;
     TJavaSyn java;
     TCustomEditor editor;
 };
