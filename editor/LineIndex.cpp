@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <new>
 #include <utility>
 
 LineIndex::LineIndex(const char* loaded, std::size_t size, std::size_t segmentBytes)
-    : loadedSize_(size)
+    : loaded_(loaded)
+    , loadedSize_(size)
     , segmentShift_(static_cast<int>(std::bit_width(std::min(segmentBytes, kSegmentBytes))) - 1)
 {
-    AddBlock(loaded, size);
+    loadedPacked_ = AddBlock(loaded, size);
 }
 
 LineIndex::LineIndex(LineIndex&& other) noexcept { *this = std::move(other); }
@@ -29,7 +31,9 @@ LineIndex& LineIndex::operator=(LineIndex&& other) noexcept
     segments_ = std::move(other.segments_);
     other.segments_.clear();
     lastSegment_ = std::exchange(other.lastSegment_, kNoSegment);
+    loaded_ = std::exchange(other.loaded_, nullptr);
     loadedSize_ = std::exchange(other.loadedSize_, 0);
+    loadedPacked_ = std::exchange(other.loadedPacked_, false);
     segmentShift_ = other.segmentShift_;
     return *this;
 }
@@ -126,6 +130,16 @@ void LineIndex::push_back(const LineSpan& line)
     Put(size() - 1, line);
 }
 
+void LineIndex::AppendLoaded(std::size_t offset, std::uint32_t length, LineBreak lineBreak)
+{
+    if (!loadedPacked_ || length >= kLongLine || gapLength_ == 0 || gapStart_ != size()) [[unlikely]] {
+        push_back({ loaded_ + offset, length, lineBreak });
+        return;
+    }
+    entries_[gapStart_++] = pack(offset, length, lineBreak, 0);
+    --gapLength_;
+}
+
 void LineIndex::Reserve(std::size_t more, std::size_t records, std::size_t at)
 {
     if (gapLength_ < more) {
@@ -145,29 +159,40 @@ void LineIndex::Reserve(std::size_t more, std::size_t records, std::size_t at)
     }
 }
 
-// The copy puts the gap at `gapAt` on the way, so that no move follows.
+void LineIndex::FreeEntries::operator()(std::uint64_t* entries) const noexcept { std::free(entries); }
+
 void LineIndex::grow(std::size_t capacity, std::size_t gapAt)
 {
-    auto grown = std::make_unique_for_overwrite<std::uint64_t[]>(capacity);
-    const std::size_t lines = size();
-    gapAt = std::min(gapAt, lines);
-    copyOut(0, gapAt, grown.get());
-    copyOut(gapAt, lines - gapAt, grown.get() + capacity - (lines - gapAt));
-    gapStart_ = gapAt;
-    gapLength_ = capacity - lines;
+    moveGap(std::min(gapAt, size()));
+    void* grown = std::realloc(entries_.get(), capacity * sizeof(std::uint64_t));
+    if (!grown)
+        throw std::bad_alloc();
+    (void)entries_.release();
+    entries_.reset(static_cast<std::uint64_t*>(grown));
+    const std::size_t after = capacity_ - gapStart_ - gapLength_;
+    std::memmove(entries_.get() + capacity - after, entries_.get() + capacity_ - after, after * sizeof(std::uint64_t));
+    gapLength_ = capacity - size();
     capacity_ = capacity;
-    entries_ = std::move(grown);
 }
 
-void LineIndex::copyOut(std::size_t from, std::size_t count, std::uint64_t* to) const
+void LineIndex::shrink_to_fit() noexcept
 {
-    const std::size_t beforeGap = from < gapStart_ ? std::min(count, gapStart_ - from) : 0;
-    std::copy_n(entries_.get() + from, beforeGap, to);
-    std::copy_n(entries_.get() + from + beforeGap + gapLength_, count - beforeGap, to + beforeGap);
+    const std::size_t lines = size();
+    if (lines == capacity_ || lines == 0)
+        return;
+    moveGap(lines);
+    if (void* shrunk = std::realloc(entries_.get(), lines * sizeof(std::uint64_t))) {
+        (void)entries_.release();
+        entries_.reset(static_cast<std::uint64_t*>(shrunk));
+        capacity_ = lines;
+        gapLength_ = 0;
+    }
 }
 
 void LineIndex::moveGap(std::size_t to) noexcept
 {
+    if (gapLength_ == 0)
+        gapStart_ = to;
     if (to == gapStart_)
         return;
     std::uint64_t* entries = entries_.get();

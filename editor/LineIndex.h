@@ -61,9 +61,14 @@ public:
     std::uint32_t Length(std::size_t index) const { return static_cast<std::uint32_t>(View(index).size()); }
     const char* Text(std::size_t index) const { return View(index).data(); }
 
-    // Room for `lines` lines in all, made at once: the loader counts them first.
+    // Room for `lines` lines in all.
     void reserve(std::size_t lines);
+    // No room but for the lines there are: what a loader leaves once done.
+    void shrink_to_fit() noexcept;
     void push_back(const LineSpan& line);
+    // The next line of the block given at construction, `offset` bytes into
+    // it: what a loader adds, line after line.
+    void AppendLoaded(std::size_t offset, std::uint32_t length, LineBreak lineBreak);
 
     // Room for `more` lines more, and for `records` lines that need a record;
     // `at` is where they go (a grown index has its gap there).
@@ -141,11 +146,13 @@ private:
     bool needsRecord(const LineSpan& line) const;
     void grow(std::size_t capacity, std::size_t gapAt);
     void moveGap(std::size_t to) noexcept;
-    // Copies lines from .. from + count - 1 to `to`, one after the other.
-    void copyOut(std::size_t from, std::size_t count, std::uint64_t* to) const;
     std::uint32_t takeRecord() noexcept;
 
-    std::unique_ptr<std::uint64_t[]> entries_;
+    struct FreeEntries {
+        void operator()(std::uint64_t* entries) const noexcept;
+    };
+    // From malloc, so that realloc resizes a large index by remapping its pages rather than copying them.
+    std::unique_ptr<std::uint64_t[], FreeEntries> entries_;
     std::size_t capacity_ = 0;
     std::size_t gapStart_ = 0;
     std::size_t gapLength_ = 0;
@@ -154,7 +161,9 @@ private:
     std::size_t freeRecords_ = 0;
     std::vector<Segment> segments_;
     mutable std::uint16_t lastSegment_ = kNoSegment; // the one found last: the next line is mostly in it
+    const char* loaded_ = nullptr; // the block given at construction
     std::size_t loadedSize_ = 0;
+    bool loadedPacked_ = false; // it has the first segments, in order: an offset in it is its packed place
     int segmentShift_ = kSegmentShift; // a segment's bytes: 1 << segmentShift_
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;

@@ -1,9 +1,10 @@
-// Splitting in place: no byte moves, so a load costs one read and one pass.
+// Splitting in place: no byte moves, so a load costs one read and one pass
+// over the bytes while they are still in the cache.
 
 #include "TextFile.h"
 
 #include "AtomicFile.h"
-#include "LineSplit.h"
+#include "LineLoader.h"
 #include "TextPos.h"
 
 #include <algorithm>
@@ -36,75 +37,6 @@ std::string readableSize(std::uint64_t bytes)
     return text;
 }
 
-// The break at the start of `after`, which follows a line's last byte; None when it is empty.
-LineBreak lineBreakAt(std::string_view after)
-{
-    if (after.empty())
-        return LineBreak::None;
-    if (after[0] == '\n')
-        return LineBreak::Lf;
-    return after.size() > 1 && after[1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
-}
-
-LineBreak firstLineBreak(std::string_view text)
-{
-    const auto at = text.find_first_of("\r\n");
-    return at == std::string_view::npos ? platformLineBreak() : lineBreakAt(text.substr(at));
-}
-
-// Exactly as many as forEachLine gives, so that the array of lines is made
-// once at its final size. Counted in blocks of 64 bytes, which the compiler
-// turns into vector compares; a CR counts only where no LF follows it.
-std::size_t lineCount(std::string_view text)
-{
-    if (text.empty())
-        return 1;
-    constexpr std::size_t kBlock = 64;
-    const auto isBreak = [](char c, char next) { return static_cast<unsigned>(c == '\n') | static_cast<unsigned>(c == '\r' && next != '\n'); };
-    std::size_t breaks = 0;
-    std::size_t i = 0;
-    for (; i + kBlock < text.size(); i += kBlock) {
-        unsigned inBlock = 0;
-        for (std::size_t j = i; j < i + kBlock; ++j)
-            inBlock += isBreak(text[j], text[j + 1]);
-        breaks += inBlock;
-    }
-    for (; i < text.size(); ++i)
-        breaks += isBreak(text[i], i + 1 < text.size() ? text[i + 1] : '\0');
-    const char last = text.back();
-    return breaks + (last == '\n' || last == '\r' ? 0 : 1);
-}
-
-// `buffer` holds `textSize` bytes of text and one spare byte after them.
-LoadedText splitBuffer(std::unique_ptr<char[]> buffer, std::size_t textSize, std::size_t segmentBytes = LineIndex::kSegmentBytes)
-{
-    LoadedText loaded;
-    char* const base = buffer.get();
-    const std::string_view whole(base, textSize);
-    loaded.encoding = detectEncoding(whole);
-    loaded.byteOrderMark = whole.starts_with(kUtf8ByteOrderMark);
-    const std::string_view text = whole.substr(loaded.byteOrderMark ? kUtf8ByteOrderMark.size() : 0);
-    const char* const end = base + textSize;
-    loaded.lineBreak = firstLineBreak(text);
-    loaded.lines = LineIndex(base, textSize + 1, segmentBytes);
-    loaded.lines.reserve(lineCount(text));
-    const auto terminate = [base](const LineSpan& line) { base[line.text - base + line.length] = '\0'; };
-    // A line's break becomes its NUL only once the splitter has gone past it.
-    forEachLine(text, [&](std::string_view line) {
-        if (line.size() > static_cast<std::size_t>(kMaxLineBytes))
-            throw std::length_error("line longer than kMaxLineBytes");
-        if (!loaded.lines.empty())
-            terminate(loaded.lines.back());
-        const char* const after = line.data() + line.size();
-        loaded.lines.push_back({ line.data(), static_cast<std::uint32_t>(line.size()),
-            lineBreakAt({ after, static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - after, 2)) }) });
-    });
-    terminate(loaded.lines.back());
-    loaded.bytes = std::move(buffer);
-    loaded.size = textSize + 1;
-    return loaded;
-}
-
 } // namespace
 
 NotEnoughMemory NotEnoughMemory::toOpen(const std::string& path, std::uint64_t size)
@@ -131,7 +63,7 @@ LoadedText splitText(std::string_view bytes, std::size_t segmentBytes)
 {
     auto buffer = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
     std::memcpy(buffer.get(), bytes.data(), bytes.size());
-    return splitBuffer(std::move(buffer), bytes.size(), segmentBytes);
+    return LineLoader(segmentBytes).Finish(std::move(buffer), bytes.size());
 }
 
 LoadedText loadTextFile(const std::string& path, Progress& progress)
@@ -141,10 +73,10 @@ LoadedText loadTextFile(const std::string& path, Progress& progress)
     if (size >= memoryLimit())
         throw NotEnoughMemory::toOpen(path, size);
     try {
-        FileBytes file = readFileBytes(path, 1, progress);
-        const FileIdentity identity { file.stamp, contentHash({ file.data.get(), file.size }) };
-        LoadedText loaded = splitBuffer(std::move(file.data), file.size);
-        loaded.identity = identity;
+        LineLoader loader;
+        FileBytes file = readFileBytes(path, 1, progress, [&loader](char* data, std::size_t read, std::size_t room) { loader.Take(data, read, room); });
+        LoadedText loaded = loader.Finish(std::move(file.data), file.size);
+        loaded.identity = FileIdentity { file.stamp, loader.Hash() };
         return loaded;
     } catch (const std::length_error&) {
         throw FileError::cannotOpen(path, EFBIG);

@@ -7,6 +7,7 @@
 #include "Progress.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -51,7 +52,11 @@ struct FileBytes {
 // (a pipe, a device, a socket) with FileError::notRegular, without waiting.
 // Reads in chunks, reporting the bytes read of the size the file had after
 // each. Throws FileError::cannotOpen, or Cancelled from `progress`.
-FileBytes readFileBytes(const std::string& path, std::size_t spare, Progress& progress = noProgress());
+// `chunkRead`, when given, is told of each chunk before its report: the
+// buffer, the bytes in it so far and its room (the spare included); should
+// the file outgrow its size, the bytes move to a larger buffer.
+using ChunkRead = std::function<void(char* data, std::size_t size, std::size_t room)>;
+FileBytes readFileBytes(const std::string& path, std::size_t spare, Progress& progress = noProgress(), const ChunkRead& chunkRead = {});
 std::string readWholeFile(const std::string& path);
 
 // Writes a new version of a file and puts it in place on Commit(). Whenever

@@ -50,10 +50,11 @@ ssize_t readSome(int fd, char* to, std::size_t room)
 
 class Reader {
 public:
-    Reader(const std::string& path, std::size_t spare, Progress& progress)
+    Reader(const std::string& path, std::size_t spare, Progress& progress, const ChunkRead& chunkRead)
         : path_(path)
         , spare_(spare)
         , progress_(progress)
+        , chunkRead_(chunkRead)
     {
     }
 
@@ -75,6 +76,8 @@ public:
                 std::memcpy(bytes_.data.get() + bytes_.size, probe, static_cast<std::size_t>(n));
             }
             bytes_.size += static_cast<std::size_t>(n);
+            if (chunkRead_)
+                chunkRead_(bytes_.data.get(), bytes_.size, capacity_ + spare_);
             progress_.Report(bytes_.size, std::max(bytes_.size, expected));
         }
     }
@@ -94,6 +97,7 @@ private:
     const std::string& path_;
     std::size_t spare_;
     Progress& progress_;
+    const ChunkRead& chunkRead_;
     std::size_t capacity_ = 0;
     FileBytes bytes_;
 };
@@ -109,7 +113,7 @@ void refuseAllButRegular(const std::string& path, const struct stat& st)
 
 } // namespace
 
-FileBytes readFileBytes(const std::string& path, std::size_t spare, Progress& progress)
+FileBytes readFileBytes(const std::string& path, std::size_t spare, Progress& progress, const ChunkRead& chunkRead)
 {
     // Checked before opening too, as opening some devices acts on them.
     struct stat st;
@@ -128,7 +132,7 @@ FileBytes readFileBytes(const std::string& path, std::size_t spare, Progress& pr
     if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         throw FileError::cannotOpen(path, errno);
     // Some regular files (in /proc) report no size; they are read as they come.
-    FileBytes bytes = Reader(path, spare, progress).readAll(fd, static_cast<std::size_t>(st.st_size));
+    FileBytes bytes = Reader(path, spare, progress, chunkRead).readAll(fd, static_cast<std::size_t>(st.st_size));
     bytes.stamp = stampFrom(st);
     return bytes;
 }

@@ -318,7 +318,8 @@ TEST(LineBuffer, AnInsertThatRunsOutOfMemoryLeavesTheLinesAsTheyWere)
         std::size_t headroom;
         std::string outcome;
     } cases[] = {
-        { "no room for the longer array", kLines, { "new" }, 8 * kMB, "out of memory: 4000000 lines, line 1 of 0 bytes" },
+        // A line more fits where the array grows in place; half as many again do not.
+        { "no room for the longer array", kLines, std::vector<std::string>(kLines / 2, "new"), 8 * kMB, "out of memory: 4000000 lines, line 1 of 0 bytes" },
         { "room for the array just long enough", kLines, { "new" }, 80 * kMB, "inserted: 4000001 lines, line 1 of 3 bytes" },
         { "the third line does not fit", 2, { big, big, big }, 40 * kMB, "out of memory: 2 lines, line 1 of 0 bytes" },
     };
