@@ -8,6 +8,7 @@
 #include "CustomEditor.h"
 #include "Dialogs.h"
 #include "StatusProgress.h"
+#include "TextFile.h"
 #include "edf.h"
 
 #include <QDropEvent>
@@ -16,6 +17,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string_view>
 
@@ -151,6 +153,17 @@ void placeCaret(EditorModel& model, const FileToOpen& file)
     model.SetCaret({ line, model.ByteAtColumn(line, column) });
 }
 
+// A large file's first lines show while the rest is read.
+void showHead(TCustomEditor& editor, const std::string& path, StatusProgress& progress)
+{
+    std::optional<FileHead> head = readFileHead(path);
+    if (!head)
+        return;
+    editor.Model().AdoptText(std::move(head->text));
+    editor.ExpectLines(static_cast<int>(std::min<std::size_t>(head->expectedLines, INT_MAX)));
+    progress.PaintNow();
+}
+
 } // namespace
 
 // A file that does not exist yet opens as a new document that Save writes there.
@@ -159,26 +172,32 @@ void placeCaret(EditorModel& model, const FileToOpen& file)
 TEditForm* TMainForm::openDocument(const std::string& path, int filterIndex)
 {
     TEditForm& document = createDocument(path);
+    EditorModel& model = document.edit_hl->Model();
     // The language's highlighter before the text, so that no state of the text is worked out in another.
     const std::optional<Language> language = languageByFilter(filterIndex, path);
     if (language)
-        document.edit_hl->Model().SetHighLighter(HighlighterOf(*language));
+        model.SetHighLighter(HighlighterOf(*language));
+    bool read = true;
     try {
         if (!isMissing(path)) {
             StatusProgress progress(*document.edit_hl, kOpening.arg(fileNameOf(path)));
-            document.edit_hl->Model().LoadFromFile(path, progress);
+            showHead(*document.edit_hl, path, progress);
+            model.LoadFromFile(path, progress);
         }
     } catch (const Cancelled&) {
         document.close();
         return nullptr;
     } catch (const FileError& error) {
-        document.FileRead = false;
+        model.AdoptText(splitText({})); // the first lines shown, if any, go
+        document.FileRead = read = false;
         dialogService().ShowError(QString::fromStdString(error.what()));
-        return nullptr;
     }
-    document.TextMatchesFile();
+    // Its background too when the text could not be read: the window stays.
     if (language)
         applyLanguage(document, *language);
+    if (!read)
+        return nullptr;
+    document.TextMatchesFile();
     RadioItemOf(language.value_or(Language::Html))->setChecked(true);
     document.edit_hlChange();
     return &document;

@@ -91,6 +91,32 @@ LoadedText loadTextFile(const std::string& path, Progress& progress)
     }
 }
 
+namespace {
+
+// Smaller files are read whole in a few milliseconds.
+constexpr std::uint64_t kHeadFrom = std::uint64_t { 8 } << 20;
+// Lines enough for the tallest window.
+constexpr std::size_t kHeadBytes = std::size_t { 64 } << 10;
+
+} // namespace
+
+std::optional<FileHead> readFileHead(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) < kHeadFrom)
+        return std::nullopt;
+    FileStart start = readFileStart(path, kHeadBytes);
+    // Whole lines only: the last may be cut, its break or its last character.
+    const std::size_t lastBreak = start.bytes.find_last_of("\r\n");
+    if (lastBreak == std::string::npos || lastBreak == 0)
+        return std::nullopt;
+    start.bytes.resize(lastBreak);
+    FileHead head { splitText(start.bytes), 0 };
+    const double perByte = static_cast<double>(head.text.lines.size()) / static_cast<double>(lastBreak);
+    head.expectedLines = static_cast<std::size_t>(perByte * static_cast<double>(start.size));
+    return head;
+}
+
 FileIdentity saveTextFile(const std::string& path, std::size_t lineCount, const std::function<TextLine(std::size_t)>& line,
     std::string_view head, Progress& progress)
 {

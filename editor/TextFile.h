@@ -60,6 +60,16 @@ LoadedText splitText(std::string_view bytes, std::size_t segmentBytes = LineInde
 // more than memoryLimit(). Reports the bytes read; Cancelled leaves nothing behind.
 LoadedText loadTextFile(const std::string& path, Progress& progress = noProgress());
 
+// The first lines of a file too large to read in a moment, split from its
+// first bytes, and about how many lines the whole has: what can be shown while
+// the rest is read. None for a smaller file and for one whose first bytes
+// hold no line break. Throws as loadTextFile does.
+struct FileHead {
+    LoadedText text;
+    std::size_t expectedLines = 0;
+};
+std::optional<FileHead> readFileHead(const std::string& path);
+
 // Writes `head` (a byte-order mark), then every line followed by its break,
 // and answers the identity of the file it wrote (its stamp as asked right
 // after). Throws FileError ("Cannot create file ..."), the old file keeping its bytes.

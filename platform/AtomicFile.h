@@ -59,6 +59,14 @@ using ChunkRead = std::function<void(char* data, std::size_t size, std::size_t r
 FileBytes readFileBytes(const std::string& path, std::size_t spare, Progress& progress = noProgress(), const ChunkRead& chunkRead = {});
 std::string readWholeFile(const std::string& path);
 
+// The first bytes of a file, at most `most`, and the size it has: read and
+// refused as readFileBytes reads and refuses.
+struct FileStart {
+    std::string bytes;
+    std::uint64_t size = 0;
+};
+FileStart readFileStart(const std::string& path, std::size_t most);
+
 // Writes a new version of a file and puts it in place on Commit(). Whenever
 // anything fails, and when the writer goes before Commit(), the file is left
 // with its old bytes; where even writing them back fails, they are kept in a

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,7 +36,22 @@ namespace {
 // Closes the descriptor when reading ends, however it ends.
 struct OpenFile {
     int fd;
-    ~OpenFile() { ::close(fd); }
+    explicit OpenFile(int opened)
+        : fd(opened)
+    {
+    }
+    OpenFile(OpenFile&& other) noexcept
+        : fd(std::exchange(other.fd, -1))
+    {
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    OpenFile& operator=(OpenFile&&) = delete;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
 };
 
 // Reads into `to` until it is full or the file ends; returns the bytes read, or -1 with errno.
@@ -111,12 +127,10 @@ void refuseAllButRegular(const std::string& path, const struct stat& st)
         throw FileError::notRegular(path);
 }
 
-} // namespace
-
-FileBytes readFileBytes(const std::string& path, std::size_t spare, Progress& progress, const ChunkRead& chunkRead)
+// Opened for reading, and still a regular file once open: `st` says what it is.
+OpenFile openRegular(const std::string& path, struct stat& st)
 {
     // Checked before opening too, as opening some devices acts on them.
-    struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         throw FileError::cannotOpen(path, errno);
     refuseAllButRegular(path, st);
@@ -124,17 +138,44 @@ FileBytes readFileBytes(const std::string& path, std::size_t spare, Progress& pr
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         throw FileError::cannotOpen(path, errno);
-    const OpenFile file { fd };
+    OpenFile file { fd };
     if (::fstat(fd, &st) != 0)
         throw FileError::cannotOpen(path, errno);
     refuseAllButRegular(path, st);
     // Some file systems (network, FUSE) honour the flag for reads too.
     if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         throw FileError::cannotOpen(path, errno);
+    return file;
+}
+
+} // namespace
+
+FileBytes readFileBytes(const std::string& path, std::size_t spare, Progress& progress, const ChunkRead& chunkRead)
+{
+    struct stat st;
+    const OpenFile file = openRegular(path, st);
     // Some regular files (in /proc) report no size; they are read as they come.
-    FileBytes bytes = Reader(path, spare, progress, chunkRead).readAll(fd, static_cast<std::size_t>(st.st_size));
+    FileBytes bytes = Reader(path, spare, progress, chunkRead).readAll(file.fd, static_cast<std::size_t>(st.st_size));
     bytes.stamp = stampFrom(st);
     return bytes;
+}
+
+FileStart readFileStart(const std::string& path, std::size_t most)
+{
+    struct stat st;
+    const OpenFile file = openRegular(path, st);
+    FileStart start { std::string(most, '\0'), static_cast<std::uint64_t>(st.st_size) };
+    std::size_t read = 0;
+    while (read < most) {
+        const ssize_t n = readSome(file.fd, start.bytes.data() + read, most - read);
+        if (n < 0)
+            throw FileError::cannotOpen(path, errno);
+        if (n == 0)
+            break;
+        read += static_cast<std::size_t>(n);
+    }
+    start.bytes.resize(read);
+    return start;
 }
 
 std::string readWholeFile(const std::string& path)

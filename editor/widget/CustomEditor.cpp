@@ -243,8 +243,10 @@ void TCustomEditor::syncScrollBars()
     const int columns = visibleColumns();
     if (model_.Options() & eoScrollPastEol)
         widest += columns;
+    const bool expected = model_.TextRevision() == expectedRevision_;
+    const int count = expected ? std::max(model_.Lines().Count(), expectedLines_) : model_.Lines().Count();
     syncing_ = true;
-    verticalScrollBar()->setRange(0, std::max(model_.Lines().Count() - lines, top));
+    verticalScrollBar()->setRange(0, std::max(count - lines, top));
     verticalScrollBar()->setPageStep(lines);
     verticalScrollBar()->setValue(top);
     // QScrollBar counts in int: a wider extent is counted in steps of several columns.
@@ -255,6 +257,13 @@ void TCustomEditor::syncScrollBars()
     horizontalScrollBar()->setPageStep(static_cast<int>(std::max<Column>(columns / scrollUnit_, 1)));
     horizontalScrollBar()->setValue(static_cast<int>(left / scrollUnit_));
     syncing_ = false;
+}
+
+void TCustomEditor::ExpectLines(int lines)
+{
+    expectedLines_ = lines;
+    expectedRevision_ = model_.TextRevision();
+    syncScrollBars();
 }
 
 void TCustomEditor::scrollContentsBy(int, int)

@@ -36,6 +36,10 @@ public:
     // are worked out first with the view where it was, under a progress that
     // Escape cancels, the view then staying put (EditorJumps.cpp).
     void MoveWithStates(const std::function<void()>& move);
+    // The first lines of a text still being read: until the text changes, the
+    // vertical scroll bar stands for `lines` lines, so that it moves little
+    // when the whole comes.
+    void ExpectLines(int lines);
 
     // Where the editor's colours come from. The default styles were made for a
     // white window: an editor that shows them keeps that light look on a dark
@@ -167,6 +171,8 @@ private:
     ColorSource colorSource_ = ColorSource::DefaultStyles;
     bool lineNumbers_ = false;
     int fittedGutter_ = 0;            // the gutter width the model's view was fitted to
+    int expectedLines_ = 0;           // what the scroll bar stands for while the text has the revision below
+    std::uint64_t expectedRevision_ = 0;
     std::optional<qreal> zoomPoints_; // the shown size while zoomed
     int wheelZoom_ = 0;               // Ctrl+wheel turned short of a step
     Column scrollUnit_ = 1;           // columns per step of the horizontal scroll bar

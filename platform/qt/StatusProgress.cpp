@@ -71,10 +71,15 @@ void StatusProgress::Report(std::uint64_t done, std::uint64_t total)
     if (bar_)
         bar_->setValue(total == 0 ? 0 : static_cast<int>(static_cast<double>(kBarSteps) * static_cast<double>(done) / static_cast<double>(total)));
     lookedAt_ = now;
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+    letPaint();
     if (cancelled_)
         throw Cancelled();
 }
+
+void StatusProgress::PaintNow() { letPaint(); }
+
+// The input that comes meanwhile is dropped by the filter below.
+void StatusProgress::letPaint() { QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers); }
 
 // The text as the status bar's message, which never widens the window, and
 // the bar at its right end.

@@ -33,6 +33,9 @@ public:
     StatusProgress& operator=(const StatusProgress&) = delete;
 
     void Report(std::uint64_t done, std::uint64_t total) override;
+    // Lets the windows paint what they show now, however short the work has
+    // run: the first lines of a file, while the rest is read.
+    void PaintNow();
 
     // How long work runs before it shows and looks at input: kShowAfter
     // milliseconds, unless a test makes it less.
@@ -44,6 +47,7 @@ protected:
 
 private:
     void showBar();
+    static void letPaint();
 
     QPointer<QMainWindow> window_;
     QString what_;

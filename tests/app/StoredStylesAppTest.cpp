@@ -19,6 +19,8 @@
 #include "StyleMap.h"
 #include "colorf.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTimer>
 
@@ -247,6 +249,20 @@ TEST_F(StoredBackgroundsTest, OpenGivesTheBackgroundOfTheLanguageApplied)
     }
     EXPECT_EQ(newDocument(Language::Html).edit_hl->Color(), 1111);
     EXPECT_TRUE(newErrors().empty());
+}
+
+// A file that cannot be read keeps its window, coloured as its language is.
+TEST_F(StoredBackgroundsTest, AnUnreadableFilesWindowTakesItsLanguagesBackground)
+{
+    const QString folderNamedAsJava = writeFile("Main.java", "");
+    ASSERT_TRUE(QFile::remove(folderNamedAsJava) && QDir().mkdir(folderNamedAsJava));
+    dialogs.answerFiles({ folderNamedAsJava }, TMainForm::kAllFormats);
+    form->Open1->trigger();
+
+    ASSERT_EQ(newErrors().size(), 1u);
+    const TEditForm& document = *form->ActiveDocument();
+    EXPECT_EQ(document.edit_hl->Color(), 2222);
+    EXPECT_EQ(highlighterOf(document), form->java_syn);
 }
 
 // The background stays with the document; only the colouring follows the switch.
