@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <chrono>
+
 namespace {
 
 // Not an empty window waiting for its text.
@@ -19,17 +21,27 @@ bool showsText(const TCustomEditor& editor)
 
 std::unique_ptr<OpenedFile> OpenedFile::OpenAndPaint(PaintWatch& watch, const std::string& path)
 {
-    std::unique_ptr<OpenedFile> opened;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point opened;
+    std::unique_ptr<OpenedFile> file;
     const bool painted = watch.PaintAfter(
         [&] {
-            opened.reset(new OpenedFile);
-            opened->main_.show();
-            opened->main_.OpenPaths({ path }, TMainForm::kAllFormats);
+            file.reset(new OpenedFile);
+            file->main_.show();
+            file->main_.OpenPaths({ path }, TMainForm::kAllFormats);
+            opened = Clock::now();
         },
         showsText);
-    if (!painted || !opened->main_.ActiveDocument())
+    if (!painted || !file->main_.ActiveDocument())
         return nullptr;
-    return opened;
+    const auto secondsTo = [start](Clock::time_point end) { return std::chrono::duration<double>(end - start).count(); };
+    file->firstPaint_ = secondsTo(watch.PaintedAt());
+    // Painted while it was read: the whole text comes with the next paint.
+    if (watch.PaintedAt() < opened && !watch.PaintAfter([] {}, showsText))
+        return nullptr;
+    file->wholePaint_ = secondsTo(watch.PaintedAt());
+    return file;
 }
 
 OpenedFile::~OpenedFile()

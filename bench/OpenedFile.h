@@ -1,7 +1,9 @@
 #pragma once
 // The program's main window, shown, with one file opened in it as the command
 // line opens it, up to the end of the first paint of its editor that shows
-// text (a window painted while its file is still read does not count).
+// text (an empty window painted while its file is still read does not count;
+// the first lines of a large one, shown while the rest is read, do), and up to
+// the paint of the whole text.
 
 #include "mainf.h"
 
@@ -20,6 +22,10 @@ public:
     OpenedFile& operator=(const OpenedFile&) = delete;
 
     TCustomEditor& Editor() const;
+    // Seconds from the start of the opening to the end of the first paint
+    // that showed text, and of the first that showed the whole.
+    double FirstPaint() const { return firstPaint_; }
+    double WholePaint() const { return wholePaint_; }
     // Ctrl+End, up to the end of the paint of the last screen. False when it never came.
     bool GoToEnd(PaintWatch& watch);
 
@@ -27,4 +33,6 @@ private:
     OpenedFile() = default;
 
     TMainForm main_;
+    double firstPaint_ = 0;
+    double wholePaint_ = 0;
 };

@@ -26,7 +26,6 @@ bool PaintWatch::PaintAfter(const std::function<void()>& action, const Shows& sh
     QEventLoop loop;
     shows_ = shows;
     painted_ = false;
-    ++round_;
     quit_ = [&loop] { loop.quit(); };
     QTimer::singleShot(kPatience, &loop, &QEventLoop::quit);
     action();
@@ -38,20 +37,19 @@ bool PaintWatch::PaintAfter(const std::function<void()>& action, const Shows& sh
 }
 
 // The filter sees the paint before the editor does: what it shows is asked
-// now, and the paint counts as ended once the event loop comes back.
+// now, and the filter hands the paint on itself, so that it sees it end, also
+// inside an opening that lets the windows paint now and then.
 bool PaintWatch::eventFilter(QObject* watched, QEvent* event)
 {
-    const TCustomEditor* painted = event->type() == QEvent::Paint && shows_ ? editorOf(watched) : nullptr;
-    if (painted && shows_(*painted)) {
-        QMetaObject::invokeMethod(
-            this, [this, round = round_] {
-                if (round != round_)
-                    return; // a paint an earlier wait asked for
-                painted_ = true;
-                if (quit_)
-                    quit_();
-            },
-            Qt::QueuedConnection);
-    }
-    return QObject::eventFilter(watched, event);
+    const TCustomEditor* painted = event->type() == QEvent::Paint && shows_ && !painting_ ? editorOf(watched) : nullptr;
+    if (!painted || painted_ || !shows_(*painted))
+        return QObject::eventFilter(watched, event);
+    painting_ = true;
+    QCoreApplication::sendEvent(watched, event);
+    painting_ = false;
+    painted_ = true;
+    paintedAt_ = std::chrono::steady_clock::now();
+    if (quit_)
+        quit_();
+    return true;
 }

@@ -23,6 +23,8 @@ public:
     // Runs `action`, then the event loop until a paint of an editor that began
     // when `shows` held for it has ended. False when none ended within kPatience.
     bool PaintAfter(const std::function<void()>& action, const Shows& shows);
+    // When the paint the last PaintAfter waited for ended.
+    std::chrono::steady_clock::time_point PaintedAt() const { return paintedAt_; }
 
     static constexpr std::chrono::minutes kPatience { 2 };
 
@@ -32,6 +34,7 @@ protected:
 private:
     Shows shows_;
     bool painted_ = false;
-    unsigned round_ = 0; // of the wait a paint counts for
+    bool painting_ = false; // the paint is being handed on by the filter
+    std::chrono::steady_clock::time_point paintedAt_;
     std::function<void()> quit_;
 };

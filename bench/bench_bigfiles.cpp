@@ -6,6 +6,9 @@
 //   OpenToFirstPaint/100mb, /1gb  the main window created and shown, the file
 //                     opened in it as the command line opens it, up to the end
 //                     of the first paint of its editor (offscreen)
+//   OpenToWholePaint/100mb, /1gb  the same opening, up to the end of the first
+//                     paint of the whole text (a large file's first lines
+//                     are painted while the rest is read)
 //   CtrlEndAfterOpen/100mb  Ctrl+End right after that first paint, up to the end
 //                     of the paint of the last screen
 //   PeakMemory/1gb    the peak resident memory of a run of this program that
@@ -117,14 +120,18 @@ private:
 
 // Manual timing: only `measured` counts, not what the iteration undoes or
 // closes after. `measured` answers whether it did what it measures.
+void recordIteration(benchmark::State& state, MeanSeconds& mean, double seconds)
+{
+    state.SetIterationTime(seconds);
+    mean.Add(seconds);
+}
+
 template <class Measured>
 bool timeIteration(benchmark::State& state, MeanSeconds& mean, Measured measured)
 {
     const Clock::time_point start = Clock::now();
     const bool done = measured();
-    const double seconds = secondsSince(start);
-    state.SetIterationTime(seconds);
-    mean.Add(seconds);
+    recordIteration(state, mean, secondsSince(start));
     return done;
 }
 
@@ -176,7 +183,18 @@ using MeasureOpening = bool (*)(benchmark::State& state, MeanSeconds& mean, cons
 
 bool timeTheOpening(benchmark::State& state, MeanSeconds& mean, const std::string& path, std::unique_ptr<OpenedFile>& opened)
 {
-    return timeIteration(state, mean, [&] { return (opened = OpenedFile::OpenAndPaint(*watch, path)) != nullptr; });
+    opened = OpenedFile::OpenAndPaint(*watch, path);
+    if (opened)
+        recordIteration(state, mean, opened->FirstPaint());
+    return opened != nullptr;
+}
+
+bool timeTheWholeOpening(benchmark::State& state, MeanSeconds& mean, const std::string& path, std::unique_ptr<OpenedFile>& opened)
+{
+    opened = OpenedFile::OpenAndPaint(*watch, path);
+    if (opened)
+        recordIteration(state, mean, opened->WholePaint());
+    return opened != nullptr;
 }
 
 bool timeCtrlEnd(benchmark::State& state, MeanSeconds& mean, const std::string& path, std::unique_ptr<OpenedFile>& opened)
@@ -204,6 +222,7 @@ void measureOpenings(benchmark::State& state, RepeatedCorpus& file, MeasureOpeni
 }
 
 void OpenToFirstPaint(benchmark::State& state, RepeatedCorpus& file) { measureOpenings(state, file, timeTheOpening); }
+void OpenToWholePaint(benchmark::State& state, RepeatedCorpus& file) { measureOpenings(state, file, timeTheWholeOpening); }
 void CtrlEndAfterOpen(benchmark::State& state, RepeatedCorpus& file) { measureOpenings(state, file, timeCtrlEnd); }
 
 void PeakMemory(benchmark::State& state, RepeatedCorpus& file)
@@ -303,11 +322,13 @@ struct Registration {
 const Registration kHundredMegabyteCases[] = {
     { "ReadAndSplit",     ReadAndSplit,     5, benchmark::kMillisecond },
     { "OpenToFirstPaint", OpenToFirstPaint, 3, benchmark::kMillisecond },
+    { "OpenToWholePaint", OpenToWholePaint, 3, benchmark::kMillisecond },
     { "CtrlEndAfterOpen", CtrlEndAfterOpen, 5, benchmark::kMillisecond },
 };
 const Registration kGigabyteCases[] = {
     { "ReadAndSplit",           ReadAndSplit,         3,    benchmark::kMillisecond },
     { "OpenToFirstPaint",       OpenToFirstPaint,     1,    benchmark::kMillisecond },
+    { "OpenToWholePaint",       OpenToWholePaint,     1,    benchmark::kMillisecond },
     { "PeakMemory",             PeakMemory,           1,    benchmark::kMillisecond },
     { "ModelKey/line1",         ModelKeyLine1,        2000, benchmark::kMicrosecond },
     { "ModelKey/lastline",      ModelKeyLastLine,     2000, benchmark::kMicrosecond },
