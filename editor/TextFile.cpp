@@ -107,7 +107,9 @@ std::optional<FileHead> readFileHead(const std::string& path)
         return std::nullopt;
     FileStart start = readFileStart(path, kHeadBytes);
     // Whole lines only: the last may be cut, its break or its last character.
-    const std::size_t lastBreak = start.bytes.find_last_of("\r\n");
+    std::size_t lastBreak = start.bytes.find_last_of("\r\n");
+    if (lastBreak != std::string::npos && lastBreak > 0 && start.bytes.compare(lastBreak - 1, 2, "\r\n") == 0)
+        --lastBreak;
     if (lastBreak == std::string::npos || lastBreak == 0)
         return std::nullopt;
     start.bytes.resize(lastBreak);

@@ -9,6 +9,7 @@
 
 #include <QMimeData>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -99,6 +100,49 @@ TEST_F(FileCommandsTest, OpenTakesSeveralFilesAndActivatesTheLast)
     }
     EXPECT_EQ(form->ActiveDocument(), documents[2]);
     expectLanguage(*form, *documents[2], Language::Perl);
+}
+
+// What an editor showed when it was first painted.
+class FirstEditorPaint : public QObject {
+public:
+    FirstEditorPaint() { qApp->installEventFilter(this); }
+    ~FirstEditorPaint() override { qApp->removeEventFilter(this); }
+    int lines = 0;
+    int scrollMaximum = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* editor = dynamic_cast<TCustomEditor*>(watched->parent());
+        if (event->type() == QEvent::Paint && lines == 0 && editor && editor->viewport() == watched) {
+            lines = editor->Model().Lines().Count();
+            scrollMaximum = editor->verticalScrollBar()->maximum();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A large file's first lines are painted before the rest is read, the scroll
+// bar standing for about as many lines as the whole has; then the whole shows.
+TEST_F(FileCommandsTest, ALargeFilesFirstLinesArePaintedWhileTheRestIsRead)
+{
+    QByteArray text;
+    for (int i = 0; text.size() < (9 << 20); ++i)
+        text += QByteArray("    int value") + QByteArray::number(100000 + i) + " = 1;\n";
+    const int lines = static_cast<int>(text.count('\n'));
+    const QString path = writeFile("Big.java", text);
+
+    FirstEditorPaint first;
+    form->OpenFiles({ path }, TMainForm::kAllFormats);
+
+    EXPECT_GT(first.lines, 100) << "the first paint showed no lines of the file";
+    EXPECT_LT(first.lines, lines / 10) << "the first paint came after the whole was read";
+    const TCustomEditor& editor = *form->ActiveDocument()->edit_hl;
+    const int wholeMaximum = editor.verticalScrollBar()->maximum();
+    EXPECT_NEAR(first.scrollMaximum, wholeMaximum, wholeMaximum / 50);
+    EXPECT_EQ(editor.Model().Lines().Count(), lines);
+    EXPECT_TRUE(QByteArray::fromStdString(textOf(*form->ActiveDocument()) + "\n") == text) << "the text differs from the file";
+    EXPECT_FALSE(editor.Model().DirtyFlag());
 }
 
 // A Java or Perl file is never scanned with the HTML highlighter the window

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,41 @@ TEST(TextFile, ReadingWhatIsNoFileSaysWhy)
             EXPECT_EQ(e.what(), message);
         }
     }
+}
+
+// What shows while a large file is read: its first whole lines, and about as
+// many lines as the whole has; nothing for a file read in a moment, nor for
+// one whose first bytes are all one line.
+TEST(TextFile, TheHeadOfALargeFileIsItsFirstWholeLines)
+{
+    TempFolder folder;
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return folder / name;
+    };
+    const auto lineText = [](std::size_t i) {
+        std::string number = std::to_string(i);
+        return "line " + std::string(8 - number.size(), '0') + number;
+    };
+    std::string numbered;
+    std::size_t count = 0;
+    while (numbered.size() < (std::size_t { 9 } << 20))
+        numbered += lineText(count++) + "\r\n";
+    const std::string large = write("large.txt", numbered);
+
+    const std::optional<FileHead> head = readFileHead(large);
+    ASSERT_TRUE(head);
+    const LineIndex& lines = head->text.lines;
+    ASSERT_GT(lines.size(), 1000u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_EQ(std::string(lines.View(i)), lineText(i)) << "line " << i;
+        ASSERT_EQ(lines[i].lineBreak, i + 1 < lines.size() ? LineBreak::CrLf : LineBreak::None) << "line " << i;
+    }
+    EXPECT_NEAR(static_cast<double>(head->expectedLines), static_cast<double>(count), 0.02 * static_cast<double>(count));
+
+    EXPECT_FALSE(readFileHead(write("small.txt", numbered.substr(0, std::size_t { 7 } << 20))));
+    EXPECT_FALSE(readFileHead(write("long-first-line.txt", std::string(std::size_t { 1 } << 20, 'x') + numbered)));
+    EXPECT_FALSE(readFileHead(folder / "missing.txt"));
 }
 
 mode_t modeOf(const std::string& path)
