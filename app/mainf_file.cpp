@@ -154,13 +154,15 @@ void placeCaret(EditorModel& model, const FileToOpen& file)
 }
 
 // A large file's first lines show while the rest is read.
-void showHead(TCustomEditor& editor, const std::string& path, StatusProgress& progress)
+void showHead(TEditForm& document, const std::string& path, StatusProgress& progress)
 {
     std::optional<FileHead> head = readFileHead(path);
     if (!head)
         return;
+    TCustomEditor& editor = *document.edit_hl;
     editor.Model().AdoptText(std::move(head->text));
     editor.ExpectLines(static_cast<int>(std::min<std::size_t>(head->expectedLines, INT_MAX)));
+    document.edit_hlChange();
     progress.PaintNow();
 }
 
@@ -181,7 +183,7 @@ TEditForm* TMainForm::openDocument(const std::string& path, int filterIndex)
     try {
         if (!isMissing(path)) {
             StatusProgress progress(*document.edit_hl, kOpening.arg(fileNameOf(path)));
-            showHead(*document.edit_hl, path, progress);
+            showHead(document, path, progress);
             model.LoadFromFile(path, progress);
         }
     } catch (const Cancelled&) {

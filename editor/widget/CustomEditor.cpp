@@ -97,10 +97,16 @@ void TCustomEditor::SetLineNumbers(bool shown)
     viewport()->update();
 }
 
+int TCustomEditor::shownLines() const
+{
+    const int lines = model_.Lines().Count();
+    return model_.TextRevision() == expectedRevision_ ? std::max(lines, expectedLines_) : lines;
+}
+
 int TCustomEditor::numberDigits() const
 {
     int digits = 1;
-    for (int last = model_.Lines().Count(); last >= 10; last /= 10)
+    for (int last = shownLines(); last >= 10; last /= 10)
         ++digits;
     return digits;
 }
@@ -243,10 +249,8 @@ void TCustomEditor::syncScrollBars()
     const int columns = visibleColumns();
     if (model_.Options() & eoScrollPastEol)
         widest += columns;
-    const bool expected = model_.TextRevision() == expectedRevision_;
-    const int count = expected ? std::max(model_.Lines().Count(), expectedLines_) : model_.Lines().Count();
     syncing_ = true;
-    verticalScrollBar()->setRange(0, std::max(count - lines, top));
+    verticalScrollBar()->setRange(0, std::max(shownLines() - lines, top));
     verticalScrollBar()->setPageStep(lines);
     verticalScrollBar()->setValue(top);
     // QScrollBar counts in int: a wider extent is counted in steps of several columns.
@@ -263,7 +267,10 @@ void TCustomEditor::ExpectLines(int lines)
 {
     expectedLines_ = lines;
     expectedRevision_ = model_.TextRevision();
+    if (gutterWidth() != fittedGutter_)
+        fitView();
     syncScrollBars();
+    viewport()->update();
 }
 
 void TCustomEditor::scrollContentsBy(int, int)

@@ -37,8 +37,8 @@ public:
     // Escape cancels, the view then staying put (EditorJumps.cpp).
     void MoveWithStates(const std::function<void()>& move);
     // The first lines of a text still being read: until the text changes, the
-    // vertical scroll bar stands for `lines` lines, so that it moves little
-    // when the whole comes.
+    // vertical scroll bar and the line numbers' width stand for `lines`
+    // lines, so that neither moves much when the whole comes.
     void ExpectLines(int lines);
 
     // Where the editor's colours come from. The default styles were made for a
@@ -127,6 +127,7 @@ private:
     void fitView();
     void modelUpdated();
     void syncScrollBars();
+    int shownLines() const; // those of the text, or as many as a text still read is expected to have
     int visibleLines() const;
     int visibleColumns() const;
     int gutterWidth() const;

@@ -109,6 +109,7 @@ public:
     ~FirstEditorPaint() override { qApp->removeEventFilter(this); }
     int lines = 0;
     int scrollMaximum = 0;
+    int textLeft = 0; // right of the line numbers
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -117,13 +118,15 @@ protected:
         if (event->type() == QEvent::Paint && lines == 0 && editor && editor->viewport() == watched) {
             lines = editor->Model().Lines().Count();
             scrollMaximum = editor->verticalScrollBar()->maximum();
+            textLeft = editor->CellOrigin({ 0, 0 }).x();
         }
         return QObject::eventFilter(watched, event);
     }
 };
 
 // A large file's first lines are painted before the rest is read, the scroll
-// bar standing for about as many lines as the whole has; then the whole shows.
+// bar and the line numbers standing for about as many lines as the whole has;
+// then the whole shows.
 TEST_F(FileCommandsTest, ALargeFilesFirstLinesArePaintedWhileTheRestIsRead)
 {
     QByteArray text;
@@ -140,6 +143,7 @@ TEST_F(FileCommandsTest, ALargeFilesFirstLinesArePaintedWhileTheRestIsRead)
     const TCustomEditor& editor = *form->ActiveDocument()->edit_hl;
     const int wholeMaximum = editor.verticalScrollBar()->maximum();
     EXPECT_NEAR(first.scrollMaximum, wholeMaximum, wholeMaximum / 50);
+    EXPECT_EQ(first.textLeft, editor.CellOrigin({ 0, 0 }).x()) << "the text moved when the whole came";
     EXPECT_EQ(editor.Model().Lines().Count(), lines);
     EXPECT_TRUE(QByteArray::fromStdString(textOf(*form->ActiveDocument()) + "\n") == text) << "the text differs from the file";
     EXPECT_FALSE(editor.Model().DirtyFlag());
