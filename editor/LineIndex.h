@@ -161,9 +161,9 @@ private:
     std::size_t freeRecords_ = 0;
     std::vector<Segment> segments_;
     mutable std::uint16_t lastSegment_ = kNoSegment; // the one found last: the next line is mostly in it
-    const char* loaded_ = nullptr; // the block given at construction
+    const char* loaded_ = nullptr;                   // the block given at construction
     std::size_t loadedSize_ = 0;
-    bool loadedPacked_ = false; // it has the first segments, in order: an offset in it is its packed place
+    bool loadedPacked_ = false;        // it has the first segments, in order: an offset in it is its packed place
     int segmentShift_ = kSegmentShift; // a segment's bytes: 1 << segmentShift_
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;

@@ -30,7 +30,7 @@ Breaks breaksIn(const char* block)
 {
 #if defined(__SSE2__)
     Breaks found { 0, 0 };
-    for (int part = 0; part < 4; ++part) {
+    for (std::size_t part = 0; part < 4; ++part) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
         const auto bitsOf = [&](char c) {
             return std::uint64_t { static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))) } << (16 * part);

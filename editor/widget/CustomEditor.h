@@ -171,8 +171,8 @@ private:
     std::int32_t color_;
     ColorSource colorSource_ = ColorSource::DefaultStyles;
     bool lineNumbers_ = false;
-    int fittedGutter_ = 0;            // the gutter width the model's view was fitted to
-    int expectedLines_ = 0;           // what the scroll bar stands for while the text has the revision below
+    int fittedGutter_ = 0;  // the gutter width the model's view was fitted to
+    int expectedLines_ = 0; // what the scroll bar stands for while the text has the revision below
     std::uint64_t expectedRevision_ = 0;
     std::optional<qreal> zoomPoints_; // the shown size while zoomed
     int wheelZoom_ = 0;               // Ctrl+wheel turned short of a step

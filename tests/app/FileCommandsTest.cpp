@@ -142,7 +142,7 @@ TEST_F(FileCommandsTest, ALargeFilesFirstLinesArePaintedWhileTheRestIsRead)
     EXPECT_LT(first.lines, lines / 10) << "the first paint came after the whole was read";
     const TCustomEditor& editor = *form->ActiveDocument()->edit_hl;
     const int wholeMaximum = editor.verticalScrollBar()->maximum();
-    EXPECT_NEAR(first.scrollMaximum, wholeMaximum, wholeMaximum / 50);
+    EXPECT_NEAR(first.scrollMaximum, wholeMaximum, wholeMaximum / 50.0);
     EXPECT_EQ(first.textLeft, editor.CellOrigin({ 0, 0 }).x()) << "the text moved when the whole came";
     EXPECT_EQ(editor.Model().Lines().Count(), lines);
     EXPECT_TRUE(QByteArray::fromStdString(textOf(*form->ActiveDocument()) + "\n") == text) << "the text differs from the file";
