@@ -1,15 +1,21 @@
 // Arbitrary bytes as a document file, loaded into the editor model and saved
 // without an edit, once over the file and once as a new file. Each save must
 // give back the very bytes, and leave nothing in the folder but the file itself.
+// The same bytes split in chunks, as they come from a read, must give the
+// lines, the encoding and the hash of the bytes split at once.
 
 #include "EditorModel.h"
+#include "LineLoader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -63,6 +69,36 @@ void saveAndCompare(EditorModel& model, const fs::path& file, std::string_view i
     check(holdsOnly(file.parent_path(), file), "the save left another file in its folder", input.size());
 }
 
+bool sameLines(const LoadedText& a, const LoadedText& b)
+{
+    if (a.lines.size() != b.lines.size())
+        return false;
+    for (std::size_t i = 0; i < a.lines.size(); ++i)
+        if (a.lines.View(i) != b.lines.View(i) || a.lines[i].lineBreak != b.lines[i].lineBreak)
+            return false;
+    return true;
+}
+
+// Chunks of 1 to 64 bytes, as the input's first byte says.
+void splitInChunks(std::string_view input)
+{
+    const std::size_t chunk = input.empty() ? 1 : static_cast<unsigned char>(input[0]) % 64 + 1;
+    LineLoader loader;
+    auto buffer = std::make_unique_for_overwrite<char[]>(input.size() + 1);
+    for (std::size_t size = 0; size < input.size();) {
+        const std::size_t next = std::min(input.size(), size + chunk);
+        std::memcpy(buffer.get() + size, input.data() + size, next - size);
+        size = next;
+        loader.Take(buffer.get(), size, input.size() + 1);
+    }
+    const LoadedText chunked = loader.Finish(std::move(buffer), input.size());
+    const LoadedText whole = splitText(input);
+    check(sameLines(chunked, whole), "the lines split in chunks differ", input.size());
+    check(chunked.encoding == whole.encoding && chunked.byteOrderMark == whole.byteOrderMark && chunked.lineBreak == whole.lineBreak,
+        "the encoding, mark or break of the chunks differ", input.size());
+    check(loader.Hash() == contentHash(input), "the hash of the chunks differs", input.size());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -77,5 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     saveAndCompare(model, file, input); // over the old file
     fs::remove(file);
     saveAndCompare(model, file, input); // as a new one
+    splitInChunks(input);
     return 0;
 }
