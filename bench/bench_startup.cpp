@@ -1,14 +1,15 @@
 // Start-up to the first painted document: the main window created and shown,
 // then one 50 MB file of the corpus opened as the command line opens it, up to
-// the end of the first paint of its editor. Offscreen.
+// the end of the first paint of its editor that shows the file's text (a
+// large file's first lines, painted while the rest is read), with whole_ms,
+// the time up to the paint of the whole text, beside it. Offscreen.
 //   FirstPaint/java, /html, /perl
 //   FirstPaint/java2x   the 100 MB Java file of the editor benchmarks
 // Usage: bench_startup [CORPUS_DIR] [benchmark flags].
 
 #include "BenchFiles.h"
-#include "CustomEditor.h"
-#include "edf.h"
-#include "mainf.h"
+#include "OpenedFile.h"
+#include "PaintWatch.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -18,37 +19,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
-constexpr int kAllFormats = 4;
-
-// Stops the event loop when the watched widget has painted.
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(
-                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 void StartAndPaint(benchmark::State& state, const std::string& path)
 {
+    PaintWatch watch;
+    double whole = 0;
     for (auto _ : state) {
-        TMainForm main;
-        main.show();
-        main.OpenFiles({ QString::fromStdString(path) }, kAllFormats);
-        FirstPaint watcher;
-        main.ActiveDocument()->edit_hl->viewport()->installEventFilter(&watcher);
-        QApplication::exec();
-        state.PauseTiming(); // closing is not part of starting
-        main.ActiveDocument()->edit_hl->Model().SetDirtyFlag(false);
-        state.ResumeTiming();
+        const std::unique_ptr<OpenedFile> opened = OpenedFile::OpenAndPaint(watch, path);
+        if (!opened) {
+            state.SkipWithError("the file was not opened and painted");
+            return;
+        }
+        state.SetIterationTime(opened->FirstPaint());
+        whole += opened->WholePaint();
     }
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    state.counters["whole_ms"] = whole * 1e3 / static_cast<double>(state.iterations());
 }
 
 } // namespace
@@ -68,10 +57,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot read %s: run scripts/make-corpus corpus first\n", path.c_str());
             return 1;
         }
-        benchmark::RegisterBenchmark((std::string("FirstPaint/") + file).c_str(), StartAndPaint, path)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark((std::string("FirstPaint/") + file).c_str(), StartAndPaint, path)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
     }
     const std::string big = makeBigFile(dir);
-    benchmark::RegisterBenchmark("FirstPaint/java2x", StartAndPaint, big)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("FirstPaint/java2x", StartAndPaint, big)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
     benchmark::RunSpecifiedBenchmarks();
     std::filesystem::remove(big);
     benchmark::Shutdown();
