@@ -12,6 +12,7 @@
 #include "Icons.h"
 #include "JavaSyn.h"
 #include "LanguageSlots.h"
+#include "MenuAccessible.h"
 #include "PerlSyn.h"
 #include "RecoveryCopy.h"
 #include "aboutf.h"
@@ -365,6 +366,8 @@ void TMainForm::routeShortcut(QAction* item, QKeyCombination key, Handler menuOp
 {
     // The menu shows the key after a tab; a shortcut of the action itself would
     // compete with the one below, and a disabled one would let the key through.
+    // A screen reader is given the caption without the key.
+    installMenuItemAccessible();
     const QString keyText = QKeySequence(key).toString(QKeySequence::NativeText);
     item->setText(item->text() + (item->text().contains(u'\t') ? QStringLiteral(", ") : QStringLiteral("\t")) + keyText);
     auto* shortcut = new QShortcut(QKeySequence(key), this);
