@@ -183,7 +183,17 @@ QString windowListEntry(std::size_t number, QString caption)
     return format.arg(number).arg(caption);
 }
 
-QPixmap pictureOf(IconId icon, QIcon::Mode mode = QIcon::Normal) { return iconFor(icon).pixmap(kGlyphSize, mode); }
+// A button's picture, and `disabled` while the button is disabled, at both
+// densities; pixmaps, since a desktop theme's icon takes no picture of ours.
+QIcon glyphsOf(IconId icon, IconId disabled)
+{
+    QIcon glyphs;
+    for (const qreal density : { 1.0, 2.0 }) {
+        glyphs.addPixmap(iconFor(icon).pixmap(kGlyphSize, density));
+        glyphs.addPixmap(iconFor(disabled).pixmap(kGlyphSize, density), QIcon::Disabled);
+    }
+    return glyphs;
+}
 
 } // namespace
 
@@ -387,7 +397,7 @@ void TMainForm::createToolBar()
 {
     for (const ToolButton& entry : toolButtons()) {
         const QString hover = QString::fromLatin1(entry.hoverCaption);
-        auto* action = new QAction(QIcon(pictureOf(entry.icon)), hover, this);
+        auto* action = new QAction(iconFor(entry.icon), hover, this);
         connect(action, &QAction::triggered, this, guarded(entry.run));
         auto* button = new TFlatSpeedButton(Panel1, kButtonSize);
         button->setDefaultAction(action);
@@ -397,8 +407,8 @@ void TMainForm::createToolBar()
         Panel1->addWidget(button);
         this->*entry.button = button;
     }
-    undo_but->defaultAction()->setIcon(TFlatSpeedButton::Glyphs(pictureOf(IconId::Undo), pictureOf(IconId::UndoDisabled)));
-    redo_but->defaultAction()->setIcon(TFlatSpeedButton::Glyphs(pictureOf(IconId::Redo), pictureOf(IconId::RedoDisabled)));
+    undo_but->defaultAction()->setIcon(glyphsOf(IconId::Undo, IconId::UndoDisabled));
+    redo_but->defaultAction()->setIcon(glyphsOf(IconId::Redo, IconId::RedoDisabled));
     undo_but->defaultAction()->setEnabled(false); // until a document has a step to undo
     redo_but->defaultAction()->setEnabled(false);
 }
