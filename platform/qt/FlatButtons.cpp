@@ -37,16 +37,11 @@ void TFlatSpeedButton::SetCaption(const QString& caption)
 
 void TFlatSpeedButton::SetGlyph(const QPixmap& glyph, const QPixmap& disabled)
 {
-    setIcon(Glyphs(glyph, disabled));
-    setIconSize(glyph.size());
-}
-
-QIcon TFlatSpeedButton::Glyphs(const QPixmap& glyph, const QPixmap& disabled)
-{
     QIcon pictures(glyph);
     if (!disabled.isNull())
         pictures.addPixmap(disabled, QIcon::Disabled);
-    return pictures;
+    setIcon(pictures);
+    setIconSize(glyph.deviceIndependentSize().toSize());
 }
 
 void TFlatSpeedButton::SetHandCursor(bool hand)

@@ -37,6 +37,17 @@ TEST(FlatSpeedButton, ShowsItsSecondPictureWhileDisabled)
     EXPECT_EQ(drawnCentre(button), QColor(Qt::blue));
 }
 
+// A picture drawn for a screen of double density takes the room it takes at 1x.
+TEST(FlatSpeedButton, TakesTheRoomOfItsPictureOnTheScreen)
+{
+    TFlatSpeedButton button(nullptr, { 24, 24 });
+    QPixmap sharp(32, 32);
+    sharp.fill(Qt::red);
+    sharp.setDevicePixelRatio(2.0);
+    button.SetGlyph(sharp);
+    EXPECT_EQ(button.iconSize(), QSize(16, 16));
+}
+
 TEST(FlatSpeedButton, ReportsTheMouseComingGoingAndClicking)
 {
     QWidget window;
