@@ -10,7 +10,7 @@ namespace {
 struct IconSource {
     IconId id;
     const char* themeName; // nullptr: always our own picture
-    const char* picture; // ":/icons/NAME.png", and NAME@2x.png at twice the size
+    const char* picture;   // ":/icons/NAME.png", and NAME@2x.png at twice the size
 };
 
 // The disabled arrows go with our own undo and redo pictures; the window and
