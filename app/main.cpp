@@ -11,12 +11,25 @@
 
 #include <QApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace {
 
 constexpr int kWrongUsage = 2;
+constexpr int kNotWritten = 1;
+
+// Written out at once: stdout is buffered, and a full disk would only show when
+// the buffer is flushed at exit, where nobody looks at the error.
+int print(const char* text)
+{
+    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "tintpad: the text could not be written: %s\n", std::strerror(errno));
+    return kNotWritten;
+}
 
 // The main window shows the files handed over as if named on its command line.
 void openHandedOver(TMainForm& mainForm, const std::vector<FileToOpen>& files)
@@ -42,8 +55,8 @@ int main(int argc, char** argv)
 {
     const CommandLine commandLine = commandLineOf(argc, argv);
     switch (commandLine.request) {
-    case CommandLine::Request::Help: return std::fputs(kUsage, stdout) < 0;
-    case CommandLine::Request::Version: return std::fputs(kVersionLine.c_str(), stdout) < 0;
+    case CommandLine::Request::Help: return print(kUsage);
+    case CommandLine::Request::Version: return print(kVersionLine.c_str());
     case CommandLine::Request::Wrong:
         std::fprintf(stderr, "tintpad: %s\n%s", commandLine.problem.c_str(), kUsage);
         return kWrongUsage;

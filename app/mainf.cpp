@@ -12,6 +12,7 @@
 #include "Icons.h"
 #include "JavaSyn.h"
 #include "LanguageSlots.h"
+#include "MenuAccessible.h"
 #include "PerlSyn.h"
 #include "RecoveryCopy.h"
 #include "aboutf.h"
@@ -182,7 +183,17 @@ QString windowListEntry(std::size_t number, QString caption)
     return format.arg(number).arg(caption);
 }
 
-QPixmap pictureOf(IconId icon, QIcon::Mode mode = QIcon::Normal) { return iconFor(icon).pixmap(kGlyphSize, mode); }
+// A button's picture, and `disabled` while the button is disabled, at both
+// densities; pixmaps, since a desktop theme's icon takes no picture of ours.
+QIcon glyphsOf(IconId icon, IconId disabled)
+{
+    QIcon glyphs;
+    for (const qreal density : { 1.0, 2.0 }) {
+        glyphs.addPixmap(iconFor(icon).pixmap(kGlyphSize, density));
+        glyphs.addPixmap(iconFor(disabled).pixmap(kGlyphSize, density), QIcon::Disabled);
+    }
+    return glyphs;
+}
 
 } // namespace
 
@@ -365,6 +376,8 @@ void TMainForm::routeShortcut(QAction* item, QKeyCombination key, Handler menuOp
 {
     // The menu shows the key after a tab; a shortcut of the action itself would
     // compete with the one below, and a disabled one would let the key through.
+    // A screen reader is given the caption without the key.
+    installMenuItemAccessible();
     const QString keyText = QKeySequence(key).toString(QKeySequence::NativeText);
     item->setText(item->text() + (item->text().contains(u'\t') ? QStringLiteral(", ") : QStringLiteral("\t")) + keyText);
     auto* shortcut = new QShortcut(QKeySequence(key), this);
@@ -384,7 +397,7 @@ void TMainForm::createToolBar()
 {
     for (const ToolButton& entry : toolButtons()) {
         const QString hover = QString::fromLatin1(entry.hoverCaption);
-        auto* action = new QAction(QIcon(pictureOf(entry.icon)), hover, this);
+        auto* action = new QAction(iconFor(entry.icon), hover, this);
         connect(action, &QAction::triggered, this, guarded(entry.run));
         auto* button = new TFlatSpeedButton(Panel1, kButtonSize);
         button->setDefaultAction(action);
@@ -394,8 +407,8 @@ void TMainForm::createToolBar()
         Panel1->addWidget(button);
         this->*entry.button = button;
     }
-    undo_but->defaultAction()->setIcon(TFlatSpeedButton::Glyphs(pictureOf(IconId::Undo), pictureOf(IconId::UndoDisabled)));
-    redo_but->defaultAction()->setIcon(TFlatSpeedButton::Glyphs(pictureOf(IconId::Redo), pictureOf(IconId::RedoDisabled)));
+    undo_but->defaultAction()->setIcon(glyphsOf(IconId::Undo, IconId::UndoDisabled));
+    redo_but->defaultAction()->setIcon(glyphsOf(IconId::Redo, IconId::RedoDisabled));
     undo_but->defaultAction()->setEnabled(false); // until a document has a step to undo
     redo_but->defaultAction()->setEnabled(false);
 }

@@ -8,11 +8,11 @@ namespace {
 // since a styled indicator no longer draws the desktop's.
 const QString kCheckBoxStyle = QStringLiteral(
     "QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid palette(dark); background: palette(base); }"
-    "QCheckBox::indicator:checked { image: url(:/icons/flat-check.xpm); }");
+    "QCheckBox::indicator:checked { image: url(:/icons/flat-check.png); }");
 const QString kRadioButtonStyle = QStringLiteral(
     "QRadioButton::indicator { width: 11px; height: 11px; border: 1px solid palette(dark); border-radius: 6px;"
     " background: palette(base); }"
-    "QRadioButton::indicator:checked { image: url(:/icons/flat-dot.xpm); }");
+    "QRadioButton::indicator:checked { image: url(:/icons/flat-dot.png); }");
 const QString kEditStyle = QStringLiteral(
     "QLineEdit { border: 1px solid palette(dark); padding: 1px 2px; background: palette(base); }");
 
@@ -37,16 +37,11 @@ void TFlatSpeedButton::SetCaption(const QString& caption)
 
 void TFlatSpeedButton::SetGlyph(const QPixmap& glyph, const QPixmap& disabled)
 {
-    setIcon(Glyphs(glyph, disabled));
-    setIconSize(glyph.size());
-}
-
-QIcon TFlatSpeedButton::Glyphs(const QPixmap& glyph, const QPixmap& disabled)
-{
     QIcon pictures(glyph);
     if (!disabled.isNull())
         pictures.addPixmap(disabled, QIcon::Disabled);
-    return pictures;
+    setIcon(pictures);
+    setIconSize(glyph.deviceIndependentSize().toSize());
 }
 
 void TFlatSpeedButton::SetHandCursor(bool hand)

@@ -18,7 +18,6 @@ public:
     // `disabled` is shown while the button is disabled; without it the desktop
     // greys `glyph`.
     void SetGlyph(const QPixmap& glyph, const QPixmap& disabled = {});
-    static QIcon Glyphs(const QPixmap& glyph, const QPixmap& disabled);
     void SetHandCursor(bool hand);
 
     std::function<void()> OnClick;

@@ -1,7 +1,6 @@
 #include "Icons.h"
 
 #include <QDirIterator>
-#include <QPixmap>
 
 #include <array>
 #include <cstddef>
@@ -11,34 +10,34 @@ namespace {
 struct IconSource {
     IconId id;
     const char* themeName; // nullptr: always our own picture
-    const char* resource;
+    const char* picture;   // ":/icons/NAME.png", and NAME@2x.png at twice the size
 };
 
 // The disabled arrows go with our own undo and redo pictures; the window and
 // style pictures have no freedesktop name.
 constexpr std::array kIcons = {
-    IconSource { IconId::New, "document-new", ":/icons/new.xpm" },
-    IconSource { IconId::Open, "document-open", ":/icons/open.xpm" },
-    IconSource { IconId::Save, "document-save", ":/icons/save.xpm" },
-    IconSource { IconId::SaveAs, "document-save-as", ":/icons/save-as.xpm" },
-    IconSource { IconId::Cut, "edit-cut", ":/icons/cut.xpm" },
-    IconSource { IconId::Copy, "edit-copy", ":/icons/copy.xpm" },
-    IconSource { IconId::Paste, "edit-paste", ":/icons/paste.xpm" },
-    IconSource { IconId::Undo, "edit-undo", ":/icons/undo.xpm" },
-    IconSource { IconId::Redo, "edit-redo", ":/icons/redo.xpm" },
-    IconSource { IconId::UndoDisabled, nullptr, ":/icons/undo-disabled.xpm" },
-    IconSource { IconId::RedoDisabled, nullptr, ":/icons/redo-disabled.xpm" },
-    IconSource { IconId::Print, "document-print", ":/icons/print.xpm" },
-    IconSource { IconId::Find, "edit-find", ":/icons/find.xpm" },
-    IconSource { IconId::Tile, nullptr, ":/icons/tile.xpm" },
-    IconSource { IconId::Cascade, nullptr, ":/icons/cascade.xpm" },
-    IconSource { IconId::Close, "window-close", ":/icons/close.xpm" },
-    IconSource { IconId::MinimizeAll, nullptr, ":/icons/minimize-all.xpm" },
-    IconSource { IconId::SetColorStyle, nullptr, ":/icons/set-color-style.xpm" },
-    IconSource { IconId::ChangeStyle, nullptr, ":/icons/change-style.xpm" },
-    IconSource { IconId::Help, "help-contents", ":/icons/help.xpm" },
-    IconSource { IconId::About, "help-about", ":/icons/about.xpm" },
-    IconSource { IconId::Ok, nullptr, ":/icons/check.xpm" },
+    IconSource { IconId::New, "document-new", "new" },
+    IconSource { IconId::Open, "document-open", "open" },
+    IconSource { IconId::Save, "document-save", "save" },
+    IconSource { IconId::SaveAs, "document-save-as", "save-as" },
+    IconSource { IconId::Cut, "edit-cut", "cut" },
+    IconSource { IconId::Copy, "edit-copy", "copy" },
+    IconSource { IconId::Paste, "edit-paste", "paste" },
+    IconSource { IconId::Undo, "edit-undo", "undo" },
+    IconSource { IconId::Redo, "edit-redo", "redo" },
+    IconSource { IconId::UndoDisabled, nullptr, "undo-disabled" },
+    IconSource { IconId::RedoDisabled, nullptr, "redo-disabled" },
+    IconSource { IconId::Print, "document-print", "print" },
+    IconSource { IconId::Find, "edit-find", "find" },
+    IconSource { IconId::Tile, nullptr, "tile" },
+    IconSource { IconId::Cascade, nullptr, "cascade" },
+    IconSource { IconId::Close, "window-close", "close" },
+    IconSource { IconId::MinimizeAll, nullptr, "minimize-all" },
+    IconSource { IconId::SetColorStyle, nullptr, "set-color-style" },
+    IconSource { IconId::ChangeStyle, nullptr, "change-style" },
+    IconSource { IconId::Help, "help-contents", "help" },
+    IconSource { IconId::About, "help-about", "about" },
+    IconSource { IconId::Ok, nullptr, "check" },
 };
 
 constexpr bool indexedById()
@@ -50,14 +49,12 @@ constexpr bool indexedById()
 }
 static_assert(indexedById(), "kIcons lists every IconId once, in order");
 
-// Our pictures are drawn for one size. At twice that size (a 2x screen) each
-// of their pixels becomes four, so that they stay as sharp as they were drawn
-// where Qt would blur them by smoothing.
-QIcon shippedIcon(const char* resource)
+QIcon shippedIcon(const char* picture)
 {
-    const QPixmap drawn(QString::fromLatin1(resource));
-    QIcon icon(drawn);
-    icon.addPixmap(drawn.scaled(drawn.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    const QString path = QStringLiteral(":/icons/%1").arg(QLatin1String(picture));
+    QIcon icon;
+    icon.addFile(path + QStringLiteral(".png"));
+    icon.addFile(path + QStringLiteral("@2x.png"));
     return icon;
 }
 
@@ -66,7 +63,7 @@ QIcon shippedIcon(const char* resource)
 QIcon iconFor(IconId id)
 {
     const IconSource& source = kIcons[static_cast<std::size_t>(id)];
-    QIcon shipped = shippedIcon(source.resource);
+    QIcon shipped = shippedIcon(source.picture);
     if (!source.themeName)
         return shipped;
     return QIcon::fromTheme(QString::fromLatin1(source.themeName), shipped);

@@ -17,6 +17,8 @@
 #include <QAccessible>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -140,6 +142,90 @@ TEST_F(AccessibleNamesTest, GoToLinePromptNamesItsField)
     QtDialogService().AskText(QStringLiteral("Go to line"), QStringLiteral("Line number:"));
     EXPECT_EQ(unnamed, QStringList());
     EXPECT_EQ(fieldName, "Line number:");
+}
+
+// A menu item as a screen reader reaches it: a child of the menu that shows it.
+QAccessibleInterface* shownItem(QAction* item)
+{
+    auto* menu = qobject_cast<QWidget*>(item->associatedObjects().value(0));
+    QAccessibleInterface* shown = menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+    return shown ? shown->child(static_cast<int>(menu->actions().indexOf(item))) : nullptr;
+}
+
+// What a screen reader is given for a menu item: its caption without the
+// access letter's "&" and without the key the menu shows, and that key apart
+// (the access letter where there is none).
+TEST_F(AccessibleNamesTest, MenuItemsAreNamedWithoutTheirKeys)
+{
+    TEditForm& document = newDocument();
+    document.SetCaption(QStringLiteral("Fish & Chips.html"));
+    form->File1Click();
+    form->WindowMenuClick();
+    const struct {
+        QAction* item;
+        const char* name;
+        const char* key;
+    } items[] = {
+        { form->New1, "New", "Ctrl+N" },
+        { form->SaveAs1, "Save As ...", "Alt+A" },
+        { form->Close1, "Close", "Ctrl+F4, Ctrl+W" },
+        { form->html_hl, "HTML Syntax style", "Ctrl+Alt+A" },
+        { form->WindowMenu->actions().constLast(), "1 Fish & Chips.html", "Alt+1" },
+        { form->File1->menuAction(), "File", "Alt+F" },
+    };
+    for (const auto& i : items) {
+        SCOPED_TRACE(i.name);
+        QAccessibleInterface* face = shownItem(i.item);
+        ASSERT_TRUE(face && face->actionInterface());
+        EXPECT_EQ(face, QAccessible::queryAccessibleInterface(i.item));
+        EXPECT_EQ(face->role(), QAccessible::MenuItem);
+        EXPECT_EQ(face->text(QAccessible::Name), i.name);
+        EXPECT_EQ(face->text(QAccessible::Accelerator), i.key);
+        const QString action = face->actionInterface()->actionNames().value(0);
+        EXPECT_EQ(face->actionInterface()->keyBindingsForAction(action), QStringList { i.key });
+    }
+    EXPECT_EQ(form->New1->text(), "&New\tCtrl+N") << "the menu still shows the key";
+}
+
+// The child of `parent` that is named `name`, checked to know `parent` as its parent.
+QAccessibleInterface* childNamed(QAccessibleInterface& parent, const QString& name)
+{
+    for (int index = 0; index < parent.childCount(); ++index) {
+        QAccessibleInterface* child = parent.child(index);
+        if (child && child->text(QAccessible::Name) == name) {
+            EXPECT_EQ(child->parent(), &parent) << name.toStdString();
+            EXPECT_EQ(parent.indexOfChild(child), index) << name.toStdString();
+            return child;
+        }
+    }
+    ADD_FAILURE() << "no " << name.toStdString();
+    return nullptr;
+}
+
+// From the menu bar down to a submenu's item, as a screen reader walks it:
+// each item that opens a menu has that menu as its one child.
+TEST_F(AccessibleNamesTest, MenuItemsStandInTheTreeFromTheMenuBarDown)
+{
+    form->File1Click();
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form->menuBar());
+    ASSERT_TRUE(bar);
+    QAccessibleInterface* options = childNamed(*bar, QStringLiteral("Options"));
+    ASSERT_TRUE(options && options->childCount() == 1);
+    EXPECT_TRUE(options->state().hasPopup);
+    EXPECT_EQ(options->child(0)->object(), form->Windows1);
+    QAccessibleInterface* styles = childNamed(*options->child(0), QStringLiteral("Change style"));
+    ASSERT_TRUE(styles && styles->childCount() == 1);
+    EXPECT_EQ(styles->child(0)->parent(), styles);
+    QAccessibleInterface* html = childNamed(*styles->child(0), QStringLiteral("HTML Syntax style"));
+    ASSERT_TRUE(html);
+    EXPECT_EQ(html->object(), form->html_hl);
+    EXPECT_TRUE(html->state().checkable && html->state().checked);
+    EXPECT_EQ(html->childCount(), 0);
+
+    QAccessibleInterface* save = childNamed(*childNamed(*bar, QStringLiteral("File"))->child(0), QStringLiteral("Save"));
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save->state().disabled) << "no document to save";
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(form->New1)->state().disabled);
 }
 
 } // namespace

@@ -401,7 +401,8 @@ TEST_F(MainFormTest, ToolButtonsStandInOneRowFromTheLeftEdge)
     }
 }
 
-// Undo and redo show pictures of their own while disabled, the others the desktop's greying.
+// Undo and redo show pictures of their own while disabled, the others the
+// desktop's greying; on a screen of double density too.
 TEST_F(MainFormTest, UndoAndRedoButtonsShowTheirDisabledPictures)
 {
     const struct {
@@ -411,8 +412,10 @@ TEST_F(MainFormTest, UndoAndRedoButtonsShowTheirDisabledPictures)
     for (const auto& b : buttons) {
         const TFlatSpeedButton& button = *(form.get()->*b.button);
         ASSERT_FALSE(button.isEnabled());
-        const QImage shown = button.icon().pixmap(16, 16, QIcon::Disabled).toImage();
-        EXPECT_EQ(shown, iconFor(b.disabled).pixmap(16, 16).toImage()) << button.toolTip().toStdString();
+        for (const qreal density : { 1.0, 2.0 }) {
+            const QImage shown = button.icon().pixmap(QSize(16, 16), density, QIcon::Disabled).toImage();
+            EXPECT_EQ(shown, iconFor(b.disabled).pixmap(QSize(16, 16), density).toImage()) << button.toolTip().toStdString() << " at " << density;
+        }
     }
 }
 

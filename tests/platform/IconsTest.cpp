@@ -74,18 +74,23 @@ TEST(Icons, EveryPictureShipsAt16By16)
     }
 }
 
-// Each pixel of the picture at 1x is a block of 2 by 2 pixels of the same colour at 2x.
-TEST(Icons, OurPicturesStaySharpOnADoubleDensityScreen)
+// At twice the size our pictures are drawn anew, finer than their pixels
+// doubled: some block of 2 by 2 pixels is not of the one colour at 1x.
+TEST(Icons, OurPicturesAreDrawnAnewForADoubleDensityScreen)
 {
     ThemeFolder emptyTheme;
     for (IconId id : kAll) {
+        SCOPED_TRACE(static_cast<int>(id));
         const QIcon icon = iconFor(id);
         const QImage single = icon.pixmap(QSize(16, 16), 1.0).toImage();
         const QImage doubled = icon.pixmap(QSize(16, 16), 2.0).toImage();
-        ASSERT_EQ(doubled.size(), single.size() * 2) << static_cast<int>(id);
-        for (int y = 0; y < doubled.height(); ++y)
-            for (int x = 0; x < doubled.width(); ++x)
-                ASSERT_EQ(doubled.pixel(x, y), single.pixel(x / 2, y / 2)) << static_cast<int>(id) << " at " << x << ", " << y;
+        ASSERT_EQ(single.size(), QSize(16, 16));
+        ASSERT_EQ(doubled.size(), QSize(32, 32));
+        bool finer = false;
+        for (int y = 0; y < doubled.height() && !finer; ++y)
+            for (int x = 0; x < doubled.width() && !finer; ++x)
+                finer = doubled.pixel(x, y) != single.pixel(x / 2, y / 2);
+        EXPECT_TRUE(finer);
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line of the real program: --version and --help print and end
-# without a display, a wrong option ends with status 2 and the usage on
+# without a display (and end with status 1 and a message when their text
+# cannot be written), a wrong option ends with status 2 and the usage on
 # standard error; under a virtual X display FILE:3 puts the caret on line 3,
 # and a second start hands its FILE:LINE over with the line. Where each caret
 # stands is read back by typing a mark there and saving.
@@ -19,6 +20,11 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$SMOKE_PROGRAM" --versio
 status=0
 usage=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$SMOKE_PROGRAM" --help) || status=$?
 [ $status -eq 0 ] && [[ $usage == Usage:* ]] || fail "--help without a display: status $status, printed '$usage'"
+for option in --version --help; do
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$SMOKE_PROGRAM" $option >/dev/full 2>unwritten.txt || status=$?
+    [ $status -eq 1 ] && grep -q 'could not be written' unwritten.txt || fail "$option to a full disk: status $status, said '$(cat unwritten.txt)'"
+done
 status=0
 printed=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$SMOKE_PROGRAM" --bogus page.html 2>wrong.txt) || status=$?
 [ $status -eq 2 ] && [ -z "$printed" ] && grep -q '^Usage:' wrong.txt || fail "a wrong option: status $status, printed '$printed'"
