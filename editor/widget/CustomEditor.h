@@ -184,7 +184,8 @@ private:
 
     QBasicTimer caretTimer_;
     bool caretShown_ = true;
-    QBasicTimer statesTimer_; // a slice of the states at each turn of the event loop
+    QBasicTimer statesTimer_;        // asks for the next slice of the states
+    bool statesSlicePosted_ = false; // and is idle while it waits
 
     // Mouse: a press inside the selection may start dragging it.
     enum class Drag {
