@@ -65,6 +65,8 @@ TCustomEditor::TCustomEditor(QWidget* parent)
     };
     model_.OnHighlighterChanged = [this] { highlighterChanged(); };
     model_.OnPasteRefused = [this](char32_t character) { refusePaste(character); };
+    RunUnderProgress = [this](const QString& what, const std::function<void(Progress&)>& work) { runUnderStatusProgress(what, work); };
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, &TCustomEditor::scrollFar, Qt::QueuedConnection);
     remeasure();
 }
 
@@ -277,14 +279,26 @@ void TCustomEditor::ExpectLines(int lines)
     viewport()->update();
 }
 
+// A scroll far past the known states waits for the event loop (or for the
+// thumb to be let go): its progress must not run inside the scroll bar's own
+// handling of a press.
 void TCustomEditor::scrollContentsBy(int, int)
 {
     if (syncing_)
         return;
-    // A step of the bar that stands for several columns keeps the column it shows.
+    const int top = verticalScrollBar()->value();
+    if (!farPastStates(top))
+        model_.ScrollTo(top, shownLeftColumn());
+    else if (!verticalScrollBar()->isSliderDown())
+        QMetaObject::invokeMethod(this, &TCustomEditor::scrollFar, Qt::QueuedConnection);
+}
+
+// A step of the bar that stands for several columns keeps the column it shows.
+Column TCustomEditor::shownLeftColumn() const
+{
     const int value = horizontalScrollBar()->value();
     const Column left = model_.LeftColumn();
-    model_.ScrollTo(verticalScrollBar()->value(), value == left / scrollUnit_ ? left : value * scrollUnit_);
+    return value == left / scrollUnit_ ? left : value * scrollUnit_;
 }
 
 // As X11 programs do, what the user selects becomes the selection; it stays

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class Progress;
 class QPagedPaintDevice;
 class QtClipboard;
 
@@ -34,8 +35,12 @@ public:
     const EditorModel& Model() const { return model_; }
     // Runs `move`; where it shows lines far past the known range states, they
     // are worked out first with the view where it was, under a progress that
-    // Escape cancels, the view then staying put (EditorJumps.cpp).
+    // Escape cancels, the view then staying put (EditorJumps.cpp). A scroll
+    // bar's scroll that far takes the same way.
     void MoveWithStates(const std::function<void()>& move);
+    // Runs the editor's own long work, which reports to the Progress it is
+    // given: by default in the main window's status bar, where Escape cancels it.
+    std::function<void(const QString& what, const std::function<void(Progress&)>& work)> RunUnderProgress;
     // The first lines of a text still being read: until the text changes, the
     // vertical scroll bar and the line numbers' width stand for `lines`
     // lines, so that neither moves much when the whole comes.
@@ -121,13 +126,20 @@ private:
     static constexpr int kPictureSize = 16; // bookmark pictures
     static constexpr int kGutterPadding = 2;
 
+    // Far jumps (EditorJumps.cpp).
+    void runUnderStatusProgress(const QString& what, const std::function<void(Progress&)>& work);
+    int statesToShow(int topLine) const;
+    bool farPastStates(int topLine) const;
+    void scrollFar();
+
     void highlighterChanged();
     void continueStates(); // after a paint: the states not yet known, between events
     void remeasure();
     void fitView();
     void modelUpdated();
     void syncScrollBars();
-    int shownLines() const; // those of the text, or as many as a text still read is expected to have
+    int shownLines() const;         // those of the text, or as many as a text still read is expected to have
+    Column shownLeftColumn() const; // of the horizontal scroll bar
     int visibleLines() const;
     int visibleColumns() const;
     int gutterWidth() const;
@@ -171,8 +183,8 @@ private:
     std::int32_t color_;
     ColorSource colorSource_ = ColorSource::DefaultStyles;
     bool lineNumbers_ = false;
-    int fittedGutter_ = 0;            // the gutter width the model's view was fitted to
-    int expectedLines_ = 0;           // what the scroll bar stands for while the text has the revision below
+    int fittedGutter_ = 0;  // the gutter width the model's view was fitted to
+    int expectedLines_ = 0; // what the scroll bar stands for while the text has the revision below
     std::uint64_t expectedRevision_ = 0;
     std::optional<qreal> zoomPoints_; // the shown size while zoomed
     int wheelZoom_ = 0;               // Ctrl+wheel turned short of a step

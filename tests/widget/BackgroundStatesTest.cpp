@@ -4,6 +4,7 @@
 // asked for.
 
 #include "CustomEditor.h"
+#include "FullPassStates.h"
 #include "JavaSyn.h"
 
 #include <QEventLoop>
@@ -16,23 +17,6 @@
 #include <string>
 
 namespace {
-
-// The states a full pass from line 0 gives, line by line, in the editor's order of calls.
-testing::AssertionResult statesAsAFullPassGives(const LineBuffer& lines)
-{
-    TJavaSyn java;
-    java.ResetRangeState();
-    std::uintptr_t state = java.GetRangeState();
-    for (int line = 0; line < lines.Count(); ++line) {
-        if (lines.StartState(line) != state)
-            return testing::AssertionFailure() << "line " << line << " starts in state " << lines.StartState(line) << " for " << state;
-        java.SetRangeState(state);
-        java.BeginLine(lines.CStr(line), line);
-        java.ScanToLineEnd();
-        state = java.GetRangeState();
-    }
-    return testing::AssertionSuccess();
-}
 
 // Runs the event loop until the editor's viewport paints; how many lines had
 // their states then.
@@ -101,7 +85,7 @@ TEST_F(BackgroundStates, TheyCompleteByThemselvesAsAFullPassGivesThem)
     QTest::keyClick(&editor, Qt::Key_End);
     QTest::keyClicks(&editor, "/*");
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.StatesKnown(); }, kPatience));
-    EXPECT_TRUE(statesAsAFullPassGives(model.Lines()));
+    EXPECT_TRUE(javaStatesAsAFullPassGives(model.Lines(), model.Lines().Count()));
 }
 
 TEST_F(BackgroundStates, ARepaintAskedForGoesBeforeTheNextSlice)
