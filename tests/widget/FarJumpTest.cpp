@@ -70,8 +70,9 @@ TEST_F(FarJump, EscapeLeavesTheViewWhereItWas)
     EXPECT_EQ(model.TopLine(), 0);
 }
 
-// A click on the trough, the wheel or the bar's own menu: the scroll is made
-// once the event loop comes back, after the states.
+// A click on the trough or the scroll bar's own menu (Bottom): the scroll is
+// made once the event loop comes back, after the states. (The wheel takes the
+// same way, but Qt moves the bar at most a page for each of its events.)
 TEST_F(FarJump, AScrollFarPastTheStatesWorksThemOutFirst)
 {
     const EditorModel& model = editor.Model();
