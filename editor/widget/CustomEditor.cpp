@@ -26,9 +26,13 @@ namespace {
 
 const QString kCannotPaste = QStringLiteral("Cannot paste: the character %1 has no form in this document's encoding.");
 
-// The longest the event loop gives the range states at a turn. A paint may
-// wait for two turns' slices: at 1 ms a key still shows within 3 ms.
+// The longest the event loop gives the range states at a turn: input that
+// comes during a slice waits for it.
 constexpr std::chrono::milliseconds kStatesSlice { 1 };
+// Repaints are posted at Qt::LowEventPriority; a slice is posted below them,
+// so that a repaint already asked for goes first.
+constexpr int kStatesSlicePriority = Qt::LowEventPriority - 1;
+const QEvent::Type kStatesSliceEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 } // namespace
 
@@ -61,6 +65,8 @@ TCustomEditor::TCustomEditor(QWidget* parent)
     };
     model_.OnHighlighterChanged = [this] { highlighterChanged(); };
     model_.OnPasteRefused = [this](char32_t character) { refusePaste(character); };
+    RunUnderProgress = [this](const QString& what, const std::function<void(Progress&)>& work) { runUnderStatusProgress(what, work); };
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, &TCustomEditor::scrollFar, Qt::QueuedConnection);
     remeasure();
 }
 
@@ -273,14 +279,26 @@ void TCustomEditor::ExpectLines(int lines)
     viewport()->update();
 }
 
+// A scroll far past the known states waits for the event loop (or for the
+// thumb to be let go): its progress must not run inside the scroll bar's own
+// handling of a press.
 void TCustomEditor::scrollContentsBy(int, int)
 {
     if (syncing_)
         return;
-    // A step of the bar that stands for several columns keeps the column it shows.
+    const int top = verticalScrollBar()->value();
+    if (!farPastStates(top))
+        model_.ScrollTo(top, shownLeftColumn());
+    else if (!verticalScrollBar()->isSliderDown())
+        QMetaObject::invokeMethod(this, &TCustomEditor::scrollFar, Qt::QueuedConnection);
+}
+
+// A step of the bar that stands for several columns keeps the column it shows.
+Column TCustomEditor::shownLeftColumn() const
+{
     const int value = horizontalScrollBar()->value();
     const Column left = model_.LeftColumn();
-    model_.ScrollTo(verticalScrollBar()->value(), value == left / scrollUnit_ ? left : value * scrollUnit_);
+    return value == left / scrollUnit_ ? left : value * scrollUnit_;
 }
 
 // As X11 programs do, what the user selects becomes the selection; it stays
@@ -319,6 +337,12 @@ void TCustomEditor::changeEvent(QEvent* event)
 
 bool TCustomEditor::event(QEvent* event)
 {
+    if (event->type() == kStatesSliceEvent) {
+        statesSlicePosted_ = false;
+        model_.AdvanceStates(std::chrono::steady_clock::now() + kStatesSlice);
+        continueStates();
+        return true;
+    }
     // Tab and Shift+Tab move the focus on unless the editor wants tabs.
     if (event->type() == QEvent::KeyPress && model_.WantTabs()) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -421,9 +445,12 @@ void TCustomEditor::restartCaretBlink()
 
 // The shared highlighter objects serve the painting too, so the states are
 // worked out on this thread, a slice at a time, each ending at a line's end.
+// A zero-time timer asks for each slice, which keeps the pass out of the
+// event loops of long work (they leave timers waiting); the slice itself
+// comes as an event behind the repaints and the input already waiting.
 void TCustomEditor::continueStates()
 {
-    if (!model_.StatesKnown() && !statesTimer_.isActive())
+    if (!model_.StatesKnown() && !statesTimer_.isActive() && !statesSlicePosted_)
         statesTimer_.start(0, this);
 }
 
@@ -435,9 +462,9 @@ void TCustomEditor::timerEvent(QTimerEvent* event)
     } else if (event->timerId() == autoScroll_.timerId()) {
         autoScrollStep();
     } else if (event->timerId() == statesTimer_.timerId()) {
-        model_.AdvanceStates(std::chrono::steady_clock::now() + kStatesSlice);
-        if (model_.StatesKnown())
-            statesTimer_.stop();
+        statesTimer_.stop();
+        statesSlicePosted_ = true;
+        QCoreApplication::postEvent(this, new QEvent(kStatesSliceEvent), kStatesSlicePriority);
     } else {
         QAbstractScrollArea::timerEvent(event);
     }

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class Progress;
 class QPagedPaintDevice;
 class QtClipboard;
 
@@ -34,8 +35,12 @@ public:
     const EditorModel& Model() const { return model_; }
     // Runs `move`; where it shows lines far past the known range states, they
     // are worked out first with the view where it was, under a progress that
-    // Escape cancels, the view then staying put (EditorJumps.cpp).
+    // Escape cancels, the view then staying put (EditorJumps.cpp). A scroll
+    // bar's scroll that far takes the same way.
     void MoveWithStates(const std::function<void()>& move);
+    // Runs the editor's own long work, which reports to the Progress it is
+    // given: by default in the main window's status bar, where Escape cancels it.
+    std::function<void(const QString& what, const std::function<void(Progress&)>& work)> RunUnderProgress;
     // The first lines of a text still being read: until the text changes, the
     // vertical scroll bar and the line numbers' width stand for `lines`
     // lines, so that neither moves much when the whole comes.
@@ -121,13 +126,20 @@ private:
     static constexpr int kPictureSize = 16; // bookmark pictures
     static constexpr int kGutterPadding = 2;
 
+    // Far jumps (EditorJumps.cpp).
+    void runUnderStatusProgress(const QString& what, const std::function<void(Progress&)>& work);
+    int statesToShow(int topLine) const;
+    bool farPastStates(int topLine) const;
+    void scrollFar();
+
     void highlighterChanged();
     void continueStates(); // after a paint: the states not yet known, between events
     void remeasure();
     void fitView();
     void modelUpdated();
     void syncScrollBars();
-    int shownLines() const; // those of the text, or as many as a text still read is expected to have
+    int shownLines() const;         // those of the text, or as many as a text still read is expected to have
+    Column shownLeftColumn() const; // of the horizontal scroll bar
     int visibleLines() const;
     int visibleColumns() const;
     int gutterWidth() const;
@@ -184,7 +196,8 @@ private:
 
     QBasicTimer caretTimer_;
     bool caretShown_ = true;
-    QBasicTimer statesTimer_; // a slice of the states at each turn of the event loop
+    QBasicTimer statesTimer_;        // asks for the next slice of the states
+    bool statesSlicePosted_ = false; // and is idle while it waits
 
     // Mouse: a press inside the selection may start dragging it.
     enum class Drag {
