@@ -62,7 +62,7 @@ std::uint64_t memoryLimit()
 LoadedText splitText(std::string_view bytes, std::size_t segmentBytes)
 {
     auto buffer = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
-    std::memcpy(buffer.get(), bytes.data(), bytes.size());
+    std::copy(bytes.begin(), bytes.end(), buffer.get()); // not memcpy: an empty view may have no data
     return LineLoader(segmentBytes).Finish(std::move(buffer), bytes.size());
 }
 
