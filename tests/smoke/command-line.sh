@@ -22,7 +22,7 @@ usage=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout "$SMOKE_PATIENCE" "$SMOKE_PROG
 [ $status -eq 0 ] && [[ $usage == Usage:* ]] || fail "--help without a display: status $status, printed '$usage'"
 for option in --version --help; do
     status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$SMOKE_PROGRAM" $option >/dev/full 2>unwritten.txt || status=$?
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout "$SMOKE_PATIENCE" "$SMOKE_PROGRAM" $option >/dev/full 2>unwritten.txt || status=$?
     [ $status -eq 1 ] && grep -q 'could not be written' unwritten.txt || fail "$option to a full disk: status $status, said '$(cat unwritten.txt)'"
 done
 status=0
