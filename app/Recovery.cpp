@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DocumentJournal.h"
 #include "LanguageFacts.h"
+#include "StatusProgress.h"
 #include "edf.h"
 #include "mainf.h"
 
@@ -17,6 +18,9 @@ const QString kSetAside = QStringLiteral("These unsaved changes could not be rea
 const QString kKeptAs = QStringLiteral("%1\n    %2\n    It was kept as %3.");
 const QString kKeptForLater = QStringLiteral("%1\n    %2\n    It is kept for the next start.");
 constexpr const char* kBrokenEnding = ".broken";
+const QString kUntitled = QStringLiteral("Untitled");
+const QString kLookingForChanges = QStringLiteral("Looking for unsaved changes");
+const QString kReadingBack = QStringLiteral("Reading back the unsaved changes to %1");
 
 struct Recoverable {
     FoundJournal found;
@@ -28,10 +32,12 @@ Language languageOf(const JournalFacts& facts)
     return facts.language < kLanguages.size() ? static_cast<Language>(facts.language) : Language::Html;
 }
 
+QString captionOf(const JournalFacts& facts) { return facts.path.empty() ? kUntitled : shownPathOf(facts.path); }
+
 RecoverableDocument rowOf(const Recoverable& entry)
 {
     const JournalFacts& facts = entry.recovered.facts;
-    return { .caption = facts.path.empty() ? QStringLiteral("Untitled") : shownPathOf(facts.path),
+    return { .caption = captionOf(facts),
         .changed = QDateTime::fromMSecsSinceEpoch(facts.changedNs / 1'000'000),
         .fileChangedSince = entry.recovered.fileChangedSince };
 }
@@ -63,8 +69,10 @@ void reopen(TMainForm& mainForm, Recoverable entry)
 }
 
 // The journals that can be read back; the others are said in `problems`, a
-// broken one set aside, one that failed otherwise (memory, rights) left as it is.
-std::vector<Recoverable> readBack(std::vector<FoundJournal> orphans, QStringList& problems)
+// broken one set aside, one that failed otherwise (memory, rights) left as it
+// is. One whose reading the user cancels is left as it is too, unsaid: as
+// Later, it waits for the next start.
+std::vector<Recoverable> readBack(TMainForm& mainForm, std::vector<FoundJournal> orphans, QStringList& problems)
 {
     std::vector<Recoverable> recoverable;
     for (FoundJournal& found : orphans) {
@@ -72,8 +80,11 @@ std::vector<Recoverable> readBack(std::vector<FoundJournal> orphans, QStringList
         try {
             if (!found.broken.empty())
                 throw JournalBroken(found.broken);
-            RecoveredText recovered = recoverJournal(found);
+            StatusProgress progress(mainForm, kReadingBack.arg(captionOf(found.facts)));
+            RecoveredText recovered = recoverJournal(found, progress);
             recoverable.push_back({ std::move(found), std::move(recovered) });
+        } catch (const Cancelled&) {
+            continue; // the others are still read and offered
         } catch (const JournalBroken& broken) {
             problems << kKeptAs.arg(file, QString::fromStdString(broken.what()), file + QString::fromLatin1(kBrokenEnding));
             setJournalAside(std::move(found));
@@ -88,8 +99,15 @@ std::vector<Recoverable> readBack(std::vector<FoundJournal> orphans, QStringList
 
 void offerRecovery(TMainForm& mainForm)
 {
+    std::vector<FoundJournal> orphans;
+    try {
+        StatusProgress progress(mainForm, kLookingForChanges);
+        orphans = mainForm.Journals().TakeOrphans(progress);
+    } catch (const Cancelled&) {
+        return; // every journal waits for the next start, as with Later
+    }
     QStringList problems;
-    std::vector<Recoverable> recoverable = readBack(mainForm.Journals().TakeOrphans(), problems);
+    std::vector<Recoverable> recoverable = readBack(mainForm, std::move(orphans), problems);
     if (!problems.isEmpty())
         dialogService().ShowError(kSetAside + u'\n' + problems.join(u'\n'));
     if (recoverable.empty())

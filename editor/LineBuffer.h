@@ -56,6 +56,11 @@ public:
     int Count() const { return static_cast<int>(lines_.size()); }
     std::string_view Line(int index) const { return lines_.View(static_cast<std::size_t>(index)); }
     const char* CStr(int index) const { return lines_.Text(static_cast<std::size_t>(index)); }
+    // Lines from `first` on that can be scanned as one stretch of bytes (LineIndex::RunFrom).
+    int RunFrom(int first, int count) const
+    {
+        return static_cast<int>(lines_.RunFrom(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
+    }
     // Scans the lines from the frontier up to `index` first (with a highlighter).
     std::uintptr_t StartState(int index) const;
     LineBreak BreakAfter(int index) const { return entry(index).lineBreak; }

@@ -58,6 +58,24 @@ LineSpan LineIndex::operator[](std::size_t index) const
     return { offset == kNoText ? kNoLineText : placeOf(offset), length, lineBreak, state, false };
 }
 
+std::size_t LineIndex::RunFrom(std::size_t first, std::size_t count) const
+{
+    const std::uint64_t head = slot(first);
+    const std::uint64_t segment = (head & kOffsetMask) >> segmentShift_;
+    if (lengthOf(head) == kLongLine || segment >= segments_.size())
+        return 1;                                              // a record's line, or an empty one of no text
+    std::uint64_t end = (head & kOffsetMask) + lengthOf(head); // where its NUL is
+    std::size_t run = 1;
+    for (; run < count; ++run) {
+        const std::uint64_t entry = slot(first + run);
+        const std::uint64_t offset = entry & kOffsetMask;
+        if (lengthOf(entry) == kLongLine || offset >> segmentShift_ != segment || offset <= end)
+            break;
+        end = offset + lengthOf(entry);
+    }
+    return run;
+}
+
 void LineIndex::SetState(std::size_t index, std::uint8_t state)
 {
     std::uint64_t& entry = slot(index);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -152,6 +153,16 @@ public:
                 return pos;
         }
         return kNone;
+    }
+
+    // Where the pattern's bytes first occur in `bytes` at or after `from`,
+    // words aside: `bytes` may hold many lines.
+    std::size_t NextBytes(std::string_view bytes, std::size_t from) const { return nextEqual(bytes, from); }
+
+    // Whether a place in `line` where the pattern's bytes occur is a match.
+    bool MatchesInLine(std::string_view line, std::size_t pos) const
+    {
+        return pos + pattern_.size() <= line.size() && isWholeWord(line, pos);
     }
 
     bool MatchesAt(std::string_view line, std::size_t pos) const
@@ -590,21 +601,78 @@ struct LinesGone {
     std::uint64_t done = 0;
 };
 
+// Calls `visit(from, to)` on the steps from .. to - 1 of `count`, a block of
+// them at a time, until it answers true; reports before every block, so that
+// the loop over the steps stays as tight as without.
+template <class Visit>
+void visitBlocks(int count, LinesGone& gone, Visit visit)
+{
+    for (int block = 0; block < count; block += kStepsPerReport) {
+        gone.progress.Report(gone.done, gone.total);
+        const int blockEnd = std::min(count, block + kStepsPerReport);
+        if (visit(block, blockEnd))
+            return;
+        gone.done += static_cast<std::uint64_t>(blockEnd - block);
+    }
+}
+
 // Calls `visit(line)` on `count` lines from `first` on (towards the start when
-// `backwards`) until it answers true; reports before every block of lines, so
-// that the loop over the lines stays as tight as without.
+// `backwards`) until it answers true.
 template <class Visit>
 void visitLines(int first, int count, bool backwards, LinesGone& gone, Visit visit)
 {
     const int step = backwards ? -1 : 1;
-    for (int block = 0; block < count; block += kStepsPerReport) {
-        gone.progress.Report(gone.done, gone.total);
-        const int blockEnd = std::min(count, block + kStepsPerReport);
-        for (int i = block; i < blockEnd; ++i)
+    visitBlocks(count, gone, [&](int from, int to) {
+        for (int i = from; i < to; ++i)
             if (visit(first + i * step))
-                return;
-        gone.done += static_cast<std::uint64_t>(blockEnd - block);
+                return true;
+        return false;
+    });
+}
+
+// The line of `first` .. end - 1 (a run, LineBuffer::RunFrom) that holds the byte at `at`.
+int lineHolding(const LineBuffer& lines, int first, int end, const char* at)
+{
+    while (end - first > 1) {
+        const int middle = first + (end - first) / 2;
+        (lines.Line(middle).data() <= at ? first : end) = middle;
     }
+    return first;
+}
+
+// The first match forwards from `start`, through runs of lines that lie one
+// after the other in their block: the bytes of a run are scanned as one, and
+// a place found counts when it lies within its line. Short lines then cost
+// little more than their bytes.
+std::optional<TextRange> findForwardInRuns(const LineBuffer& lines, TextPos start, const ByteMatcher& matcher, LinesGone& gone)
+{
+    std::optional<TextRange> match;
+    const auto inRun = [&](int first, int count, std::size_t from) {
+        const char* const begin = lines.Line(first).data();
+        const std::string_view last = lines.Line(first + count - 1);
+        const std::string_view bytes(begin, static_cast<std::size_t>(last.data() + last.size() - begin));
+        int line = first;
+        for (std::size_t pos = from; (pos = matcher.NextBytes(bytes, pos)) != kNone; ++pos) {
+            line = lineHolding(lines, line, first + count, begin + pos);
+            const std::string_view text = lines.Line(line);
+            const auto at = static_cast<std::size_t>(begin + pos - text.data());
+            if (matcher.MatchesInLine(text, at)) {
+                match = TextRange { { line, static_cast<int>(at) }, { line, static_cast<int>(at + matcher.Length()) } };
+                return true;
+            }
+        }
+        return false;
+    };
+    visitBlocks(lines.Count() - start.line, gone, [&](int from, int to) {
+        for (int line = start.line + from; line < start.line + to;) {
+            const int run = lines.RunFrom(line, start.line + to - line);
+            if (inRun(line, run, line == start.line ? static_cast<std::size_t>(start.byte) : 0))
+                return true;
+            line += run;
+        }
+        return false;
+    });
+    return match;
 }
 
 // The first match from `start` on (or the last one before it), line by line;
@@ -627,11 +695,15 @@ std::optional<TextRange> findFrom(
         });
         return match;
     }
-    visitLines(start.line, lines.Count() - start.line, false, gone, [&](int line) {
-        const bool first = line == start.line;
-        return take(line, matcher.First(lines.Line(line), first ? static_cast<std::size_t>(start.byte) : 0, emptyAtStart || !first));
-    });
-    return match;
+    if constexpr (std::is_same_v<LineMatcher, ByteMatcher>) {
+        return findForwardInRuns(lines, start, matcher, gone);
+    } else {
+        visitLines(start.line, lines.Count() - start.line, false, gone, [&](int line) {
+            const bool first = line == start.line;
+            return take(line, matcher.First(lines.Line(line), first ? static_cast<std::size_t>(start.byte) : 0, emptyAtStart || !first));
+        });
+        return match;
+    }
 }
 
 // From `start`, then, when the options ask and that finds nothing, from the

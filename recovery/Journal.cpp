@@ -25,13 +25,15 @@ bool fileChangedFrom(const std::string& path, const FileIdentity& base)
     return !now || now->hash != base.hash;
 }
 
-LoadedText baseText(const JournalFacts& facts)
+LoadedText baseText(const JournalFacts& facts, Progress& progress)
 {
     if (facts.path.empty() || !facts.base)
         throw JournalBroken(kNoText);
     LoadedText text;
     try {
-        text = loadTextFile(facts.path);
+        text = loadTextFile(facts.path, progress);
+    } catch (const Cancelled&) {
+        throw;
     } catch (const std::exception& e) {
         throw JournalBroken(kBaseUnreadable + std::string(e.what()));
     }
@@ -46,7 +48,7 @@ bool within(const LineBuffer& lines, TextPos pos)
 }
 
 // The lines as a loaded text: one block, each line followed by a NUL.
-LoadedText asLoaded(const LineBuffer& lines)
+LoadedText asLoaded(const LineBuffer& lines, Progress& progress)
 {
     std::size_t size = 0;
     for (int i = 0; i < lines.Count(); ++i)
@@ -58,6 +60,8 @@ LoadedText asLoaded(const LineBuffer& lines)
     text.lines.reserve(static_cast<std::size_t>(lines.Count()));
     char* at = text.bytes.get();
     for (int i = 0; i < lines.Count(); ++i) {
+        if (i % kStepsPerReport == 0)
+            progress.Report(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(lines.Count()));
         const std::string_view line = lines.Line(i);
         std::memcpy(at, line.data(), line.size());
         at[line.size()] = '\0';
@@ -67,17 +71,28 @@ LoadedText asLoaded(const LineBuffer& lines)
     return text;
 }
 
+// The stages of a recovery, in equal parts of its progress.
+enum RecoveryStage : unsigned {
+    kReadingJournal,
+    kReadingBase,
+    kReplaying,
+    kGathering,
+    kStages
+};
+
 } // namespace
 
-RecoveredText recoverJournal(const FoundJournal& found)
+RecoveredText recoverJournal(const FoundJournal& found, Progress& progress)
 {
     if (!found.broken.empty())
         throw JournalBroken(found.broken);
-    const std::string bytes = readAll(found.lock);
+    ProgressStage readingJournal(progress, kReadingJournal, kReadingBase, kStages);
+    const std::string bytes = readAll(found.lock, readingJournal);
     const JournalContents contents = readJournal(bytes);
     RecoveredText recovered;
     recovered.facts = contents.facts;
-    LoadedText start = contents.snapshot ? splitText(*contents.snapshot) : baseText(contents.facts);
+    ProgressStage readingBase(progress, kReadingBase, kReplaying, kStages);
+    LoadedText start = contents.snapshot ? splitText(*contents.snapshot) : baseText(contents.facts, readingBase);
     if (contents.snapshot)
         start.lineBreak = contents.newLines;
     if (contents.snapshot && contents.facts.base && !contents.facts.path.empty())
@@ -85,12 +100,18 @@ RecoveredText recoverJournal(const FoundJournal& found)
 
     LineBuffer lines;
     lines.Adopt(std::move(start.bytes), std::move(start.lines));
-    for (const JournalReplace& change : contents.replaces) {
+    ProgressStage replaying(progress, kReplaying, kGathering, kStages);
+    const std::size_t changes = contents.replaces.size();
+    for (std::size_t i = 0; i < changes; ++i) {
+        if (i % kStepsPerReport == 0)
+            replaying.Report(i, changes);
+        const JournalReplace& change = contents.replaces[i];
         if (!within(lines, change.from) || !within(lines, change.to))
             throw JournalBroken(kChangeOutside);
         replaceText(lines, change.from, change.to, change.exact, change.lastBreak);
     }
-    recovered.text = asLoaded(lines);
+    ProgressStage gathering(progress, kGathering, kStages, kStages);
+    recovered.text = asLoaded(lines, gathering);
     recovered.text.lineBreak = start.lineBreak;
     recovered.text.byteOrderMark = start.byteOrderMark;
     recovered.text.encoding = contents.facts.encoding;

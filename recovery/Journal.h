@@ -51,8 +51,9 @@ struct RecoveredText {
 
 // The text after the journal's last intact record: its last snapshot, or its
 // base file (which must still be the base), with every change after it.
-// Throws JournalBroken.
-RecoveredText recoverJournal(const FoundJournal& found);
+// Throws JournalBroken. Reports the bytes read, the changes replayed and the
+// lines gathered; Cancelled leaves the journal as it is.
+RecoveredText recoverJournal(const FoundJournal& found, Progress& progress = noProgress());
 
 // The user's answers: the file goes; or it is kept as FILE.broken, never offered again.
 void discardJournal(FoundJournal found);

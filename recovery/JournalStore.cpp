@@ -110,7 +110,7 @@ void JournalStore::close(Channel& channel)
     wake_.notify_all();
 }
 
-std::vector<FoundJournal> JournalStore::TakeOrphans()
+std::vector<FoundJournal> JournalStore::TakeOrphans(Progress& progress)
 {
     std::vector<std::string> names;
     std::error_code error;
@@ -125,16 +125,19 @@ std::vector<FoundJournal> JournalStore::TakeOrphans()
     }
     std::sort(names.begin(), names.end());
     std::vector<FoundJournal> found;
-    for (const std::string& path : names) {
-        LockedFile lock = lockExisting(path);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        LockedFile lock = lockExisting(names[i]);
         if (!lock)
             continue;
-        FoundJournal journal { path, {}, {}, 0, std::move(lock) };
+        FoundJournal journal { names[i], {}, {}, 0, std::move(lock) };
         try {
-            const std::string bytes = readAll(journal.lock);
+            ProgressStage reading(progress, static_cast<unsigned>(i), static_cast<unsigned>(i + 1), static_cast<unsigned>(names.size()));
+            const std::string bytes = readAll(journal.lock, reading);
             const JournalContents contents = readJournal(bytes);
             journal.facts = contents.facts;
             journal.intactBytes = contents.intactBytes;
+        } catch (const Cancelled&) {
+            throw;
         } catch (const std::exception& e) {
             journal.broken = e.what();
         }

@@ -48,8 +48,9 @@ public:
     void SyncAll();
     // The journals in the folder that no running program holds, oldest first,
     // each now held by the caller; a broken one says so in `broken`. Leftovers
-    // of compactions cut short go.
-    std::vector<FoundJournal> TakeOrphans();
+    // of compactions cut short go. Reports the journals read; Cancelled
+    // leaves them all as they are, held by none.
+    std::vector<FoundJournal> TakeOrphans(Progress& progress = noProgress());
     const std::string& Folder() const { return folder_; }
 
     // Called on the writer thread when a document's journal was given up; set

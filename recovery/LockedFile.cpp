@@ -1,5 +1,6 @@
 #include "LockedFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -56,12 +57,12 @@ LockedFile createLocked(const std::string& path)
     return file;
 }
 
-std::string readAll(const LockedFile& file)
+std::string readAll(const LockedFile& file, Progress& progress)
 {
     std::string bytes;
     struct stat st { };
-    if (::fstat(file.Fd(), &st) == 0 && st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    const std::size_t expected = ::fstat(file.Fd(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    bytes.reserve(expected);
     char chunk[65536];
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(file.Fd(), chunk, sizeof chunk, at);
@@ -73,5 +74,6 @@ std::string readAll(const LockedFile& file)
             return bytes;
         bytes.append(chunk, static_cast<std::size_t>(n));
         at += n;
+        progress.Report(bytes.size(), std::max(bytes.size(), expected));
     }
 }

@@ -2,6 +2,8 @@
 // An open journal file with an exclusive flock on it: while one program holds
 // it, no other takes the journal. The lock goes with the descriptor.
 
+#include "Progress.h"
+
 #include <cstdint>
 #include <string>
 
@@ -31,5 +33,5 @@ LockedFile lockExisting(const std::string& path);
 // Creates `path` anew (0600, replacing a stale one) and locks it; errno when empty.
 LockedFile createLocked(const std::string& path);
 
-// Every byte of the file; throws std::system_error.
-std::string readAll(const LockedFile& file);
+// Every byte of the file, reporting the bytes read; throws std::system_error.
+std::string readAll(const LockedFile& file, Progress& progress = noProgress());

@@ -10,8 +10,10 @@
 #include "EncodingName.h"
 #include "Icons.h"
 #include "LanguageFacts.h"
+#include "StatusProgress.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -37,6 +39,8 @@ constexpr int kMaxUndo = 150;
 const QString kReloaded = QStringLiteral("Reloaded: the file was changed by another program.");
 const QString kChangedUnderEdits = QStringLiteral("The file was changed by another program.");
 const QString kReload = QStringLiteral("Reload (your changes are lost)");
+const QString kReloadUnchanged = QStringLiteral("Reload");
+const QString kReloading = QStringLiteral("Reloading %1");
 const QString kKeepMine = QStringLiteral("Keep mine");
 const QString kFileGone = QStringLiteral("The file was deleted or moved away by another program. The text is kept; "
                                          "save it to write the file again.");
@@ -263,13 +267,21 @@ void TEditForm::checkDisk()
     } else if (state == DiskState::Changed && !edit_hl->Model().DirtyFlag()) {
         reloadFromDisk();
     } else if (state == DiskState::Changed) {
-        FileChangeBar->Offer(kChangedUnderEdits, { { kReload, [this] { reloadFromDisk(); } }, { kKeepMine, {} } });
-        if (OnFileChanged)
-            OnFileChanged();
+        offerReload();
     }
 }
 
+// The text no longer rests on the file, and the bar lets the user take the file later.
+void TEditForm::offerReload()
+{
+    const QString reload = edit_hl->Model().DirtyFlag() ? kReload : kReloadUnchanged;
+    FileChangeBar->Offer(kChangedUnderEdits, { { reload, [this] { reloadFromDisk(); } }, { kKeepMine, {} } });
+    if (OnFileChanged)
+        OnFileChanged();
+}
+
 // As Open loads it (history and bookmarks go), the caret and the view kept where they fit.
+// Cancelled, the document stays as it was, and the file is offered again.
 void TEditForm::reloadFromDisk()
 {
     EditorModel& model = edit_hl->Model();
@@ -277,7 +289,11 @@ void TEditForm::reloadFromDisk()
     const int topLine = model.TopLine();
     const Column leftColumn = model.LeftColumn();
     try {
-        model.LoadFromFile(filePath_);
+        StatusProgress progress(*edit_hl, kReloading.arg(QFileInfo(shownPathOf(filePath_)).fileName()));
+        model.LoadFromFile(filePath_, progress);
+    } catch (const Cancelled&) {
+        offerReload();
+        return;
     } catch (const FileError& error) {
         fileLeft(QString::fromStdString(error.what()));
         return;

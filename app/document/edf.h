@@ -75,6 +75,7 @@ private:
     void showEncoding();
     void showNotice(const QString& notice);
     void checkDisk();
+    void offerReload();
     void reloadFromDisk();
     void fileLeft(const QString& why);
     JournalFacts journalFacts() const;

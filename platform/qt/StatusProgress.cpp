@@ -15,11 +15,8 @@ const QString kEscapeCancels = QStringLiteral("(Esc cancels)");
 
 constexpr int kBarSteps = 1000;
 constexpr int kBarWidth = 200;
-// Often enough for a smooth bar and a quick answer to Escape, seldom enough
-// to cost the work nothing.
-constexpr qint64 kLookEveryMilliseconds = 16;
-
 int showAfterMilliseconds = StatusProgress::kShowAfter;
+int lookEveryMilliseconds = StatusProgress::kLookEvery;
 
 // The user's input, dropped while the work runs.
 // clang-format off
@@ -59,6 +56,8 @@ StatusProgress::~StatusProgress()
 
 void StatusProgress::SetShowAfter(int milliseconds) { showAfterMilliseconds = milliseconds; }
 
+void StatusProgress::SetLookEvery(int milliseconds) { lookEveryMilliseconds = milliseconds; }
+
 void StatusProgress::Report(std::uint64_t done, std::uint64_t total)
 {
     const qint64 now = running_.elapsed();
@@ -66,7 +65,7 @@ void StatusProgress::Report(std::uint64_t done, std::uint64_t total)
         return;
     if (lookedAt_ < 0)
         showBar();
-    else if (now - lookedAt_ < kLookEveryMilliseconds)
+    else if (now - lookedAt_ < lookEveryMilliseconds)
         return;
     if (bar_)
         bar_->setValue(total == 0 ? 0 : static_cast<int>(static_cast<double>(kBarSteps) * static_cast<double>(done) / static_cast<double>(total)));

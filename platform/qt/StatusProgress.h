@@ -41,6 +41,11 @@ public:
     // milliseconds, unless a test makes it less.
     static constexpr int kShowAfter = 300;
     static void SetShowAfter(int milliseconds);
+    // How long it then goes on before it looks again: often enough for a
+    // smooth bar and a quick answer to Escape, seldom enough to cost the work
+    // nothing; a test makes it look at every report.
+    static constexpr int kLookEvery = 16;
+    static void SetLookEvery(int milliseconds);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -30,6 +30,7 @@ constexpr std::string_view kOriginal = "first line\nsecond line";
 const QString kReloaded = QStringLiteral("Reloaded: the file was changed by another program.");
 const QString kChangedUnderEdits = QStringLiteral("The file was changed by another program.");
 const QString kReload = QStringLiteral("Reload (your changes are lost)");
+const QString kReloadUnchanged = QStringLiteral("Reload");
 const QString kKeepMine = QStringLiteral("Keep mine");
 const QString kFileGone = QStringLiteral("The file was deleted or moved away by another program. The text is kept; "
                                          "save it to write the file again.");
@@ -485,6 +486,48 @@ TEST_F(DiskChangeTest, AReloadThatFailsSaysWhyAndKeepsTheText)
     EXPECT_TRUE(barText(document).startsWith("Cannot open file " + QString::fromStdString(path))) << barText(document).toStdString();
     EXPECT_EQ(textOf(document), "mine first line\nsecond line");
     EXPECT_TRUE(modified(document));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// Escape while the changed file is read, at once or at a later report: the
+// document stays as it was, and the bar offers the file again, which then loads.
+TEST_F(DiskChangeTest, AReloadCancelledLeavesTheDocumentAsItWasAndOffersTheFileAgain)
+{
+    const ProgressAtOnce atOnce;
+    std::string theirs;
+    while (theirs.size() < (12u << 20)) // read in several pieces
+        theirs += "a line of theirs\n";
+    theirs += "the last line"; // no break at the end, so that the text reads as the bytes do
+    int number = 0;
+    for (const bool edited : { false, true }) {
+        for (const int rounds : { 0, 2 }) {
+            SCOPED_TRACE((edited ? "edited, cancelled at report " : "cancelled at report ") + std::to_string(rounds + 1));
+            const std::string path = oldFile(QStringLiteral("cancelled%1.html").arg(++number));
+            TEditForm& document = open(path);
+            EditorModel& model = document.edit_hl->Model();
+            if (edited)
+                type(document, "mine ");
+            model.SetCaret({ 1, 3 });
+            const std::string before = textOf(document);
+            WatcherSpy(document).blind();
+            writeBytes(path, theirs);
+            postKeyAfter(rounds, form.get(), Qt::Key_Escape);
+            document.FormActivate(); // a document without changes reloads at once
+            if (edited)
+                click(document, kReload);
+
+            EXPECT_EQ(textOf(document), before);
+            EXPECT_EQ(modified(document), edited);
+            EXPECT_EQ(model.UndoAvailable(), edited);
+            EXPECT_EQ(model.Caret(), (TextPos { 1, 3 }));
+            EXPECT_EQ(barText(document), kChangedUnderEdits);
+            EXPECT_FALSE(form->statusBar()->isVisible());
+            click(document, edited ? kReload : kReloadUnchanged);
+            EXPECT_TRUE(textOf(document) == theirs) << "the file loaded";
+            EXPECT_FALSE(modified(document));
+            document.CloseAnswered();
+        }
+    }
     EXPECT_TRUE(dialogs.shown().empty());
 }
 

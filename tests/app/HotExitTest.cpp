@@ -213,6 +213,58 @@ TEST_F(HotExitTest, ARecoveredDocumentKeepsItsLaterChangesUntilItIsSaved)
     EXPECT_TRUE(newlyShown().empty());
 }
 
+// Escape while the start finds journals and reads them back, at each of its
+// reports in turn: no journal changes, none is set aside, and none but those
+// read before the Escape is offered; the next start offers them all again.
+TEST_F(HotExitTest, EscapeWhileChangesAreReadBackKeepsTheJournalsForTheNextStart)
+{
+    const ProgressAtOnce atOnce;
+    QByteArray bytes;
+    for (int i = 0; i < 12'000; ++i)
+        bytes += QByteArray(999, 'x') + '\n'; // 12 MB, read in several pieces
+    const QString large = writeFile("large.html", bytes);
+    form->OpenFiles({ large }, 1);
+    type(*form->ActiveDocument(), "y");
+    type(newDocument(), "small");
+    end();
+    const auto journalBytes = [this] {
+        std::vector<std::string> all;
+        for (const QString& name : journalsIn(state.Recovery()))
+            all.push_back(readBytes(state.Recovery() + u'/' + name));
+        return all;
+    };
+    const std::vector<std::string> kept = journalBytes();
+    ASSERT_EQ(kept.size(), 2u);
+    const QStringList both { large, QStringLiteral("Untitled") };
+
+    bool answerWaiting = false; // from a start that offered nothing
+    for (int rounds = 0;; ++rounds) {
+        SCOPED_TRACE("Escape at report " + std::to_string(rounds + 1));
+        QObject receiver;
+        postKeyAfter(rounds, &receiver, Qt::Key_Escape);
+        if (!answerWaiting)
+            dialogs.answerRecovery(RecoveryAnswer::Later);
+        start();
+        const QStringList offered = offeredCaptions();
+        answerWaiting = offered.isEmpty();
+        EXPECT_EQ(journalBytes(), kept);
+        EXPECT_TRUE(journalsIn(state.Recovery()).filter(QStringLiteral(".broken")).isEmpty());
+        EXPECT_FALSE(form->statusBar()->isVisible());
+        end();
+        if (offered == both) { // the work ended before the Escape came
+            EXPECT_GT(rounds, 2) << "it reports while it finds and while it reads back";
+            break;
+        }
+        EXPECT_LE(offered.size(), 1);
+        ASSERT_LT(rounds, 100);
+    }
+    EXPECT_TRUE(std::ranges::none_of(dialogs.shown(), [](const ShownDialog& shown) { return shown.kind == Shown::Error; }));
+    startAnswering(RecoveryAnswer::Recover);
+    EXPECT_EQ(offeredCaptions(), both);
+    EXPECT_TRUE(textOf(documentCaptioned(large)) == "y" + bytes.chopped(1).toStdString());
+    EXPECT_EQ(textOf(documentCaptioned(QStringLiteral("Untitled"))), "small");
+}
+
 // Closed with No, saved, or closed unmodified: nothing is kept; only the
 // document left open with its changes is offered.
 TEST_F(HotExitTest, OnlyTheChangesLeftOpenAtExitAreOffered)

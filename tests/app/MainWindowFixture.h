@@ -130,6 +130,17 @@ inline void postKey(QObject* to, int key, const QString& text = {})
     QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
 }
 
+// The same, only once events have been processed `rounds` times more: each
+// round hands it on to the next, so that long work that lets events through
+// at each report sees it at its report number rounds + 1.
+inline void postKeyAfter(int rounds, QObject* to, int key)
+{
+    if (rounds == 0)
+        return postKey(to, key);
+    QMetaObject::invokeMethod(
+        to, [=] { postKeyAfter(rounds - 1, to, key); }, Qt::QueuedConnection);
+}
+
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override

@@ -1,6 +1,7 @@
 #include "TextSearch.h"
 
 #include "Languages.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -392,31 +393,57 @@ std::pair<std::optional<TextRange>, std::vector<TextRange>> expectedFrom(const s
     return { first, all };
 }
 
+// A search that tries every place, over Windows-1252 bytes where A and E acute
+// have other cases, with plain word characters.
+bool matchesAtPlace(std::string_view line, std::size_t pos, std::string_view pattern, int options)
+{
+    const auto fold = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u == 'A' || u == 0xC9) ? static_cast<char>(u + 32) : c;
+    };
+    static const TCharSet words = plainWordChars();
+    const auto isWord = [&](long i) {
+        return i >= 0 && i < static_cast<long>(line.size()) && words[static_cast<unsigned char>(line[static_cast<std::size_t>(i)])];
+    };
+    if (pos + pattern.size() > line.size())
+        return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char t = line[pos + i];
+        const char p = pattern[i];
+        if ((options & soMatchCase) ? t != p : fold(t) != fold(p))
+            return false;
+    }
+    return !(options & soWholeWord) || (!isWord(static_cast<long>(pos) - 1) && !isWord(static_cast<long>(pos + pattern.size())));
+}
+
+// All matches in `lines`, overlapping ones included, in order.
+std::vector<TextRange> everyPlace(const std::vector<std::string>& lines, std::string_view pattern, int options)
+{
+    std::vector<TextRange> every;
+    for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
+        for (std::size_t p = 0; p < lines[static_cast<std::size_t>(l)].size(); ++p) {
+            if (matchesAtPlace(lines[static_cast<std::size_t>(l)], p, pattern, options))
+                every.push_back(on(l, static_cast<int>(p), static_cast<int>(p + pattern.size())));
+        }
+    }
+    return every;
+}
+
+std::string describe(std::string_view pattern, int options, TextPos from, const std::vector<std::string>& lines)
+{
+    std::string s = "pattern '" + std::string(pattern) + "' options " + std::to_string(options) + " from " + std::to_string(from.line)
+        + ":" + std::to_string(from.byte) + " lines";
+    for (const std::string& l : lines)
+        s += " '" + l + "'";
+    return s;
+}
+
 // Against a search that tries every place, on random lines over a few bytes that
 // make many near matches; shifts that skip too far or not far enough show here.
 TEST(TextSearch, AgreesWithTryingEveryPlace)
 {
     const std::string alphabet = std::string("aAb_ \xC9\xE9\0", 8);
-    const auto fold = [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return (u == 'A' || u == 0xC9) ? static_cast<char>(u + 32) : c;
-    };
     const TCharSet words = plainWordChars();
-    const auto isWord = [&](std::string_view line, long i) {
-        return i >= 0 && i < static_cast<long>(line.size()) && words[static_cast<unsigned char>(line[static_cast<std::size_t>(i)])];
-    };
-    const auto matchesAt = [&](std::string_view line, std::size_t pos, std::string_view pattern, int options) {
-        if (pos + pattern.size() > line.size())
-            return false;
-        for (std::size_t i = 0; i < pattern.size(); ++i) {
-            const char t = line[pos + i];
-            const char p = pattern[i];
-            if ((options & soMatchCase) ? t != p : fold(t) != fold(p))
-                return false;
-        }
-        return !(options & soWholeWord)
-            || (!isWord(line, static_cast<long>(pos) - 1) && !isWord(line, static_cast<long>(pos + pattern.size())));
-    };
 
     std::mt19937 random(20240601);
     const auto randomText = [&](int maxLength) {
@@ -440,28 +467,74 @@ TEST(TextSearch, AgreesWithTryingEveryPlace)
         const int byte = std::uniform_int_distribution<int>(0, static_cast<int>(lines[static_cast<std::size_t>(line)].size()) + 2)(random);
         const TextPos from { line, byte };
 
-        std::vector<TextRange> every; // all matches, overlapping ones included, in order
-        for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
-            for (std::size_t p = 0; p < lines[static_cast<std::size_t>(l)].size(); ++p) {
-                if (matchesAt(lines[static_cast<std::size_t>(l)], p, pattern, options))
-                    every.push_back(on(l, static_cast<int>(p), static_cast<int>(p + pattern.size())));
-            }
-        }
         const TextPos caret { line, std::min(byte, static_cast<int>(lines[static_cast<std::size_t>(line)].size())) };
-        const auto [expected, all] = expectedFrom(every, caret, options);
-        const auto describe = [&] {
-            std::string s = "pattern '" + pattern + "' options " + std::to_string(options) + " from " + std::to_string(line) + ":" + std::to_string(byte) + " lines";
-            for (const std::string& l : lines)
-                s += " '" + l + "'";
-            return s;
-        };
-        ASSERT_EQ(findMatch(buffer, from, pattern, options, words, k1252), expected) << describe();
-        ASSERT_EQ(findAllFrom(buffer, from, pattern, options, words, k1252), all) << describe();
+        const auto [expected, all] = expectedFrom(everyPlace(lines, pattern, options), caret, options);
+        ASSERT_EQ(findMatch(buffer, from, pattern, options, words, k1252), expected) << describe(pattern, options, from, lines);
+        ASSERT_EQ(findAllFrom(buffer, from, pattern, options, words, k1252), all) << describe(pattern, options, from, lines);
         const std::string& text = lines[static_cast<std::size_t>(line)];
         const auto size = static_cast<int>(pattern.size());
         ASSERT_EQ(isMatch(buffer, on(line, byte, byte + size), pattern, options, words, k1252),
-            byte <= static_cast<int>(text.size()) && matchesAt(text, static_cast<std::size_t>(byte), pattern, options))
-            << describe();
+            byte <= static_cast<int>(text.size()) && matchesAtPlace(text, static_cast<std::size_t>(byte), pattern, options))
+            << describe(pattern, options, from, lines);
+    }
+}
+
+// The same on loaded text in small segments, edited in place and around it:
+// lines that lie one after the other in their block are searched as one
+// stretch of bytes, which must find nothing across a line's end, in bytes an
+// edit left behind, or beyond a line that lies elsewhere.
+TEST(TextSearch, LoadedAndEditedLinesAgreeWithTryingEveryPlace)
+{
+    const std::string alphabet = std::string("aAb_ \xC9\0", 7);
+    const std::string_view breaks[] = { "\n", "\r\n", "\r" };
+    const TCharSet words = plainWordChars();
+    std::mt19937 random(20251226);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto randomText = [&](int maxLength) {
+        std::string text(static_cast<std::size_t>(pick(0, maxLength)), ' ');
+        for (char& c : text)
+            c = alphabet[static_cast<std::size_t>(pick(0, static_cast<int>(alphabet.size()) - 1))];
+        return text;
+    };
+
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        for (int i = pick(1, 30); i > 0; --i)
+            text += randomText(12) + std::string(breaks[pick(0, 2)]);
+        LoadedText loaded = splitText(text, 16);
+        LineBuffer buffer;
+        buffer.Adopt(std::move(loaded.bytes), std::move(loaded.lines));
+        for (int edit = pick(0, 6); edit > 0; --edit) {
+            const int line = pick(0, buffer.Count() - 1);
+            const int size = static_cast<int>(buffer.Line(line).size());
+            const int from = pick(0, size);
+            const int to = pick(from, size);
+            const std::string typed = randomText(12);
+            const TextLine inserted[] = { { typed, LineBreak::Lf } };
+            const std::string pasted = randomText(6) + "\n" + randomText(6) + "\r\n" + randomText(6);
+            const std::string_view pieces[] = { pasted }; // a block of its own
+            switch (pick(0, 3)) {
+            case 0: buffer.SpliceLine(line, static_cast<std::size_t>(from), static_cast<std::size_t>(to), typed.substr(0, 4)); break;
+            case 1: buffer.InsertLines(line, inserted); break;
+            case 2: buffer.ReplaceLines(line, 1, pieces, buffer.BreakAfter(line)); break;
+            default: buffer.EraseLines(line, buffer.Count() > 1 ? 1 : 0); break;
+            }
+        }
+        std::vector<std::string> lines;
+        for (int i = 0; i < buffer.Count(); ++i)
+            lines.emplace_back(buffer.Line(i));
+
+        for (int search = 0; search < 8; ++search) {
+            std::string pattern = randomText(4);
+            if (pattern.empty())
+                pattern = "a";
+            const int options = pick(0, 7);
+            const int line = pick(0, buffer.Count() - 1);
+            const TextPos from { line, pick(0, static_cast<int>(lines[static_cast<std::size_t>(line)].size())) };
+            const auto [expected, all] = expectedFrom(everyPlace(lines, pattern, options), from, options);
+            ASSERT_EQ(findMatch(buffer, from, pattern, options, words, k1252), expected) << describe(pattern, options, from, lines);
+            ASSERT_EQ(findAllFrom(buffer, from, pattern, options, words, k1252), all) << describe(pattern, options, from, lines);
+        }
     }
 }
 

@@ -15,18 +15,18 @@ enter_work_folder
 fail() { echo "$*"; exit 1; }
 
 status=0
-version=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$SMOKE_PROGRAM" --version) || status=$?
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout "$SMOKE_PATIENCE" "$SMOKE_PROGRAM" --version) || status=$?
 [ $status -eq 0 ] && [ "$version" = "Tintpad 1.00" ] || fail "--version without a display: status $status, printed '$version'"
 status=0
-usage=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$SMOKE_PROGRAM" --help) || status=$?
+usage=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout "$SMOKE_PATIENCE" "$SMOKE_PROGRAM" --help) || status=$?
 [ $status -eq 0 ] && [[ $usage == Usage:* ]] || fail "--help without a display: status $status, printed '$usage'"
 for option in --version --help; do
     status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$SMOKE_PROGRAM" $option >/dev/full 2>unwritten.txt || status=$?
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout "$SMOKE_PATIENCE" "$SMOKE_PROGRAM" $option >/dev/full 2>unwritten.txt || status=$?
     [ $status -eq 1 ] && grep -q 'could not be written' unwritten.txt || fail "$option to a full disk: status $status, said '$(cat unwritten.txt)'"
 done
 status=0
-printed=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$SMOKE_PROGRAM" --bogus page.html 2>wrong.txt) || status=$?
+printed=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout "$SMOKE_PATIENCE" "$SMOKE_PROGRAM" --bogus page.html 2>wrong.txt) || status=$?
 [ $status -eq 2 ] && [ -z "$printed" ] && grep -q '^Usage:' wrong.txt || fail "a wrong option: status $status, printed '$printed'"
 
 export XDG_RUNTIME_DIR=$work/runtime
@@ -35,24 +35,21 @@ printf 'one\ntwo\nthree\nfour\n' >lines.txt
 printf 'alpha\nbeta\n' >handed.txt
 
 in_virtual_display '
-    wait_until_active_is_tintpad() {
-        for _ in $(seq 100); do [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = Tintpad ] && return; sleep 0.1; done
-        echo "Tintpad did not come to the front" >&2; exit 1
-    }
     # Types MARK where the caret stands, saves, and waits until FILE holds it.
     mark_and_save() {
         xdotool type --delay 100 "$1"
         xdotool key --clearmodifiers ctrl+s
-        for _ in $(seq 100); do grep -qF "$1" "$2" && return; sleep 0.1; done
-        echo "$2 was not saved with the mark" >&2; exit 1
+        wait_for "$2 was not saved with the mark" grep -qF "$1" "$2"
     }
     start_under_window_manager "$SMOKE_PROGRAM" lines.txt:3
     wmctrl -a Tintpad
-    wait_until_active_is_tintpad
+    wait_until_tintpad_has_the_keyboard
+    wait_until_keys_arrive lines.txt
     mark_and_save "@" lines.txt
 
-    timeout 10 "$SMOKE_PROGRAM" handed.txt:2 || { echo "the second start ended with status $?"; exit 1; }
-    wait_until_active_is_tintpad
+    timeout $SMOKE_PATIENCE "$SMOKE_PROGRAM" handed.txt:2 || { echo "the second start ended with status $?"; exit 1; }
+    wait_until_tintpad_has_the_keyboard
+    wait_until_keys_arrive handed.txt
     mark_and_save "#" handed.txt
     close_and_wait
 '

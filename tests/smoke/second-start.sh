@@ -16,35 +16,35 @@ export SMOKE_NAME=$'caf\xe9.html'
 printf '<p>x</p>' >"sub/$SMOKE_NAME"
 
 in_virtual_display '
-    # The window of process $1, as a number.
+    # The window of process $1, as a number, once it shows one.
     window_of() {
+        wait_for "process $1 showed no window" window_listed_for "$1"
+        printf "%d\n" "$(window_listed_for "$1")"
+    }
+    window_listed_for() {
         local id
-        for _ in $(seq 100); do
-            id=$(wmctrl -lp | awk -v pid="$1" '\''$3 == pid && $NF == "Tintpad" { print $1; exit }'\'')
-            [ -n "$id" ] && { printf "%d\n" "$id"; return; }
-            sleep 0.1
-        done
-        echo "process $1 showed no window" >&2; exit 1
+        id=$(wmctrl -lp | awk -v pid="$1" '\''$3 == pid && $NF == "Tintpad" { print $1; exit }'\'')
+        [ -n "$id" ] && echo "$id"
     }
-    wait_until_active() {
-        for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return; sleep 0.1; done
-        echo "window $1 did not come to the front" >&2; exit 1
-    }
+    wait_until_active() { wait_for "window $1 did not come to the front" active_window_is "$1"; }
+    active_window_is() { [ "$(xdotool getactivewindow)" = "$1" ]; }
+    handed_file_saved() { [ "$(cat "sub/$SMOKE_NAME")" = "<p>x</p>!" ]; }
     start_under_window_manager "$SMOKE_PROGRAM"
-    first=$(window_of $program)
+    first=$(window_of $program) || exit 1
     "$SMOKE_PROGRAM" --new-instance & separate=$!
-    separate_window=$(window_of $separate)
+    separate_window=$(window_of $separate) || exit 1
     wait_until_active $separate_window
 
     status=0
-    (cd sub && timeout 10 "$SMOKE_PROGRAM" "$SMOKE_NAME") || status=$?
+    (cd sub && timeout $SMOKE_PATIENCE "$SMOKE_PROGRAM" "$SMOKE_NAME") || status=$?
     [ $status -eq 0 ] || { echo "the second start ended with status $status"; exit 1; }
     wait_until_active $first
 
     xdotool key --clearmodifiers ctrl+End
+    wait_until_keys_arrive "sub/$SMOKE_NAME"
     xdotool type --delay 100 "!"
     xdotool key --clearmodifiers ctrl+s
-    for _ in $(seq 100); do [ "$(cat "sub/$SMOKE_NAME")" = "<p>x</p>!" ] && break; sleep 0.1; done
+    wait_for "the file handed over was not saved" handed_file_saved
 
     wmctrl -i -c $separate_window
     wait $separate || { echo "the separate program ended with status $?"; exit 1; }

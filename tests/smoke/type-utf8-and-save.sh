@@ -16,11 +16,10 @@ cp page.html original.html
 in_virtual_display '
     start_under_window_manager "$SMOKE_PROGRAM" page.html
     wmctrl -a Tintpad
-    for _ in $(seq 100); do [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = Tintpad ] && break; sleep 0.1; done
+    wait_until_tintpad_has_the_keyboard
     xdotool key --clearmodifiers ctrl+End
-    xdotool type --delay 100 "é€日"
-    xdotool key --clearmodifiers ctrl+s
-    for _ in $(seq 100); do cmp -s page.html original.html || break; sleep 0.1; done
+    wait_until_keys_arrive page.html
+    type_each page.html é € 日
     close_and_wait
 '
 
