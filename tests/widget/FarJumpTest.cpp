@@ -178,7 +178,8 @@ TEST_P(FarJumpCancelled, LeavesTheViewAndTheTextAsTheyWereAndTheStatesExact)
 {
     const int reports = reportsOfTheJump();
     ASSERT_GE(reports, 3) << "too few reports to cancel between";
-    const int at = GetParam().at == Point::First ? 1 : GetParam().at == Point::Middle ? reports / 2 : reports;
+    const int at = GetParam().at == Point::First ? 1 : GetParam().at == Point::Middle ? reports / 2
+                                                                                      : reports;
     Document cancelled;
     EditorModel& model = cancelled.editor.Model();
     model.Select({ 0, 2 }, { 1, 3 });
