@@ -51,7 +51,7 @@ TEST_P(TextObserverReplay, EveryEditUndoAndRedoReplaysToTheModelsBytes)
     EditorModel model;
     model.AdoptText(splitText(kMixedText));
     Replay replay(model);
-    model.SetTextObserver(&replay);
+    model.AddTextObserver(replay);
     std::mt19937 random(GetParam());
     for (int step = 0; step < 300; ++step) {
         randomEdit(model, random);
@@ -66,12 +66,12 @@ TEST(TextObserver, EveryWholeTextReplacementIsOneReset)
 {
     EditorModel model;
     Replay replay(model);
-    model.SetTextObserver(&replay);
+    model.AddTextObserver(replay);
     model.AdoptText(splitText("one\r\ntwo"));
     model.SetText("three");
     model.ClearWhole();
     EXPECT_EQ(replay.Resets(), 3);
-    model.SetTextObserver(nullptr);
+    model.RemoveTextObserver(replay);
     model.SetText("unseen");
     EXPECT_EQ(replay.Resets(), 3);
 }
