@@ -7,11 +7,11 @@
 #include "TextCodec.h"
 #include "TextObserver.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <optional>
 #include <vector>
-
-#include <QString>
 
 class EditorModel;
 class QAccessibleEvent;
