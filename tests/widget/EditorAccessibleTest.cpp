@@ -336,6 +336,14 @@ TEST_F(EditorTextEvents, ReplaceAllTellsEachReplacement)
     editor.Model().SearchText("a", "\xC3\xA9\xC3\xA9", soReplaceAll | soWrapAround);
     EXPECT_EQ(told, (std::vector { updated(0, "a", utf8("\xC3\xA9\xC3\xA9")), updated(3, "a", utf8("\xC3\xA9\xC3\xA9")),
                         updated(7, "a", utf8("\xC3\xA9\xC3\xA9")) }));
+
+    // Thousands of replacements are not told one by one.
+    editor.Model().SetText(std::string(300, 'a'));
+    told.clear();
+    editor.Model().SearchText("a", "b", soReplaceAll | soWrapAround);
+    ASSERT_EQ(told.size(), 257u);
+    EXPECT_EQ(told[255], updated(255, "a", "b"));
+    EXPECT_EQ(told[256], updated(256, {}, {}));
 }
 
 TEST_F(EditorTextEvents, NothingIsToldWhileNoScreenReaderListens)
