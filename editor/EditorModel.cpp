@@ -13,20 +13,21 @@ namespace {
 constexpr const char* kLineTooLong = "A line cannot be longer than 2147483647 bytes: the text was not changed.";
 static_assert(kMaxLineBytes == 2147483647, "kLineTooLong names the limit");
 
-// Tells the observer that an operation is over, however it ends: after what a
+// Tells the observers that an operation is over, however it ends: after what a
 // failure took back too.
 struct Committing {
-    TextObserver* observer;
-    explicit Committing(TextObserver* to)
-        : observer(to)
+    const std::vector<TextObserver*>* observers;
+    explicit Committing(const std::vector<TextObserver*>* to)
+        : observers(to)
     {
     }
     Committing(const Committing&) = delete;
     Committing& operator=(const Committing&) = delete;
     ~Committing()
     {
-        if (observer)
-            observer->Committed();
+        if (observers)
+            for (TextObserver* observer : *observers)
+                observer->Committed();
     }
 };
 
@@ -40,10 +41,28 @@ EditorModel::~EditorModel()
         highlighter->RemoveChangeListener(this);
 }
 
+void EditorModel::AddTextObserver(TextObserver& observer) { observers_.push_back(&observer); }
+
+void EditorModel::RemoveTextObserver(TextObserver& observer) { std::erase(observers_, &observer); }
+
+// Before a whole new text: all of the old one goes.
+void EditorModel::tellReplacingWhole() noexcept
+{
+    const int last = lines_.Count() - 1;
+    for (TextObserver* observer : observers_)
+        observer->Replacing({}, { last, static_cast<int>(lines_.Line(last).size()) });
+}
+
+void EditorModel::tellReset() noexcept
+{
+    for (TextObserver* observer : observers_)
+        observer->Reset();
+}
+
 void EditorModel::perform(ActionRef action, const char* outOfMemory)
 {
     const Status before = status();
-    const Committing committing { depth_ == 0 ? observer_ : nullptr };
+    const Committing committing { depth_ == 0 ? &observers_ : nullptr };
     std::optional<Snapshot> saved;
     if (depth_ == 0 && outOfMemory)
         saved = snapshot();
@@ -158,6 +177,7 @@ void EditorModel::AdoptText(LoadedText text)
 
 void EditorModel::adopt(std::unique_ptr<char[]> storage, LineIndex lines, ActionRef takeOver)
 {
+    tellReplacingWhole();
     perform(
         [&] {
             lines_.Adopt(std::move(storage), std::move(lines));
@@ -165,8 +185,7 @@ void EditorModel::adopt(std::unique_ptr<char[]> storage, LineIndex lines, Action
             startOver();
         },
         nullptr);
-    if (observer_)
-        observer_->Reset();
+    tellReset();
 }
 
 // A new text: no history, no bookmarks, the caret at 1:1 and the view at the start.
@@ -232,13 +251,13 @@ void EditorModel::SetText(std::string_view text)
 
 void EditorModel::ClearWhole()
 {
+    tellReplacingWhole();
     perform([&] {
         lines_.Clear();
         startOver();
         changed_ = true; // the widget refreshes, though nothing was recorded
     });
-    if (observer_)
-        observer_->Reset();
+    tellReset();
 }
 
 void EditorModel::SetOptions(unsigned options)

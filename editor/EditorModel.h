@@ -120,8 +120,9 @@ public:
     std::function<void()> OnStatusChange;
     std::function<void()> OnHighlighterChanged; // re-measure and repaint
     std::function<void()> OnUpdate;             // after every operation, before OnChange and OnStatusChange
-    // Told of every change of the text (nullptr: none); not owned.
-    void SetTextObserver(TextObserver* observer) { observer_ = observer; }
+    // Told of every change of the text, in the order they were added; not owned.
+    void AddTextObserver(TextObserver& observer);
+    void RemoveTextObserver(TextObserver& observer);
 
     // Settings.
     bool ReadOnly() const { return readOnly_; }
@@ -244,6 +245,8 @@ private:
     void perform(ActionRef action, const char* outOfMemory = kNoMemoryToEdit);
     // Adopt, with `takeOver` setting what goes with the text once it is in.
     void adopt(std::unique_ptr<char[]> storage, LineIndex lines, ActionRef takeOver);
+    void tellReplacingWhole() noexcept;
+    void tellReset() noexcept;
     // What an operation may change besides the text, and how far the open step went.
     struct Snapshot {
         Selection selection;
@@ -336,5 +339,5 @@ private:
     Bookmarks bookmarks_;
     MemoryClipboard ownClipboard_;
     Clipboard* clipboard_ = &ownClipboard_;
-    TextObserver* observer_ = nullptr;
+    std::vector<TextObserver*> observers_;
 };

@@ -10,11 +10,13 @@
 
 LineBreak EditorModel::apply(TextPos from, TextPos to, std::string_view text, std::optional<LineBreak> lastBreak)
 {
+    for (TextObserver* observer : observers_)
+        observer->Replacing(from, to);
     const LineBreak given = replaceText(lines_, from, to, text, lastBreak);
     ++textRevision_;
     bookmarks_.Replaced(from, to, breakCount(text));
-    if (observer_)
-        observer_->Replaced(from, to, text, given);
+    for (TextObserver* observer : observers_)
+        observer->Replaced(from, to, text, given);
     return given;
 }
 

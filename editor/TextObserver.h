@@ -9,6 +9,10 @@
 
 class TextObserver {
 public:
+    // The bytes from `from` to `to` are about to be replaced, the text still as
+    // it was: Replaced follows unless the change fails. A whole new text is told
+    // as the replacing of all of the old one, then Reset.
+    virtual void Replacing(TextPos /*from*/, TextPos /*to*/) noexcept { }
     // The bytes from `from` to `to` (places in the text before the change)
     // became `exact` (each line's own break between lines), the last new line
     // ending in `lastBreak`. Replaying the same calls with

@@ -33,12 +33,12 @@ DocumentJournal::DocumentJournal(JournalStore& store, EditorModel& model, std::f
     , facts_(std::move(facts))
     , channel_(store.open(*this))
 {
-    model_.SetTextObserver(this);
+    model_.AddTextObserver(*this);
 }
 
 DocumentJournal::~DocumentJournal()
 {
-    model_.SetTextObserver(nullptr);
+    model_.RemoveTextObserver(*this);
     store_.close(*channel_);
 }
 

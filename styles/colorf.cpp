@@ -1,6 +1,5 @@
 #include "colorf.h"
 
-#include "CancelPicture.h"
 #include "ChannelStrip.h"
 #include "Commands.h"
 #include "FlatButtons.h"
@@ -104,7 +103,7 @@ TColorForm::TColorForm(QWidget* owner)
     Panel1->setFixedHeight(kPanelHeight);
     layout->addWidget(Panel1);
     save_but = addButton(*Panel1, kSaveButton, kSaveSettings, iconFor(IconId::Ok).pixmap(kGlyphSize));
-    cancel_but = addButton(*Panel1, kCancelButton, kCancel, cancelPicture());
+    cancel_but = addButton(*Panel1, kCancelButton, kCancel, iconFor(IconId::Cancel).pixmap(kGlyphSize));
     save_but->OnClick = [this] { accept(); };
     cancel_but->OnClick = [this] { reject(); };
     FormCreate();

@@ -7,6 +7,7 @@
 
 #include "BracketMatch.h"
 #include "CellMetrics.h"
+#include "EditorAccessible.h"
 #include "EditorModel.h"
 #include "Keystrokes.h"
 #include "LinePainter.h"
@@ -33,6 +34,7 @@ public:
 
     EditorModel& Model() { return model_; }
     const EditorModel& Model() const { return model_; }
+    EditorTextTeller& AccessibleText() { return accessibleText_; }
     // Runs `move`; where it shows lines far past the known range states, they
     // are worked out first with the view where it was, under a progress that
     // Escape cancels, the view then staying put (EditorJumps.cpp). A scroll
@@ -164,6 +166,7 @@ private:
     void autoScrollStep();
 
     EditorModel model_;
+    EditorTextTeller accessibleText_ { *this }; // after the model: leaves it first
     std::unique_ptr<QtClipboard> clipboard_;
     std::unique_ptr<QtClipboard> desktopSelection_;
     Clipboard* selectionClipboard_ = nullptr;

@@ -1,12 +1,14 @@
 #include "EditorAccessible.h"
 
 #include "CustomEditor.h"
+#include "TextEdit.h"
 
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,57 +69,6 @@ QTextBoundaryFinder::BoundaryType finderKind(QAccessible::TextBoundaryType type)
     }
 }
 
-// Where each line starts, worked out from the first line only as far as a
-// query needs, and again after any change of the text.
-class LineStarts {
-public:
-    // The line holding `offset` (a line break belongs to the line it ends).
-    int LineAt(const EditorModel& model, int offset)
-    {
-        follow(model);
-        const LineBuffer& lines = model.Lines();
-        while (static_cast<int>(starts_.size()) < lines.Count() && starts_.back() <= offset)
-            extend(model);
-        const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-        return std::max(static_cast<int>(after - starts_.begin()) - 1, 0);
-    }
-
-    int StartOf(const EditorModel& model, int line)
-    {
-        follow(model);
-        while (static_cast<int>(starts_.size()) <= line)
-            extend(model);
-        return starts_[static_cast<std::size_t>(line)];
-    }
-
-    int Count(const EditorModel& model)
-    {
-        const int last = model.Lines().Count() - 1;
-        return StartOf(model, last) + static_cast<int>(unitsOf(model.Lines().Line(last), model.Codec()));
-    }
-
-private:
-    void follow(const EditorModel& model)
-    {
-        if (revision_ == model.TextRevision() && encoding_ == model.EncodingNow() && !starts_.empty())
-            return;
-        revision_ = model.TextRevision();
-        encoding_ = model.EncodingNow();
-        starts_.assign(1, 0);
-    }
-
-    void extend(const EditorModel& model)
-    {
-        const int line = static_cast<int>(starts_.size()) - 1;
-        const auto units = unitsOf(model.Lines().Line(line), model.Codec()) + 1;
-        starts_.push_back(starts_.back() + static_cast<int>(units));
-    }
-
-    std::vector<int> starts_;
-    std::uint64_t revision_ = 0;
-    Encoding encoding_ = Encoding::Utf8;
-};
-
 class EditorAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit EditorAccessible(TCustomEditor* editor)
@@ -153,7 +104,7 @@ public:
         return shown;
     }
 
-    int characterCount() const override { return starts_.Count(model()); }
+    int characterCount() const override { return starts().Count(model()); }
     int cursorPosition() const override { return offsetOf(model().Caret()); }
     void setCursorPosition(int position) override { editor().Model().SetCaret(posOf(position)); }
 
@@ -195,12 +146,12 @@ public:
         const int start = std::max(startOffset, 0);
         if (start >= end)
             return {};
-        const int first = starts_.LineAt(model(), start);
-        const int last = starts_.LineAt(model(), end - 1);
+        const int first = starts().LineAt(model(), start);
+        const int last = starts().LineAt(model(), end - 1);
         QString pieces;
         for (int line = first; line <= last; ++line)
             pieces += lineText(line);
-        return pieces.mid(start - starts_.StartOf(model(), first), end - start);
+        return pieces.mid(start - starts().StartOf(model(), first), end - start);
     }
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset, int* endOffset) const override
@@ -215,8 +166,8 @@ public:
             offset = cursorPosition();
         if (offset < 0)
             return {};
-        const int line = starts_.LineAt(model(), offset);
-        const int lineStart = starts_.StartOf(model(), line);
+        const int line = starts().LineAt(model(), offset);
+        const int lineStart = starts().StartOf(model(), line);
         QString shown = lineText(line);
         if (offset >= lineStart + shown.size()) // past the end of the text
             return {};
@@ -302,23 +253,9 @@ private:
         return shown;
     }
 
-    int offsetOf(TextPos pos) const
-    {
-        const TextPos place = clampToLine(model().Lines(), pos);
-        const std::string_view bytes = model().Lines().Line(place.line).substr(0, static_cast<std::size_t>(place.byte));
-        return starts_.StartOf(model(), place.line) + static_cast<int>(unitsOf(bytes, model().Codec()));
-    }
-
-    TextPos posOf(int offset) const
-    {
-        // Past the end, byteAtUnits stops at the last line's end.
-        const int from = std::max(offset, 0);
-        const int line = starts_.LineAt(model(), from);
-        const std::string_view bytes = model().Lines().Line(line);
-        return { line, byteAtUnits(bytes, from - starts_.StartOf(model(), line), model().Codec()) };
-    }
-
-    mutable LineStarts starts_;
+    int offsetOf(TextPos pos) const { return starts().OffsetOf(model(), pos); }
+    TextPos posOf(int offset) const { return starts().PosOf(model(), offset); }
+    LineStarts& starts() const { return editor().AccessibleText().Starts(); }
 };
 
 QAccessibleInterface* editorInterface(const QString& /*className*/, QObject* object)
@@ -335,7 +272,80 @@ QAccessibleTextInterface* textOf(TCustomEditor& editor)
     return face ? face->textInterface() : nullptr;
 }
 
+// What one operation tells in full, in bytes of text and in changes. Past it
+// (a paste of megabytes, a load of a big file, a replace all of thousands)
+// one update without the text says that the text changed, and the reader
+// fetches what it needs.
+constexpr std::size_t kFullBytes = 64 * 1024;
+constexpr int kFullChanges = 256;
+
+AccessibleEventSink sink { &QAccessible::isActive, &QAccessible::updateAccessibility };
+
 } // namespace
+
+int LineStarts::LineAt(const EditorModel& model, int offset)
+{
+    follow(model);
+    const LineBuffer& lines = model.Lines();
+    while (static_cast<int>(starts_.size()) < lines.Count() && starts_.back() <= offset)
+        extend(model);
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    return std::max(static_cast<int>(after - starts_.begin()) - 1, 0);
+}
+
+int LineStarts::StartOf(const EditorModel& model, int line)
+{
+    follow(model);
+    while (static_cast<int>(starts_.size()) <= line)
+        extend(model);
+    return starts_[static_cast<std::size_t>(line)];
+}
+
+int LineStarts::Count(const EditorModel& model)
+{
+    const int last = model.Lines().Count() - 1;
+    return StartOf(model, last) + static_cast<int>(unitsOf(model.Lines().Line(last), model.Codec()));
+}
+
+int LineStarts::OffsetOf(const EditorModel& model, TextPos pos)
+{
+    const TextPos place = clampToLine(model.Lines(), pos);
+    const std::string_view bytes = model.Lines().Line(place.line).substr(0, static_cast<std::size_t>(place.byte));
+    return StartOf(model, place.line) + static_cast<int>(unitsOf(bytes, model.Codec()));
+}
+
+TextPos LineStarts::PosOf(const EditorModel& model, int offset)
+{
+    // Past the end, byteAtUnits stops at the last line's end.
+    const int from = std::max(offset, 0);
+    const int line = LineAt(model, from);
+    const std::string_view bytes = model.Lines().Line(line);
+    return { line, byteAtUnits(bytes, from - StartOf(model, line), model.Codec()) };
+}
+
+void LineStarts::ChangedFrom(int line)
+{
+    // The start of the changed line stays: only what follows it moves.
+    if (static_cast<int>(starts_.size()) > line + 1)
+        starts_.resize(static_cast<std::size_t>(line) + 1);
+}
+
+void LineStarts::follow(const EditorModel& model)
+{
+    if (encoding_ == model.EncodingNow() && !starts_.empty())
+        return;
+    encoding_ = model.EncodingNow();
+    starts_.assign(1, 0);
+}
+
+void LineStarts::extend(const EditorModel& model)
+{
+    const int line = static_cast<int>(starts_.size()) - 1;
+    const auto units = unitsOf(model.Lines().Line(line), model.Codec()) + 1;
+    starts_.push_back(starts_.back() + static_cast<int>(units));
+}
+
+AccessibleEventSink setAccessibleEventSink(AccessibleEventSink to) { return std::exchange(sink, to); }
 
 void installEditorAccessible()
 {
@@ -345,17 +355,17 @@ void installEditorAccessible()
 
 void tellCaretMoved(TCustomEditor& editor)
 {
-    if (!QAccessible::isActive())
+    if (!sink.listening())
         return;
     if (QAccessibleTextInterface* text = textOf(editor)) {
         QAccessibleTextCursorEvent moved(&editor, text->cursorPosition());
-        QAccessible::updateAccessibility(&moved);
+        sink.send(&moved);
     }
 }
 
 void tellSelectionChanged(TCustomEditor& editor)
 {
-    if (!QAccessible::isActive())
+    if (!sink.listening())
         return;
     if (QAccessibleTextInterface* text = textOf(editor)) {
         int start = text->cursorPosition();
@@ -363,6 +373,106 @@ void tellSelectionChanged(TCustomEditor& editor)
         if (text->selectionCount() > 0)
             text->selection(0, &start, &end);
         QAccessibleTextSelectionEvent changed(&editor, start, end);
-        QAccessible::updateAccessibility(&changed);
+        sink.send(&changed);
     }
+}
+
+EditorTextTeller::EditorTextTeller(TCustomEditor& editor)
+    : editor_(editor)
+{
+    startOperation();
+    editor_.Model().AddTextObserver(*this);
+}
+
+EditorTextTeller::~EditorTextTeller() { editor_.Model().RemoveTextObserver(*this); }
+
+void EditorTextTeller::Replacing(TextPos from, TextPos to) noexcept
+{
+    removing_.reset();
+    if (!sink.listening())
+        return;
+    try {
+        const EditorModel& model = editor_.Model();
+        removing_ = Removal { starts_.OffsetOf(model, from), fullText(model, from, to) };
+    } catch (...) { // out of memory: the change goes untold
+    }
+}
+
+void EditorTextTeller::Replaced(TextPos from, TextPos /*to*/, std::string_view exact, LineBreak /*lastBreak*/) noexcept
+{
+    starts_.ChangedFrom(from.line);
+    if (!removing_)
+        return;
+    try {
+        tell(removing_->position, removing_->text, fullText(exact));
+    } catch (...) {
+    }
+    removing_.reset();
+}
+
+void EditorTextTeller::Committed() noexcept { startOperation(); }
+
+void EditorTextTeller::Reset() noexcept
+{
+    starts_.Clear();
+    if (removing_) {
+        const EditorModel& model = editor_.Model();
+        const int last = model.Lines().Count() - 1;
+        try {
+            tell(0, removing_->text, fullText(model, {}, { last, static_cast<int>(model.Lines().Line(last).size()) }));
+        } catch (...) {
+        }
+        removing_.reset();
+    }
+    startOperation();
+}
+
+// The text from `from` to `to`, when what is left of the operation's share holds it.
+std::optional<QString> EditorTextTeller::fullText(const EditorModel& model, TextPos from, TextPos to)
+{
+    std::size_t bytes = 0;
+    for (int line = from.line; line <= to.line && bytes <= fullBytesLeft_; ++line) {
+        const std::size_t length = model.Lines().Line(line).size();
+        const std::size_t begin = line == from.line ? std::min(static_cast<std::size_t>(from.byte), length) : 0;
+        const std::size_t end = line == to.line ? std::min(static_cast<std::size_t>(to.byte), length) : length + 1;
+        bytes += end - std::min(begin, end);
+    }
+    if (bytes > fullBytesLeft_)
+        return std::nullopt;
+    return fullText(textBetween(model.Lines(), from, to));
+}
+
+std::optional<QString> EditorTextTeller::fullText(std::string_view exact)
+{
+    if (exact.size() > fullBytesLeft_)
+        return std::nullopt;
+    fullBytesLeft_ -= exact.size();
+    return decoded(normalizeBreaks(exact), editor_.Model().Codec());
+}
+
+void EditorTextTeller::tell(int position, const std::optional<QString>& removed, const std::optional<QString>& inserted)
+{
+    if (toldInShort_ || (removed && inserted && removed->isEmpty() && inserted->isEmpty()))
+        return;
+    if (!removed || !inserted || --fullChangesLeft_ < 0) {
+        toldInShort_ = true; // the rest of the operation with it
+        QAccessibleTextUpdateEvent changed(&editor_, position, {}, {});
+        sink.send(&changed);
+    } else if (removed->isEmpty()) {
+        QAccessibleTextInsertEvent changed(&editor_, position, *inserted);
+        sink.send(&changed);
+    } else if (inserted->isEmpty()) {
+        QAccessibleTextRemoveEvent changed(&editor_, position, *removed);
+        sink.send(&changed);
+    } else {
+        QAccessibleTextUpdateEvent changed(&editor_, position, *removed, *inserted);
+        sink.send(&changed);
+    }
+}
+
+void EditorTextTeller::startOperation()
+{
+    fullBytesLeft_ = kFullBytes;
+    fullChangesLeft_ = kFullChanges;
+    toldInShort_ = false;
 }

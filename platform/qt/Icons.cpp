@@ -38,6 +38,7 @@ constexpr std::array kIcons = {
     IconSource { IconId::Help, "help-contents", "help" },
     IconSource { IconId::About, "help-about", "about" },
     IconSource { IconId::Ok, nullptr, "check" },
+    IconSource { IconId::Cancel, nullptr, "cancel" },
 };
 
 constexpr bool indexedById()
@@ -45,7 +46,7 @@ constexpr bool indexedById()
     for (std::size_t i = 0; i < kIcons.size(); ++i)
         if (static_cast<std::size_t>(kIcons[i].id) != i)
             return false;
-    return static_cast<std::size_t>(IconId::Ok) + 1 == kIcons.size();
+    return static_cast<std::size_t>(IconId::Cancel) + 1 == kIcons.size();
 }
 static_assert(indexedById(), "kIcons lists every IconId once, in order");
 

@@ -27,6 +27,7 @@ enum class IconId {
     Help,
     About,
     Ok,
+    Cancel,
 };
 
 QIcon iconFor(IconId id);

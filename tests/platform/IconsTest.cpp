@@ -19,7 +19,7 @@ constexpr IconId kAll[] = {
     IconId::Tile, IconId::Cascade, IconId::Close, IconId::MinimizeAll,
     IconId::SetColorStyle, IconId::ChangeStyle,
     IconId::Help, IconId::About,
-    IconId::Ok,
+    IconId::Ok, IconId::Cancel,
 };
 // clang-format on
 

@@ -3,8 +3,15 @@
 // four UTF-8 bytes, a line break counting as one character.
 
 #include "ShownEditor.h"
+#include "TextFile.h"
+#include "TextSearch.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -186,6 +193,165 @@ TEST_F(EditorAccessibleTest, MapsOffsetsToCellsAndBack)
         EXPECT_EQ(cell.size(), QSize(editor.Cells().Width(), editor.Cells().Height()));
         EXPECT_EQ(text->offsetAtPoint(cell.topLeft() + QPoint(1, cell.height() / 2)), offset);
     }
+}
+
+} // namespace
+
+namespace {
+
+// What a screen reader is told of a change of the text.
+struct TextEvent {
+    QAccessible::Event type;
+    int position;
+    QString removed;
+    QString inserted;
+    bool operator==(const TextEvent&) const = default;
+};
+
+void PrintTo(const TextEvent& event, std::ostream* out)
+{
+    *out << (event.type == QAccessible::TextInserted ? "insert" : event.type == QAccessible::TextRemoved ? "remove" : "update") << " at "
+         << event.position << " \"" << event.removed.toStdString() << "\" -> \"" << event.inserted.toStdString() << "\"";
+}
+
+std::vector<TextEvent> told;
+
+void recordTextEvent(QAccessibleEvent* event)
+{
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto* insert = static_cast<QAccessibleTextInsertEvent*>(event);
+        told.push_back({ event->type(), insert->changePosition(), {}, insert->textInserted() });
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        const auto* remove = static_cast<QAccessibleTextRemoveEvent*>(event);
+        told.push_back({ event->type(), remove->changePosition(), remove->textRemoved(), {} });
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+        told.push_back({ event->type(), update->changePosition(), update->textRemoved(), update->textInserted() });
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+TextEvent inserted(int position, const char* text) { return { QAccessible::TextInserted, position, {}, utf8(text) }; }
+TextEvent removed(int position, const char* text) { return { QAccessible::TextRemoved, position, utf8(text), {} }; }
+TextEvent updated(int position, const QString& before, const QString& after) { return { QAccessible::TextUpdated, position, before, after }; }
+
+// The events of every change of the text, as a screen reader that listens gets them.
+class EditorTextEvents : public ShownEditor {
+protected:
+    void SetUp() override
+    {
+        ShownEditor::SetUp();
+        previous = setAccessibleEventSink({ &listens, &recordTextEvent });
+        told.clear();
+    }
+    void TearDown() override
+    {
+        setAccessibleEventSink(previous);
+        ShownEditor::TearDown();
+    }
+
+    static bool listens() { return true; }
+    static bool listensNot() { return false; }
+    AccessibleEventSink previous {};
+};
+
+TEST_F(EditorTextEvents, EachEditTellsWhatItInsertedAndRemovedAtItsOffset)
+{
+    const struct {
+        const char* name;
+        const char* before;
+        std::vector<QKeyCombination> keys;
+        std::vector<TextEvent> expected;
+    } cases[] = {
+        { "Typing", "\xF0\x9D\x84\x9E|x", { Qt::Key_A, Qt::Key_B }, { inserted(2, "a"), inserted(3, "b") } },
+        { "Backspace", "a\n\xC3\xA9|z", { Qt::Key_Backspace }, { removed(2, "\xC3\xA9") } },
+        { "DeleteOfASelection", "\xE2\x82\xAC^a\nb|c", { Qt::Key_Delete }, { removed(1, "a\nb") } },
+        { "LineJoin", "ab\n|cd", { Qt::Key_Backspace }, { removed(2, "\n") } },
+        { "PasteOfTwoLines", "\xF0\x9D\x84\x9E|", { kCtrl | Qt::Key_V }, { inserted(2, "one\ntwo") } },
+        { "PasteOverASelection", "x^ab|y", { kCtrl | Qt::Key_V }, { removed(1, "ab"), inserted(1, "one\ntwo") } },
+        { "Cut", "x^a\nb|y", { kCtrl | Qt::Key_X }, { removed(1, "a\nb") } },
+        { "UndoAndRedo", "\xC3\xA9|", { Qt::Key_A, kCtrl | Qt::Key_Z, kCtrlShift | Qt::Key_Z }, { inserted(1, "a"), removed(1, "a"), inserted(1, "a") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadMarked(editor.Model(), c.before);
+        QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
+        told.clear();
+        for (const QKeyCombination key : c.keys)
+            press(editor, key);
+        EXPECT_EQ(told, c.expected);
+    }
+}
+
+// A CR LF file: a break of either form counts as one character.
+TEST_F(EditorTextEvents, ALineBreakIsOneCharacterWhateverItsBytes)
+{
+    editor.Model().AdoptText(splitText("ab\r\ncd"));
+    editor.Model().SetCaret({ 0, 1 });
+    told.clear();
+    press(editor, Qt::Key_Return);
+    editor.Model().SetCaret({ 2, 0 });
+    press(editor, Qt::Key_Backspace);
+    EXPECT_EQ(told, (std::vector { inserted(1, "\n"), removed(3, "\n") }));
+}
+
+TEST_F(EditorTextEvents, ANewTextIsOneChangeOfTheWholeText)
+{
+    editor.Model().SetText("old\ntext");
+    editor.Model().SetText("\xC3\xA9");
+    editor.Model().ClearWhole();
+    EXPECT_EQ(told, (std::vector { inserted(0, "old\ntext"), updated(0, QStringLiteral("old\ntext"), utf8("\xC3\xA9")), removed(0, "\xC3\xA9") }));
+}
+
+// A change too long to copy into an event is told without its text, once for
+// the whole operation; the next operation is told in full again.
+TEST_F(EditorTextEvents, ALongChangeIsToldWithoutItsText)
+{
+    const std::string line(40 * 1024, 'x');
+    editor.Model().SetText(line + "\n" + line + "\n" + line + "\nend");
+    EXPECT_EQ(told, (std::vector { updated(0, {}, {}) })) << "the new text is too long";
+    editor.Model().SetCaret({ 1, 0 });
+    press(editor, kShift | Qt::Key_Down);
+    press(editor, kShift | Qt::Key_Down);
+    told.clear();
+    press(editor, Qt::Key_Delete);
+    EXPECT_EQ(told, (std::vector { updated(40 * 1024 + 1, {}, {}) }));
+    told.clear();
+    press(editor, Qt::Key_A);
+    EXPECT_EQ(told, (std::vector { inserted(40 * 1024 + 1, "a") }));
+}
+
+TEST_F(EditorTextEvents, ReplaceAllTellsEachReplacement)
+{
+    editor.Model().SetText("a-a\n-a");
+    told.clear();
+    editor.Model().SearchText("a", "\xC3\xA9\xC3\xA9", soReplaceAll | soWrapAround);
+    EXPECT_EQ(told, (std::vector { updated(0, "a", utf8("\xC3\xA9\xC3\xA9")), updated(3, "a", utf8("\xC3\xA9\xC3\xA9")),
+                        updated(7, "a", utf8("\xC3\xA9\xC3\xA9")) }));
+
+    // Thousands of replacements are not told one by one.
+    editor.Model().SetText(std::string(300, 'a'));
+    told.clear();
+    editor.Model().SearchText("a", "b", soReplaceAll | soWrapAround);
+    ASSERT_EQ(told.size(), 257u);
+    EXPECT_EQ(told[255], updated(255, "a", "b"));
+    EXPECT_EQ(told[256], updated(256, {}, {}));
+}
+
+TEST_F(EditorTextEvents, NothingIsToldWhileNoScreenReaderListens)
+{
+    setAccessibleEventSink({ &listensNot, &recordTextEvent });
+    press(editor, Qt::Key_A);
+    editor.Model().SetText("new");
+    EXPECT_TRUE(told.empty());
 }
 
 } // namespace
