@@ -276,7 +276,7 @@ QAccessibleTextInterface* textOf(TCustomEditor& editor)
 // (a paste of megabytes, a load of a big file, a replace all of thousands)
 // one update without the text says that the text changed, and the reader
 // fetches what it needs.
-constexpr std::size_t kFullBytes = 64 * 1024;
+constexpr std::size_t kFullBytes = std::size_t { 64 } << 10;
 constexpr int kFullChanges = 256;
 
 AccessibleEventSink sink { &QAccessible::isActive, &QAccessible::updateAccessibility };
@@ -345,7 +345,7 @@ void LineStarts::extend(const EditorModel& model)
     starts_.push_back(starts_.back() + static_cast<int>(units));
 }
 
-AccessibleEventSink setAccessibleEventSink(AccessibleEventSink to) { return std::exchange(sink, to); }
+AccessibleEventSink setAccessibleEventSink(AccessibleEventSink replacement) { return std::exchange(sink, replacement); }
 
 void installEditorAccessible()
 {

@@ -27,7 +27,7 @@ struct AccessibleEventSink {
     bool (*listening)();
     void (*send)(QAccessibleEvent* event);
 };
-AccessibleEventSink setAccessibleEventSink(AccessibleEventSink sink);
+AccessibleEventSink setAccessibleEventSink(AccessibleEventSink replacement);
 
 // Tells the screen reader, when one listens, where the caret and the selection are now.
 void tellCaretMoved(TCustomEditor& editor);

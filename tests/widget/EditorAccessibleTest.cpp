@@ -210,7 +210,9 @@ struct TextEvent {
 
 void PrintTo(const TextEvent& event, std::ostream* out)
 {
-    *out << (event.type == QAccessible::TextInserted ? "insert" : event.type == QAccessible::TextRemoved ? "remove" : "update") << " at "
+    *out << (event.type == QAccessible::TextInserted ? "insert" : event.type == QAccessible::TextRemoved ? "remove"
+                                                                                                         : "update")
+         << " at "
          << event.position << " \"" << event.removed.toStdString() << "\" -> \"" << event.inserted.toStdString() << "\"";
 }
 
@@ -315,7 +317,7 @@ TEST_F(EditorTextEvents, ANewTextIsOneChangeOfTheWholeText)
 // the whole operation; the next operation is told in full again.
 TEST_F(EditorTextEvents, ALongChangeIsToldWithoutItsText)
 {
-    const std::string line(40 * 1024, 'x');
+    const std::string line(std::size_t { 40 } << 10, 'x');
     editor.Model().SetText(line + "\n" + line + "\n" + line + "\nend");
     EXPECT_EQ(told, (std::vector { updated(0, {}, {}) })) << "the new text is too long";
     editor.Model().SetCaret({ 1, 0 });
@@ -334,8 +336,7 @@ TEST_F(EditorTextEvents, ReplaceAllTellsEachReplacement)
     editor.Model().SetText("a-a\n-a");
     told.clear();
     editor.Model().SearchText("a", "\xC3\xA9\xC3\xA9", soReplaceAll | soWrapAround);
-    EXPECT_EQ(told, (std::vector { updated(0, "a", utf8("\xC3\xA9\xC3\xA9")), updated(3, "a", utf8("\xC3\xA9\xC3\xA9")),
-                        updated(7, "a", utf8("\xC3\xA9\xC3\xA9")) }));
+    EXPECT_EQ(told, (std::vector { updated(0, "a", utf8("\xC3\xA9\xC3\xA9")), updated(3, "a", utf8("\xC3\xA9\xC3\xA9")), updated(7, "a", utf8("\xC3\xA9\xC3\xA9")) }));
 
     // Thousands of replacements are not told one by one.
     editor.Model().SetText(std::string(300, 'a'));
