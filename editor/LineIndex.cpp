@@ -69,7 +69,8 @@ std::size_t LineIndex::RunFrom(std::size_t first, std::size_t count) const
     for (; run < count; ++run) {
         const std::uint64_t entry = slot(first + run);
         const std::uint64_t offset = entry & kOffsetMask;
-        if (lengthOf(entry) == kLongLine || offset >> segmentShift_ != segment || offset <= end)
+        // Not past a gap: the bytes of deleted lines may lie between two lines.
+        if (lengthOf(entry) == kLongLine || offset >> segmentShift_ != segment || offset <= end || offset > end + 2)
             break;
         end = offset + lengthOf(entry);
     }

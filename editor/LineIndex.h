@@ -61,9 +61,10 @@ public:
     std::uint32_t Length(std::size_t index) const { return static_cast<std::uint32_t>(View(index).size()); }
     const char* Text(std::size_t index) const { return View(index).data(); }
     // How many lines from `first` on (at least one, at most `count`) lie in
-    // one block one after the other, each past the NUL of the one before: the
-    // bytes from the first's start to the last's end hold each whole, so a
-    // scan of them finds what scans of each line find, and more in between.
+    // one block one after the other, each right past the NUL of the one
+    // before (or past the LF of its CR LF): the bytes from the first's start
+    // to the last's end hold each whole and little else, so a scan of them
+    // finds what scans of each line find, and no more than a break between.
     std::size_t RunFrom(std::size_t first, std::size_t count) const;
 
     // Room for `lines` lines in all.

@@ -177,7 +177,7 @@ void LineLoader::addLine(std::size_t end, LineBreak lineBreak, std::size_t next)
     LineIndex& lines = text_.lines;
     if (lines.size() == lines.capacity()) [[unlikely]]
         lines.reserve(lines.size() + lines.size() / 8 + 64);
-    text_.lines.AppendLoaded(lineStart_, static_cast<std::uint32_t>(length), lineBreak);
+    lines.AppendLoaded(lineStart_, static_cast<std::uint32_t>(length), lineBreak);
     if (text_.lineBreak == LineBreak::None)
         text_.lineBreak = lineBreak;
     if (lineBreak != LineBreak::None)
