@@ -12,7 +12,6 @@
 #include "edf.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QPrinter>
 
@@ -26,9 +25,6 @@ namespace {
 const QString kOpening = QStringLiteral("Opening %1");
 const QString kSaving = QStringLiteral("Saving %1");
 const QString kSaveCancelled = QStringLiteral("Saving cancelled: %1 is as it was");
-
-// The last part of a path in the system's bytes, as the user reads it.
-QString fileNameOf(const std::string& path) { return QFileInfo(shownPathOf(path)).fileName(); }
 
 // Filter 4 ("All formats") chooses by the text after the last dot of the path,
 // compared exactly; the three tests are independent, in this order.
@@ -182,7 +178,7 @@ TEditForm* TMainForm::openDocument(const std::string& path, int filterIndex)
     bool read = true;
     try {
         if (!isMissing(path)) {
-            StatusProgress progress(*document.edit_hl, kOpening.arg(fileNameOf(path)));
+            StatusProgress progress(*document.edit_hl, kOpening.arg(shownFileNameOf(path)));
             showHead(document, path, progress);
             model.LoadFromFile(path, progress);
         }
@@ -275,7 +271,7 @@ bool TMainForm::writeDocument(TEditForm& document, const std::string& path)
     if (path == document.FilePath() && !document.MayOverwriteFile())
         return false;
     try {
-        StatusProgress progress(*document.edit_hl, kSaving.arg(fileNameOf(path)));
+        StatusProgress progress(*document.edit_hl, kSaving.arg(shownFileNameOf(path)));
         document.edit_hl->Model().SaveToFile(path, progress);
     } catch (const Cancelled&) {
         if (document.edit_hl->OnNotice)

@@ -13,7 +13,6 @@
 #include "StatusProgress.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -289,7 +288,7 @@ void TEditForm::reloadFromDisk()
     const int topLine = model.TopLine();
     const Column leftColumn = model.LeftColumn();
     try {
-        StatusProgress progress(*edit_hl, kReloading.arg(QFileInfo(shownPathOf(filePath_)).fileName()));
+        StatusProgress progress(*edit_hl, kReloading.arg(shownFileNameOf(filePath_)));
         model.LoadFromFile(filePath_, progress);
     } catch (const Cancelled&) {
         offerReload();

@@ -3,6 +3,7 @@
 #include "QtDialogs.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -86,6 +87,8 @@ QString shownPathOf(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
+
+QString shownFileNameOf(const std::string& path) { return QFileInfo(shownPathOf(path)).fileName(); }
 
 bool TFileDialog::take(const std::optional<FileChoice>& choice)
 {

@@ -89,6 +89,8 @@ std::vector<std::string> systemPathsOf(const QStringList& shown);
 // A path as captions and menus show it, with replacement marks where its
 // bytes are not valid UTF-8.
 QString shownPathOf(const std::string& path);
+// The path's file name alone, shown so.
+QString shownFileNameOf(const std::string& path);
 
 // What a file dialog keeps between uses. FileName and FilterIndex preset the
 // next use and take the user's choice when one is made.
